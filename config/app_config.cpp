@@ -1,0 +1,64 @@
+#include "config/app_config.h"
+
+#include <platform.h>
+
+#include "config/file_dir.h"
+#include "config/ini_file.h"
+
+CAppConfig* g_appConfig = nullptr;
+
+namespace {
+const char kMain[] = "Tobrim";
+const char kSave[] = "Save";
+constexpr DWORD kModulePathSize = 512;
+}  // namespace
+
+void InitAppConfig() {
+    WCHAR path[kModulePathSize] = {};
+    GetModuleFileNameW(nullptr, path, kModulePathSize);
+    std::u16string dir = GetFileDir(path);
+    g_appConfig = new CAppConfig;
+    g_appConfig->IniPath = dir + u"Tobrim.ini";
+    g_appConfig->Load();
+}
+
+void CAppConfig::Load() {
+    CIniFile ini;
+    ini.SetFileName(IniPath);
+    SearchType = ini.GetInt(kMain, "SearchType", SearchType);
+    FontName = ini.GetString(kMain, "FontName", FontName);
+    FontSize = ini.GetInt(kMain, "FontSize", FontSize);
+    FontColor = ini.GetInt(kMain, "FontColor", FontColor);
+    FontCharset = static_cast<uint8_t>(ini.GetInt(kMain, "FontCharset", FontCharset) & 0xFF);
+    BgColor = ini.GetInt(kMain, "BgColor", BgColor);
+    KeyColor = ini.GetInt(kMain, "KeyColor", KeyColor);
+    JumpColor = ini.GetInt(kMain, "JumpColor", JumpColor);
+    HistoryNum = ini.GetInt(kMain, "HistoryNum", HistoryNum);
+    DispFw = ini.GetBool(kMain, "DispFw", DispFw);
+    SearchAll = ini.GetBool(kMain, "SearchAll", SearchAll);
+    ClearType = ini.GetBool(kMain, "ClearType", ClearType);
+    UseTitle = ini.GetBool(kSave, "UseTitle", UseTitle);
+    Append = ini.GetBool(kSave, "Append", Append);
+    FileName = ini.GetString(kSave, "FileName", FileName);
+}
+
+void CAppConfig::Save() {
+    CIniFile ini;
+    ini.SetFileName(IniPath);
+    ini.SetInt(kMain, "SearchType", SearchType);
+    ini.SetString(kMain, "FontName", FontName);
+    ini.SetInt(kMain, "FontSize", FontSize);
+    ini.SetInt(kMain, "FontColor", FontColor);
+    ini.SetInt(kMain, "FontCharset", FontCharset);
+    ini.SetInt(kMain, "BgColor", BgColor);
+    ini.SetInt(kMain, "KeyColor", KeyColor);
+    ini.SetInt(kMain, "JumpColor", JumpColor);
+    ini.SetInt(kMain, "HistoryNum", HistoryNum);
+    ini.SetBool(kMain, "DispFw", DispFw);
+    ini.SetBool(kMain, "SearchAll", SearchAll);
+    ini.SetBool(kMain, "ClearType", ClearType);
+    ini.SetBool(kSave, "UseTitle", UseTitle);
+    ini.SetBool(kSave, "Append", Append);
+    ini.SetString(kSave, "FileName", FileName);
+    ini.Save();
+}

@@ -1,0 +1,39 @@
+// The user's settings, kept in Tobrim.ini in the program's directory. One object per run,
+// reached through g_appConfig from InitAppConfig until the end of the message loop; it is
+// used on the user-interface thread only. Each member bears the name of its .ini key.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class CAppConfig {
+public:
+    int32_t SearchType = 0;
+    std::u16string FontName = u"宋体";
+    int32_t FontSize = 12;
+    int32_t FontColor = 0;
+    bool ClearType = true;
+    uint8_t FontCharset = 134;
+    int32_t BgColor = 16777215;
+    int32_t KeyColor = 16711680;
+    int32_t JumpColor = 65280;
+    int32_t HistoryNum = 15;
+    bool DispFw = false;
+    bool SearchAll = false;
+    bool UseTitle = true;
+    bool Append = false;
+    std::u16string FileName;
+    std::u16string IniPath;
+
+    // Fills every member from IniPath, keeping the default of each missing or empty key.
+    // Writes nothing.
+    void Load();
+    // Writes all fifteen keys to IniPath; every other line of the file survives.
+    void Save();
+};
+
+extern CAppConfig* g_appConfig;
+
+// Creates the settings object for Tobrim.ini in the program's directory, stores it in
+// g_appConfig and loads it. The caller deletes it after the message loop.
+void InitAppConfig();

@@ -1,0 +1,277 @@
+#include "config/ini_file.h"
+
+#include <platform.h>
+
+#include <climits>
+#include <cstdio>
+
+namespace {
+
+enum class LineClass { Comment, Header, Key };
+
+LineClass Classify(const std::string& line, std::string* headerName) {
+    if (!line.empty() && (line[0] == ';' || line[0] == '#')) return LineClass::Comment;
+    if (!line.empty() && line[0] == '[') {
+        size_t close = line.find(']');
+        if (close != std::string::npos) {
+            if (headerName) *headerName = line.substr(1, close - 1);
+            return LineClass::Header;
+        }
+    }
+    return LineClass::Key;
+}
+
+// Splits a key line at its first "=" into trimmed key and value.
+void SplitKeyLine(const std::string& line, std::string& key, std::string& value) {
+    size_t equals = line.find('=');
+    if (equals == std::string::npos) {
+        key = CIniFile::Trim(line);
+        value.clear();
+    } else {
+        key = CIniFile::Trim(line.substr(0, equals));
+        value = CIniFile::Trim(line.substr(equals + 1));
+    }
+}
+
+bool IsBlankOrComment(const std::string& line) {
+    return CIniFile::Trim(line).empty() || Classify(line, nullptr) == LineClass::Comment;
+}
+
+// The text-mode reading of a file's bytes: CR LF reads as LF.
+std::string ReadAllText(const std::u16string& path) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return {};
+    std::string bytes;
+    char buffer[8192];
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr) || got == 0) break;
+        bytes.append(buffer, got);
+    }
+    CloseHandle(file);
+    std::string text;
+    text.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+        text += bytes[i];
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string CIniFile::ToLower(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
+std::string CIniFile::TrimLeft(const std::string& text) {
+    size_t start = text.find_first_not_of(" \t");
+    return start == std::string::npos ? std::string() : text.substr(start);
+}
+
+std::string CIniFile::TrimRight(const std::string& text) {
+    size_t end = text.find_last_not_of(" \t");
+    return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
+std::string CIniFile::Trim(const std::string& text) { return TrimLeft(TrimRight(text)); }
+
+void CIniFile::SetFileName(const std::u16string& path) {
+    widePath_ = path;
+    BOOL usedDefault = FALSE;
+    int bytes = WideCharToMultiByte(CP_GBK, 0, path.data(), static_cast<int>(path.size()), nullptr,
+                                    0, nullptr, &usedDefault);
+    FilePath.assign(static_cast<size_t>(bytes > 0 ? bytes : 0), '\0');
+    if (bytes > 0) {
+        WideCharToMultiByte(CP_GBK, 0, path.data(), static_cast<int>(path.size()), FilePath.data(),
+                            bytes, nullptr, &usedDefault);
+    }
+    filePathExact_ = !usedDefault;
+}
+
+std::u16string CIniFile::PathToOpen() const {
+    if (!filePathExact_) return widePath_;
+    if (FilePath.empty()) return {};
+    int units = MultiByteToWideChar(CP_GBK, 0, FilePath.data(), static_cast<int>(FilePath.size()),
+                                    nullptr, 0);
+    std::u16string path(static_cast<size_t>(units), u'\0');
+    MultiByteToWideChar(CP_GBK, 0, FilePath.data(), static_cast<int>(FilePath.size()), path.data(),
+                        units);
+    return path;
+}
+
+void CIniFile::Load() {
+    Lines.clear();
+    Loaded = true;
+    if (FilePath.empty()) return;
+    std::string text = ReadAllText(PathToOpen());
+    // Each line is one piece up to its line break. A line longer than the stored form's
+    // limit is kept whole rather than split, so a rewrite never breaks it in two.
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t newline = text.find('\n', start);
+        size_t end = newline == std::string::npos ? text.size() : newline + 1;
+        std::string piece = text.substr(start, end - start);
+        while (!piece.empty() &&
+               (piece.back() == '\r' || piece.back() == '\n' || piece.back() == ' ')) {
+            piece.pop_back();
+        }
+        Lines.push_back(TrimLeft(piece));
+        start = end;
+    }
+}
+
+void CIniFile::Save() {
+    if (FilePath.empty()) return;
+    if (!Loaded) Load();
+    std::string content;
+    for (const std::string& line : Lines) {
+        content += line;
+        content += "\r\n";
+    }
+    HANDLE file = CreateFileW(PathToOpen().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    size_t done = 0;
+    while (done < content.size()) {
+        DWORD written = 0;
+        DWORD chunk = static_cast<DWORD>(std::min<size_t>(content.size() - done, 1u << 20));
+        if (!WriteFile(file, content.data() + done, chunk, &written, nullptr) || written == 0) break;
+        done += written;
+    }
+    CloseHandle(file);
+}
+
+std::string CIniFile::GetValue(std::string section, std::string key) {
+    if (!Loaded) Load();
+    const std::string wantedKey = ToLower(key);
+    const std::string wantedSection = ToLower(section);
+    const bool unnamed = section.empty();
+    bool headerPassed = false;
+    bool inWanted = false;
+    std::string header, lineKey, lineValue;
+    for (const std::string& line : Lines) {
+        switch (Classify(line, &header)) {
+            case LineClass::Comment:
+                continue;
+            case LineClass::Header:
+                headerPassed = true;
+                inWanted = ToLower(header) == wantedSection;
+                continue;
+            case LineClass::Key:
+                if (unnamed) {
+                    if (headerPassed) return {};
+                    inWanted = true;
+                }
+                if (!inWanted) continue;
+                SplitKeyLine(line, lineKey, lineValue);
+                if (ToLower(lineKey) == wantedKey) return lineValue;
+                continue;
+        }
+    }
+    return {};
+}
+
+void CIniFile::SetValue(std::string section, std::string key, std::string value) {
+    if (!Loaded) Load();
+    const std::string wantedKey = ToLower(key);
+    const std::string wantedSection = ToLower(section);
+    const bool unnamed = section.empty();
+    std::string remembered;
+    bool headerPassed = false;
+    bool inWanted = false;
+    size_t insertAt = Lines.size();
+    std::string header, lineKey, lineValue;
+    for (size_t i = 0; i < Lines.size(); ++i) {
+        const std::string& line = Lines[i];
+        LineClass kind = Classify(line, &header);
+        if (kind == LineClass::Comment) continue;
+        if (kind == LineClass::Header) {
+            headerPassed = true;
+            if (header == remembered) continue;  // the same section goes on
+            if (ToLower(remembered) == wantedSection) {
+                insertAt = i;  // the wanted section ended without the key
+                break;
+            }
+            remembered = header;
+            inWanted = ToLower(header) == wantedSection;
+            continue;
+        }
+        if (unnamed) {
+            if (headerPassed) {
+                insertAt = i;
+                break;
+            }
+            inWanted = true;
+        }
+        if (!inWanted) continue;
+        SplitKeyLine(line, lineKey, lineValue);
+        if (ToLower(lineKey) == wantedKey) {
+            Lines[i] = key + " = " + value;
+            return;
+        }
+    }
+
+    std::string newLine = key + " = " + value;
+    if (remembered != section) {
+        Lines.insert(Lines.begin() + static_cast<std::ptrdiff_t>(insertAt), "[" + section + "]");
+        Lines.insert(Lines.begin() + static_cast<std::ptrdiff_t>(insertAt) + 1, newLine);
+        return;
+    }
+    while (insertAt > 0 && IsBlankOrComment(Lines[insertAt - 1])) --insertAt;
+    Lines.insert(Lines.begin() + static_cast<std::ptrdiff_t>(insertAt), newLine);
+}
+
+std::u16string CIniFile::GetString(std::string section, std::string key,
+                                   const std::u16string& def) {
+    std::string value = GetValue(std::move(section), std::move(key));
+    if (value.empty()) return def;
+    WCHAR buffer[kMaxStringUnits + 1];
+    size_t units = mbstowcs(buffer, value.c_str(), kMaxStringUnits);
+    return std::u16string(buffer, units);
+}
+
+int CIniFile::GetInt(std::string section, std::string key, int def) {
+    std::string value = GetValue(std::move(section), std::move(key));
+    if (value.empty()) return def;
+    // atoi: leading white space, an optional sign, then decimal digits. Out-of-range numbers
+    // are held at the ends of the int range.
+    size_t i = value.find_first_not_of(" \t\n\v\f\r");
+    if (i == std::string::npos) return 0;
+    bool negative = false;
+    if (value[i] == '+' || value[i] == '-') negative = value[i++] == '-';
+    long long number = 0;
+    for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i) {
+        number = number * 10 + (value[i] - '0');
+        if (number > static_cast<long long>(INT_MAX) + 1) number = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negative) number = -number;
+    if (number > INT_MAX) number = INT_MAX;
+    return static_cast<int>(number);
+}
+
+bool CIniFile::GetBool(std::string section, std::string key, bool def) {
+    std::string value = GetValue(std::move(section), std::move(key));
+    if (value.empty()) return def;
+    return value == "1" || ToLower(value) == "true";
+}
+
+void CIniFile::SetString(std::string section, std::string key, const std::u16string& value) {
+    char buffer[kMaxValueBytes + 1];
+    size_t bytes = wcstombs(buffer, value.c_str(), kMaxValueBytes);
+    SetValue(std::move(section), std::move(key), std::string(buffer, bytes));
+}
+
+void CIniFile::SetInt(std::string section, std::string key, int value) {
+    char buffer[16];
+    snprintf(buffer, sizeof buffer, "%d", value);
+    SetValue(std::move(section), std::move(key), buffer);
+}
+
+void CIniFile::SetBool(std::string section, std::string key, bool value) {
+    SetValue(std::move(section), std::move(key), value ? "1" : "0");
+}

@@ -1,0 +1,57 @@
+// An .ini document held in memory as the list of its lines, with typed get and set by section
+// and key. Every line the caller does not set survives a rewrite, in its order, so a file
+// edited by hand keeps its comments and unknown keys.
+//
+// One object serves one task: set its file, read or set a handful of values, Save if
+// something was set, delete it. The file is read at the first access. A missing or unreadable
+// file reads as an empty document; nothing reports an error. Not thread-safe.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class CIniFile {
+public:
+    bool Loaded = false;
+    std::vector<std::string> Lines;  // without line terminators
+    std::string FilePath;            // GBK
+
+    CIniFile() = default;
+    CIniFile(const CIniFile&) = delete;
+    CIniFile& operator=(const CIniFile&) = delete;
+
+    // Stores the path in GBK. A path with characters that have no GBK form is opened through
+    // the UTF-16 path given here, so a folder named in any script keeps its settings.
+    void SetFileName(const std::u16string& path);
+
+    void Load();
+    void Save();
+
+    std::string GetValue(std::string section, std::string key);
+    void SetValue(std::string section, std::string key, std::string value);
+
+    std::u16string GetString(std::string section, std::string key, const std::u16string& def);
+    int GetInt(std::string section, std::string key, int def);
+    bool GetBool(std::string section, std::string key, bool def);
+    void SetString(std::string section, std::string key, const std::u16string& value);
+    void SetInt(std::string section, std::string key, int value);
+    void SetBool(std::string section, std::string key, bool value);
+
+    // Limits of the stored form.
+    static constexpr size_t kMaxStringUnits = 511;  // GetString
+    static constexpr size_t kMaxValueBytes = 511;   // SetString
+    static constexpr size_t kLinePiece = 1023;      // a line with its line break
+
+    static std::string ToLower(std::string text);
+    static std::string TrimLeft(const std::string& text);
+    static std::string TrimRight(const std::string& text);
+    static std::string Trim(const std::string& text);
+
+private:
+    // The UTF-16 path to open: FilePath decoded from GBK, or the given path when FilePath
+    // could not hold it.
+    std::u16string PathToOpen() const;
+
+    std::u16string widePath_;
+    bool filePathExact_ = true;
+};

@@ -1,0 +1,69 @@
+// The catalogue of every dictionary installed below the program's directory.
+//
+// Built once on the user-interface thread; afterwards `dicts` never changes, so the search
+// worker walks it without a lock. The catalogue owns its dictionaries. It lists them in the
+// Dictionary menu it was given, which may be none (then the menu steps do nothing).
+#pragma once
+
+#include <platform.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dict/dict.h"
+
+// Command numbers of the two menus that name dictionaries.
+constexpr UINT kDictMenuCommandFirst = 40100;
+constexpr UINT kDictMenuCommandEnd = 40119;  // the "请选择辞典" item; not a dictionary
+constexpr UINT kBrowseMenuCommandFirst = 50000;
+constexpr UINT kBrowseMenuCommandEnd = 50040;
+
+class CDictCatalog {
+public:
+    int nextId = 0;
+    std::vector<std::unique_ptr<CDict>> dicts;
+
+    explicit CDictCatalog(HMENU dictMenu = nullptr) : dictMenu_(dictMenu) {}
+
+    // Scans `directory` and every directory below it for descriptors, depth first. Each real
+    // folder is visited once, so a symbolic link that leads back up does not loop.
+    void Scan(std::u16string directory);
+    void ScanDirectory(const std::u16string& directory);
+
+    // Reads a descriptor; true when NAME, INDEXFILE, TITLEFILE and NRFILE are all non-empty.
+    static bool ReadDescriptor(const std::u16string& path, std::u16string& name,
+                               std::u16string& indexFile, std::u16string& titleFile,
+                               std::u16string& contentFile, bool& selected);
+
+    CDict* AddDict(const std::u16string& iniPath, const std::u16string& displayName,
+                   const std::u16string& indexFile, const std::u16string& titleFile,
+                   const std::u16string& contentFile, bool selected);
+
+    // The dictionary at a position, or null.
+    CDict* GetDict(int position) const;
+    // Toggles the dictionary at a position; nothing when there is none.
+    void ToggleDict(int position);
+    // Appends one item per selected dictionary: its name, command 50000 + id.
+    void FillBrowseMenu(HMENU popup) const;
+
+    // While a search walks the dictionaries, toggling one changes its selection and check
+    // mark at once, and its opening or closing waits until the search has ended; clearing the
+    // flag carries out what waited.
+    void SetSearchRunning(bool running);
+    bool SearchRunning() const { return searchRunning_; }
+
+private:
+    HMENU dictMenu_;
+    bool searchRunning_ = false;
+    std::set<std::pair<ULONGLONG, ULONGLONG>> visitedFolders_;
+};
+
+// The part of a descriptor's NAME after its last "|", or the whole text without one.
+std::u16string DisplayNameOf(const std::u16string& text);
+
+// Builds the catalogue of the program's own directory, listing it in `dictMenu` (may be none),
+// and opens the selected dictionaries.
+std::unique_ptr<CDictCatalog> StartCatalog(HMENU dictMenu);

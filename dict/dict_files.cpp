@@ -1,0 +1,113 @@
+// Opening and closing a dictionary's files.
+#include "dict/dict.h"
+
+namespace {
+
+constexpr UINT kDictMenuFirstCommand = 40100;
+
+// Maps the whole file read-only. Returns the view and its size, or null (with the handles
+// closed) when the file cannot be opened, is empty or cannot be mapped.
+const char* MapWholeFile(HANDLE file, HANDLE* mappingOut, size_t* sizeOut) {
+    DWORD high = 0;
+    DWORD low = GetFileSize(file, &high);
+    if (low == 0xFFFFFFFFu && GetLastError() != ERROR_SUCCESS) return nullptr;
+    HANDLE mapping = CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+    if (!mapping) return nullptr;
+    void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
+    if (!view) {
+        CloseHandle(mapping);
+        return nullptr;
+    }
+    *mappingOut = mapping;
+    *sizeOut = static_cast<size_t>((static_cast<uint64_t>(high) << 32) | low);
+    return static_cast<const char*>(view);
+}
+
+}  // namespace
+
+CDict::~CDict() {
+    Close();
+    if (titleView) UnmapViewOfFile(titleView);
+}
+
+void CDict::Open() {
+    if (opened) return;
+    if (!LoadIndex()) return;
+    if (!MapTitleFile()) return;
+    OpenContentFile();
+}
+
+bool CDict::MapTitleFile() {
+    titleFile = CreateFileForMappingW(titlePath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (titleFile == INVALID_HANDLE_VALUE) {
+        root.Clear();
+        return false;
+    }
+    HANDLE mapping = nullptr;
+    size_t size = 0;
+    const char* view = MapWholeFile(titleFile, &mapping, &size);
+    if (!view) {
+        CloseHandle(titleFile);
+        titleFile = INVALID_HANDLE_VALUE;
+        root.Clear();
+        return false;
+    }
+    // The previous view (kept after the last Close for the titles of old hits) is replaced.
+    if (titleView) UnmapViewOfFile(titleView);
+    titleMapping = mapping;
+    titleView = view;
+    titleSize = size;
+    opened = true;
+    return true;
+}
+
+void CDict::OpenContentFile() {
+    std::lock_guard<std::mutex> lock(contentLock_);
+    contentFile = CreateFileW(contentPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (contentFile == INVALID_HANDLE_VALUE) return;
+    HANDLE mapping = nullptr;
+    size_t size = 0;
+    if (const char* view = MapWholeFile(contentFile, &mapping, &size)) {
+        CloseHandle(mapping);  // the view outlives its mapping handle
+        contentView = view;
+        contentSize = size;
+    }
+}
+
+void CDict::ReleaseContent() {
+    std::lock_guard<std::mutex> lock(contentLock_);
+    if (contentFile != INVALID_HANDLE_VALUE) CloseHandle(contentFile);
+    contentFile = INVALID_HANDLE_VALUE;
+    if (contentView) UnmapViewOfFile(contentView);
+    contentView = nullptr;
+    contentSize = 0;
+}
+
+void CDict::Close() {
+    ReleaseContent();
+    if (titleMapping) CloseHandle(titleMapping);
+    titleMapping = nullptr;
+    if (titleFile != INVALID_HANDLE_VALUE) CloseHandle(titleFile);
+    titleFile = INVALID_HANDLE_VALUE;
+    root.Clear();
+    opened = false;
+}
+
+void CDict::SettleOpenState() {
+    if (selected && !opened) {
+        Open();
+    } else if (!selected && opened) {
+        Close();
+    }
+}
+
+void CDict::ToggleSelected(bool deferOpenClose) {
+    selected = !selected;
+    if (!deferOpenClose) SettleOpenState();
+    if (menu) {
+        CheckMenuItem(menu, kDictMenuFirstCommand + static_cast<UINT>(id),
+                      MF_BYCOMMAND | (selected ? MF_CHECKED : MF_UNCHECKED));
+    }
+}

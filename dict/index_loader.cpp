@@ -1,0 +1,184 @@
+// Loading the index file into the index tree, in the flat or the tree format.
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "dict/dict.h"
+
+namespace {
+
+constexpr int64_t kFlatRecord = 12;
+constexpr int64_t kTreeRecord = 17;
+constexpr DWORD kFlatBuffer = 49152;  // 4096 flat records
+constexpr DWORD kTreeBuffer = 34816;  // 2048 tree records
+constexpr int32_t kTreeMarker = -1;
+
+int32_t ReadInt32(const unsigned char* p) {
+    uint32_t v = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                 static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+    return static_cast<int32_t>(v);
+}
+
+uint16_t ReadUint16(const unsigned char* p) {
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
+
+bool SeekTo(HANDLE file, int64_t position) {
+    LONG high = static_cast<LONG>(position >> 32);
+    DWORD low = SetFilePointer(file, static_cast<LONG>(position & 0xFFFFFFFF), &high, FILE_BEGIN);
+    return !(low == INVALID_SET_FILE_POINTER && GetLastError() != ERROR_SUCCESS);
+}
+
+// Reads until `want` bytes have arrived or a read delivers nothing; returns the count.
+DWORD ReadFully(HANDLE file, unsigned char* buffer, DWORD want) {
+    DWORD total = 0;
+    while (total < want) {
+        DWORD got = 0;
+        if (!ReadFile(file, buffer + total, want - total, &got, nullptr) || got == 0) break;
+        total += got;
+    }
+    return total;
+}
+
+int64_t FileSizeOf(HANDLE file) {
+    DWORD high = 0;
+    DWORD low = GetFileSize(file, &high);
+    if (low == 0xFFFFFFFFu && GetLastError() != ERROR_SUCCESS) return 0;
+    return static_cast<int64_t>((static_cast<uint64_t>(high) << 32) | low);
+}
+
+}  // namespace
+
+bool CDict::LoadIndex() {
+    root.Clear();
+    HANDLE file = CreateFileW(indexPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    unsigned char head[4];
+    if (ReadFully(file, head, 4) < 4) {
+        CloseHandle(file);
+        return false;
+    }
+    if (ReadInt32(head) == kTreeMarker) {
+        TreeLoadContext context;
+        context.file = file;
+        context.fileSize = FileSizeOf(file);
+        context.entryBudget =
+            TreeLoadLimits::kEntriesPerRecord * std::max<int64_t>(1, context.fileSize / kTreeRecord);
+        root.LoadTreeNode(context, 4);
+    } else {
+        root.LoadFlatIndex(file);
+    }
+    CloseHandle(file);
+    return true;
+}
+
+void CDictIndex::LoadTreeNode(TreeLoadContext& context, int64_t offset) {
+    if (offset < 0 || offset + 4 > context.fileSize) return;
+    if (static_cast<int>(context.openPath.size()) > TreeLoadLimits::kMaxDepth) return;
+    if (std::find(context.openPath.begin(), context.openPath.end(), offset) !=
+        context.openPath.end())
+        return;  // a loop back to a node being loaded
+    if (context.entryBudget <= 0) return;
+
+    unsigned char countBytes[4];
+    if (!SeekTo(context.file, offset) || ReadFully(context.file, countBytes, 4) < 4) return;
+    int64_t count = ReadInt32(countBytes);
+    if (count <= 0) return;
+    int64_t total = kTreeRecord * count;
+    if (total > INT32_MAX) return;  // 17 x N overflows the format's 32-bit sizes
+
+    // Room for at most the whole records the file still holds after the count.
+    int64_t present = (context.fileSize - offset - 4) / kTreeRecord;
+    try {
+        entries.reserve(static_cast<size_t>(std::min(count, present)));
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+
+    context.openPath.push_back(offset);
+    std::vector<unsigned char> buffer(static_cast<size_t>(std::min<int64_t>(total, kTreeBuffer)));
+    int64_t done = 0;
+    while (done < total) {
+        // Loading a child moves the file position, so every block starts with a seek.
+        if (!SeekTo(context.file, offset + 4 + done)) break;
+        DWORD want = static_cast<DWORD>(std::min<int64_t>(buffer.size(), total - done));
+        DWORD got = ReadFully(context.file, buffer.data(), want);
+        if (got == 0) break;
+        for (DWORD at = 0; at + kTreeRecord <= got; at += kTreeRecord) {
+            const unsigned char* record = buffer.data() + at;
+            int kind = static_cast<signed char>(record[0]);
+            if (kind != 1 && kind != 2) continue;
+            if (context.entryBudget <= 0) break;
+            IndexEntry entry;
+            entry.titleOffset = ReadInt32(record + 1);
+            entry.contentOffset = ReadInt32(record + 9);
+            if (kind == 2 && ReadInt32(record + 5) != -1) {
+                entry.titleLength = ReadInt32(record + 5);
+                entry.extra = static_cast<uint32_t>(ReadInt32(record + 13));
+            } else {
+                // A group record, or an entry record marked -1, which is a group as well.
+                entry.titleLength = -1;
+                try {
+                    entry.child = std::make_unique<CDictIndex>();
+                } catch (const std::bad_alloc&) {
+                    continue;
+                }
+                if (kind == 1) entry.child->LoadTreeNode(context, ReadInt32(record + 13));
+            }
+            try {
+                entries.push_back(std::move(entry));
+                --context.entryBudget;
+            } catch (const std::bad_alloc&) {
+                // The record is skipped; loading goes on with the next one.
+            }
+        }
+        done += got;
+        if (got < want) break;
+    }
+    context.openPath.pop_back();
+}
+
+void CDictIndex::LoadFlatIndex(HANDLE file) {
+    int64_t size = 0;
+    {
+        LONG high = 0;
+        DWORD low = SetFilePointer(file, 0, &high, FILE_END);
+        if (low == INVALID_SET_FILE_POINTER && GetLastError() != ERROR_SUCCESS) return;
+        size = static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(high)) << 32) | low);
+    }
+    if (size <= 0) return;
+    try {
+        entries.reserve(static_cast<size_t>(size / kFlatRecord));
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    std::vector<unsigned char> buffer(static_cast<size_t>(std::min<int64_t>(size, kFlatBuffer)));
+    if (!SeekTo(file, 0)) return;
+    for (;;) {
+        DWORD got = ReadFully(file, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (got == 0) break;
+        for (DWORD at = 0; at + kFlatRecord <= got; at += kFlatRecord) {
+            const unsigned char* record = buffer.data() + at;
+            IndexEntry entry;
+            entry.titleOffset = ReadInt32(record);
+            entry.titleLength = ReadUint16(record + 4);
+            entry.contentOffset = ReadInt32(record + 6);
+            entry.extra = ReadUint16(record + 10);
+            entries.push_back(std::move(entry));
+        }
+        // A partial record at the end of a full buffer cannot happen: the buffer holds whole
+        // records; a short read means the end of the file.
+        if (got < buffer.size()) break;
+    }
+}
+
+void CDictIndex::Clear() {
+    // Child nodes are freed by their owning entries; clearing them first keeps the
+    // destruction iterative per level rather than one deep recursion through unique_ptrs.
+    for (IndexEntry& entry : entries) {
+        if (entry.child) entry.child->Clear();
+    }
+    entries.clear();
+    entries.shrink_to_fit();
+}

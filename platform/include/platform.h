@@ -1,0 +1,6 @@
+// The one header the application includes: the device layer's whole API.
+#pragma once
+
+#include "platform/types.h"
+#include "platform/kernel.h"
+#include "platform/menu.h"

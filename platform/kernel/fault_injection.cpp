@@ -1,0 +1,24 @@
+#include "kernel/fault_injection.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace qv::fault {
+namespace {
+std::atomic<int64_t> g_writeBudget{-1};
+}
+
+void SetWriteBudget(int64_t bytes) { g_writeBudget.store(bytes); }
+
+DWORD AllowedWriteBytes(DWORD wanted) {
+    int64_t budget = g_writeBudget.load(std::memory_order_relaxed);
+    while (budget >= 0) {
+        int64_t allowed = std::min<int64_t>(budget, wanted);
+        if (g_writeBudget.compare_exchange_weak(budget, budget - allowed)) {
+            return static_cast<DWORD>(allowed);
+        }
+    }
+    return wanted;
+}
+
+}  // namespace qv::fault

@@ -1,0 +1,18 @@
+// A test hook in the file calls: it lets a test make writes fail part-way, as a full disk or
+// a crash in the middle of a save would. Nothing but tests arms it.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/types.h"
+
+namespace qv::fault {
+
+// After `bytes` more bytes have been written by WriteFile (all files, all threads), every
+// further write writes nothing and fails with ERROR_DISK_FULL. A negative budget disarms.
+void SetWriteBudget(int64_t bytes);
+
+// How many of `wanted` bytes the next write may write; used by WriteFile.
+DWORD AllowedWriteBytes(DWORD wanted);
+
+}  // namespace qv::fault

@@ -1,0 +1,67 @@
+// Threads on std::thread, always detached: a thread handle only names its thread.
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "kernel/handle_table.h"
+#include "platform/kernel.h"
+
+namespace qv {
+namespace {
+
+struct ThreadRecord {
+    DWORD id = 0;
+};
+
+HandleTable<ThreadRecord>& ThreadTable() {
+    static HandleTable<ThreadRecord> table(HandleKind::Thread);
+    return table;
+}
+
+std::atomic<DWORD> g_nextThreadId{1};
+thread_local DWORD t_threadId = 0;
+
+}  // namespace
+
+bool CloseThreadHandle(uintptr_t value) { return ThreadTable().Remove(value) != nullptr; }
+
+}  // namespace qv
+
+using namespace qv;
+
+DWORD GetCurrentThreadId() {
+    if (t_threadId == 0) t_threadId = g_nextThreadId.fetch_add(1);
+    return t_threadId;
+}
+
+HANDLE CreateThread(LPSECURITY_ATTRIBUTES, size_t, LPTHREAD_START_ROUTINE start, LPVOID parameter,
+                    DWORD flags, LPDWORD threadId) {
+    if (!start || flags != 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    DWORD id = g_nextThreadId.fetch_add(1);
+    auto record = std::make_shared<ThreadRecord>();
+    record->id = id;
+    uintptr_t handle = ThreadTable().Add(record);
+    if (!handle) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    try {
+        std::thread([start, parameter, id] {
+            t_threadId = id;
+            start(parameter);
+        }).detach();
+    } catch (...) {
+        ThreadTable().Remove(handle);
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    if (threadId) *threadId = id;
+    return reinterpret_cast<HANDLE>(handle);
+}
+
+void Sleep(DWORD milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}

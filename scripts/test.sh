@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the whole suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer, the threaded tests under ThreadSanitizer too.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/build.sh
+jobs=$(nproc)
+
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=address \
+  -DQV_WERROR=ON -DQV_BUILD_BENCH=OFF >/dev/null
+cmake --build build/asan
+(cd build/asan && ctest --output-on-failure -j "$jobs")
+
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=thread \
+  -DQV_WERROR=ON -DQV_BUILD_BENCH=OFF >/dev/null
+cmake --build build/tsan
+(cd build/tsan && ctest --output-on-failure -j "$jobs" -L threaded)

@@ -1,0 +1,80 @@
+#include "search/search_walk.h"
+
+#include <cstring>
+
+namespace {
+
+bool Contains(std::string_view haystack, std::string_view needle) {
+    if (needle.empty()) return true;
+    return memmem(haystack.data(), haystack.size(), needle.data(), needle.size()) != nullptr;
+}
+
+// Title tests read the mapped title file in place; beginning and exact tests look at no more
+// bytes than the pattern has, plus one.
+bool TitleBegins(const CDict& dict, int32_t offset, std::string_view pattern) {
+    if (!dict.titleView || offset < 0 || static_cast<size_t>(offset) >= dict.titleSize) {
+        return pattern.empty();
+    }
+    size_t available = dict.titleSize - static_cast<size_t>(offset);
+    if (available < pattern.size()) return false;
+    // The pattern holds no zero byte, so equal bytes also mean the title is not shorter.
+    return memcmp(dict.titleView + offset, pattern.data(), pattern.size()) == 0;
+}
+
+bool TitleEquals(const CDict& dict, int32_t offset, std::string_view pattern) {
+    if (!TitleBegins(dict, offset, pattern)) return false;
+    if (!dict.titleView || offset < 0 || static_cast<size_t>(offset) >= dict.titleSize) return true;
+    size_t end = static_cast<size_t>(offset) + pattern.size();
+    return end == dict.titleSize || dict.titleView[end] == '\0';
+}
+
+bool ContentContains(CDict& dict, int32_t contentOffset, std::string_view pattern) {
+    thread_local std::string text;
+    bool inPlace = false;
+    std::string_view mapped = dict.GetContentInPlace(contentOffset, inPlace);
+    if (inPlace) return Contains(mapped, pattern);
+    dict.ReadContent(contentOffset, text);
+    return Contains(text, pattern);
+}
+
+}  // namespace
+
+bool MatchEntry(CDict& dict, const IndexEntry& entry, std::string_view pattern, int searchType,
+                bool fullText) {
+    switch (searchType) {
+        case kSearchBegins:
+            return TitleBegins(dict, entry.titleOffset, pattern);
+        case kSearchExact:
+            return TitleEquals(dict, entry.titleOffset, pattern);
+        case kSearchContains:
+            if (Contains(dict.GetTitle(entry.titleOffset), pattern)) return true;
+            return fullText && ContentContains(dict, entry.contentOffset, pattern);
+        default:
+            return false;
+    }
+}
+
+void SearchIndexNode(CDict& dict, const CDictIndex& node, const HitSink& sink,
+                     std::string_view pattern, int searchType, bool fullText,
+                     const std::atomic<bool>& cancel) {
+    for (const IndexEntry& entry : node.entries) {
+        if (cancel.load(std::memory_order_relaxed)) return;
+        if (entry.IsGroup()) {
+            if (entry.child) {
+                SearchIndexNode(dict, *entry.child, sink, pattern, searchType, fullText, cancel);
+            }
+        } else if (MatchEntry(dict, entry, pattern, searchType, fullText)) {
+            sink(dict, entry);
+        }
+    }
+}
+
+void SearchCatalog(CDictCatalog& catalog, const HitSink& sink, std::string_view pattern,
+                   int searchType, bool fullText, const std::atomic<bool>& cancel) {
+    const int effectiveType = fullText ? kSearchContains : searchType;
+    for (const auto& dict : catalog.dicts) {
+        if (dict->selected) {
+            SearchIndexNode(*dict, dict->root, sink, pattern, effectiveType, fullText, cancel);
+        }
+    }
+}

@@ -1,0 +1,33 @@
+// The search walk: every selected dictionary in catalogue order, each index tree in pre-order,
+// every entry tested against a GBK pattern. Shared by the program's search worker and the
+// command-line look-up.
+//
+// Hits go to a sink as they are found. The cancel flag is read before every entry, so setting
+// it ends the walk within one entry's test. The walk only reads the dictionaries; the caller
+// keeps them from being opened or closed meanwhile (CDictCatalog::SetSearchRunning).
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "dict/catalog.h"
+
+// Search types as the settings store them.
+enum SearchTypeCode { kSearchBegins = 0, kSearchExact = 1, kSearchContains = 2 };
+
+// Receives a hit: the dictionary and the matching index record.
+using HitSink = std::function<void(CDict& dict, const IndexEntry& entry)>;
+
+void SearchCatalog(CDictCatalog& catalog, const HitSink& sink, std::string_view pattern,
+                   int searchType, bool fullText, const std::atomic<bool>& cancel);
+
+void SearchIndexNode(CDict& dict, const CDictIndex& node, const HitSink& sink,
+                     std::string_view pattern, int searchType, bool fullText,
+                     const std::atomic<bool>& cancel);
+
+// True when the entry's title (and, for a full-text search, its text) matches. All tests
+// compare GBK bytes: a contains-match may start at any byte, a trail byte included.
+bool MatchEntry(CDict& dict, const IndexEntry& entry, std::string_view pattern, int searchType,
+                bool fullText);

@@ -1,0 +1,35 @@
+// quelvar-dict: builds, inspects and searches dictionaries from a terminal, on the program's
+// own dictionary and search code.
+#include <cstdio>
+#include <cstring>
+
+#include "tools/quelvar-dict/commands.h"
+
+namespace {
+
+void PrintUsage() {
+    fputs(
+        "usage:\n"
+        "  quelvar-dict dump DESCRIPTOR.ini\n"
+        "  quelvar-dict rows [--expand-all] DESCRIPTOR.ini\n"
+        "  quelvar-dict search [--exact|--contains] [--full-text] [--show] PATTERN DIRECTORY\n"
+        "  quelvar-dict build [--tree] [--name NAME] INPUT OUTDIR\n",
+        stderr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        PrintUsage();
+        return 2;
+    }
+    const char* command = argv[1];
+    if (!strcmp(command, "dump")) return RunDump(argc - 2, argv + 2);
+    if (!strcmp(command, "rows")) return RunRows(argc - 2, argv + 2);
+    if (!strcmp(command, "search")) return RunSearch(argc - 2, argv + 2);
+    if (!strcmp(command, "build")) return RunBuild(argc - 2, argv + 2);
+    fprintf(stderr, "quelvar-dict: unknown command '%s'\n", command);
+    PrintUsage();
+    return 2;
+}

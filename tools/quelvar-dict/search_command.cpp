@@ -1,0 +1,78 @@
+// search: the program's search walk over the dictionaries below a directory.
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "dict/catalog.h"
+#include "search/search_walk.h"
+#include "tools/quelvar-dict/commands.h"
+#include "tools/quelvar-dict/text_output.h"
+
+namespace {
+
+constexpr size_t kMaxSearchUnits = 256;    // the search box refuses 256 units or more
+constexpr size_t kPatternBytes = 512;      // the GBK pattern with its terminator
+
+int Usage() {
+    fputs("usage: quelvar-dict search [--exact|--contains] [--full-text] [--show] PATTERN "
+          "DIRECTORY\n", stderr);
+    return 2;
+}
+
+}  // namespace
+
+int RunSearch(int argc, char** argv) {
+    int searchType = kSearchBegins;
+    bool fullText = false, show = false;
+    int i = 0;
+    for (; i < argc && argv[i][0] == '-' && argv[i][1] == '-'; ++i) {
+        if (!strcmp(argv[i], "--exact")) {
+            searchType = kSearchExact;
+        } else if (!strcmp(argv[i], "--contains")) {
+            searchType = kSearchContains;
+        } else if (!strcmp(argv[i], "--full-text")) {
+            fullText = true;
+        } else if (!strcmp(argv[i], "--show")) {
+            show = true;
+        } else {
+            fprintf(stderr, "quelvar-dict: unknown option %s\n", argv[i]);
+            return Usage();
+        }
+    }
+    if (argc - i != 2) return Usage();
+    std::u16string text = FromUtf8(argv[i]);
+    if (text.empty()) {
+        fputs("quelvar-dict: the search pattern is empty\n", stderr);
+        return 2;
+    }
+    if (text.size() >= kMaxSearchUnits) {
+        fprintf(stderr, "quelvar-dict: the search pattern has %zu UTF-16 units; at most %zu are "
+                "searched\n", text.size(), kMaxSearchUnits - 1);
+        return 2;
+    }
+    char pattern[kPatternBytes];
+    size_t patternBytes = wcstombs(pattern, text.c_str(), kPatternBytes - 1);
+    pattern[patternBytes] = '\0';
+
+    CDictCatalog catalog;
+    catalog.Scan(DevicePathFromHostArgument(argv[i + 1]));
+
+    std::atomic<bool> cancel{false};
+    size_t hits = 0;
+    std::string content;
+    SearchCatalog(
+        catalog,
+        [&](CDict& dict, const IndexEntry& entry) {
+            ++hits;
+            printf("%s\t%" PRId32 "\t%" PRId32 "\t%s\n", EscapeUtf16(dict.name).c_str(),
+                   entry.titleOffset, entry.contentOffset,
+                   EscapeGbk(dict.GetTitle(entry.titleOffset)).c_str());
+            if (show) {
+                dict.ReadContent(entry.contentOffset, content);
+                printf("%s\n\n", EscapeGbk(content).c_str());
+            }
+        },
+        std::string_view(pattern, patternBytes), searchType, fullText, cancel);
+    return hits ? 0 : 1;
+}

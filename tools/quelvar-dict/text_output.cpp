@@ -1,0 +1,80 @@
+#include "tools/quelvar-dict/text_output.h"
+
+#include <platform.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+
+namespace {
+constexpr UINT kUtf8 = 65001;
+}
+
+std::u16string FromUtf8(std::string_view text) {
+    if (text.empty()) return {};
+    int units = MultiByteToWideChar(kUtf8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::u16string out(static_cast<size_t>(units), u'\0');
+    MultiByteToWideChar(kUtf8, 0, text.data(), static_cast<int>(text.size()), out.data(), units);
+    return out;
+}
+
+std::string ToUtf8(std::u16string_view text) {
+    if (text.empty()) return {};
+    int bytes = WideCharToMultiByte(kUtf8, 0, text.data(), static_cast<int>(text.size()), nullptr,
+                                    0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(bytes), '\0');
+    WideCharToMultiByte(kUtf8, 0, text.data(), static_cast<int>(text.size()), out.data(), bytes,
+                        nullptr, nullptr);
+    return out;
+}
+
+std::string EscapeUtf16(std::u16string_view text) {
+    std::u16string escaped;
+    escaped.reserve(text.size());
+    for (char16_t unit : text) {
+        switch (unit) {
+            case u'\\':
+                escaped += u"\\\\";
+                break;
+            case u'\t':
+                escaped += u"\\t";
+                break;
+            case u'\r':
+                escaped += u"\\r";
+                break;
+            case u'\n':
+                escaped += u"\\n";
+                break;
+            default:
+                if (unit < 0x20 || unit == 0x7F) {
+                    char hex[8];
+                    snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned>(unit));
+                    for (const char* p = hex; *p; ++p) escaped += static_cast<char16_t>(*p);
+                } else {
+                    escaped += unit;
+                }
+        }
+    }
+    return ToUtf8(escaped);
+}
+
+std::string EscapeGbk(std::string_view gbk) {
+    if (gbk.empty()) return {};
+    int units = MultiByteToWideChar(CP_GBK, 0, gbk.data(), static_cast<int>(gbk.size()), nullptr, 0);
+    std::u16string text(static_cast<size_t>(units), u'\0');
+    MultiByteToWideChar(CP_GBK, 0, gbk.data(), static_cast<int>(gbk.size()), text.data(), units);
+    return EscapeUtf16(text);
+}
+
+std::u16string DevicePathFromHostArgument(const std::string& hostPath) {
+    std::string absolute = hostPath;
+    if (absolute.empty() || absolute[0] != '/') {
+        char cwd[PATH_MAX];
+        if (getcwd(cwd, sizeof cwd)) absolute = std::string(cwd) + "/" + hostPath;
+    }
+    std::u16string device = FromUtf8(absolute);
+    for (char16_t& unit : device) {
+        if (unit == u'/') unit = u'\\';
+    }
+    return device;
+}
