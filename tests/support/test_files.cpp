@@ -1,0 +1,123 @@
+#include "test_files.h"
+
+#include <platform.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace qvtest {
+
+namespace {
+std::u16string ToDevice(const std::string& host) {
+    std::u16string out;
+    int units = MultiByteToWideChar(65001, 0, host.data(), static_cast<int>(host.size()), nullptr, 0);
+    out.resize(static_cast<size_t>(units));
+    MultiByteToWideChar(65001, 0, host.data(), static_cast<int>(host.size()), out.data(), units);
+    for (char16_t& unit : out) {
+        if (unit == u'/') unit = u'\\';
+    }
+    return out;
+}
+}  // namespace
+
+TempDir::TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quelvar-test-XXXXXX").string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (!mkdtemp(buffer.data())) throw std::runtime_error("mkdtemp failed");
+    host_ = buffer.data();
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(host_, ignored);
+}
+
+std::u16string TempDir::device() const { return ToDevice(host_) + u"\\"; }
+
+std::u16string TempDir::Device(const std::string& name) const { return ToDevice(Host(name)); }
+
+void WriteFile(const std::string& hostPath, std::string_view bytes) {
+    std::ofstream out(hostPath, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + hostPath);
+}
+
+std::string ReadFile(const std::string& hostPath) {
+    std::ifstream in(hostPath, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+void MakeDir(const std::string& hostPath) { std::filesystem::create_directories(hostPath); }
+
+std::string Gbk(std::u16string_view text) {
+    if (text.empty()) return {};
+    int bytes = WideCharToMultiByte(CP_GBK, 0, text.data(), static_cast<int>(text.size()), nullptr,
+                                    0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(bytes), '\0');
+    WideCharToMultiByte(CP_GBK, 0, text.data(), static_cast<int>(text.size()), out.data(), bytes,
+                        nullptr, nullptr);
+    return out;
+}
+
+std::string GbkFromUtf8(std::string_view utf8) {
+    std::u16string wide;
+    int units = MultiByteToWideChar(65001, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    wide.resize(static_cast<size_t>(units));
+    MultiByteToWideChar(65001, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), units);
+    return Gbk(wide);
+}
+
+std::string Int32Bytes(int32_t value) {
+    uint32_t v = static_cast<uint32_t>(value);
+    std::string out(4, '\0');
+    for (int i = 0; i < 4; ++i) out[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    return out;
+}
+
+namespace {
+std::string Uint16Bytes(uint16_t value) {
+    return std::string{static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
+}
+}  // namespace
+
+std::string FlatIndex(const std::vector<FlatRecord>& records) {
+    std::string out;
+    for (const FlatRecord& r : records) {
+        out += Int32Bytes(r.titleOffset);
+        out += Uint16Bytes(r.titleLength);
+        out += Int32Bytes(r.contentOffset);
+        out += Uint16Bytes(r.extra);
+    }
+    return out;
+}
+
+std::string TreeNode(int32_t count, const std::vector<TreeRecord>& records) {
+    std::string out = Int32Bytes(count);
+    for (const TreeRecord& r : records) {
+        out += static_cast<char>(r.kind);
+        out += Int32Bytes(r.titleOffset);
+        out += Int32Bytes(r.titleLength);
+        out += Int32Bytes(r.contentOffset);
+        out += Int32Bytes(r.extraOrChild);
+    }
+    return out;
+}
+
+void WriteDescriptor(const std::string& hostPath, const std::string& nameGbk,
+                     const std::string& indexFile, const std::string& titleFile,
+                     const std::string& contentFile, const std::string& selected) {
+    std::string text = "[Tobrim]\r\nNAME = " + nameGbk + "\r\nINDEXFILE = " + indexFile +
+                       "\r\nTITLEFILE = " + titleFile + "\r\nNRFILE = " + contentFile + "\r\n";
+    if (!selected.empty()) text += "SELECTED = " + selected + "\r\n";
+    WriteFile(hostPath, text);
+}
+
+}  // namespace qvtest
