@@ -1,0 +1,160 @@
+// Finding dictionaries below a folder, numbering them, and the Dictionary menu.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "dict/catalog.h"
+#include "kernel/module.h"
+#include "test_files.h"
+
+namespace {
+
+using qvtest::TempDir;
+using qvtest::WriteDescriptor;
+
+// Writes a complete, loadable dictionary (one entry titled `title`) into `folder`.
+void WriteDictionary(const std::string& folder, const std::string& descriptor,
+                     const std::string& name, const std::string& selected = "",
+                     const std::string& title = "word") {
+    qvtest::MakeDir(folder);
+    qvtest::WriteFile(folder + "/i.idx", qvtest::FlatIndex({{0, static_cast<uint16_t>(title.size()), 0, 0}}));
+    qvtest::WriteFile(folder + "/t.dat", title + '\0');
+    qvtest::WriteFile(folder + "/c.dat", std::string("text\0", 5));
+    WriteDescriptor(folder + "/" + descriptor, name, "i.idx", "t.dat", "c.dat", selected);
+}
+
+std::vector<std::u16string> Names(const CDictCatalog& catalog) {
+    std::vector<std::u16string> names;
+    for (const auto& dict : catalog.dicts) names.push_back(dict->name);
+    return names;
+}
+
+TEST(Catalog, DepthFirstOrderNamingAndInvalidDescriptors) {
+    TempDir dir;
+    WriteDictionary(dir.host(), "top.ini", "Top");  // lies next to the program
+    WriteDictionary(dir.Host("b"), "2.ini", "x|y|Third");
+    WriteDictionary(dir.Host("b"), "1.ini", "Trailing|");
+    WriteDictionary(dir.Host("a/deep"), "d.ini", "Deep");
+    WriteDictionary(dir.Host("a"), "a.ini", "|");
+    qvtest::MakeDir(dir.Host("folder.ini"));  // a folder named like a descriptor is scanned
+    WriteDictionary(dir.Host("folder.ini"), "f.ini", "InFolder");
+    qvtest::WriteFile(dir.Host("Tobrim.ini"), "[Tobrim]\r\nSearchType = 1\r\n");  // not a dictionary
+    qvtest::WriteFile(dir.Host("b/broken.ini"), "[Tobrim]\r\nNAME = Broken\r\nINDEXFILE = i\r\n");
+    // A link back up must not make the scan loop.
+    ASSERT_EQ(symlink(dir.host().c_str(), dir.Host("a/up").c_str()), 0);
+
+    CDictCatalog catalog;
+    catalog.Scan(dir.device().substr(0, dir.device().size() - 1));  // Scan adds the backslash
+    EXPECT_EQ(Names(catalog), (std::vector<std::u16string>{u"Top", u"", u"Deep", u"", u"Third",
+                                                           u"InFolder"}));
+    for (size_t i = 0; i < catalog.dicts.size(); ++i) {
+        EXPECT_EQ(catalog.dicts[i]->id, static_cast<int>(i));
+        EXPECT_TRUE(catalog.dicts[i]->opened);
+    }
+    EXPECT_EQ(catalog.nextId, 6);
+    // Two descriptors of one folder share its directory.
+    EXPECT_EQ(catalog.dicts[3]->dirPath, catalog.dicts[4]->dirPath);
+    EXPECT_EQ(catalog.dicts[3]->indexPath, catalog.dicts[3]->dirPath + u"i.idx");
+    EXPECT_EQ(catalog.GetDict(6), nullptr);
+    EXPECT_EQ(catalog.GetDict(-1), nullptr);
+}
+
+TEST(Catalog, SelectedValues) {
+    struct Case {
+        std::string value;
+        bool selected;
+    } cases[] = {{"", true}, {"1", true}, {"true", true}, {"TrUe", true},
+                 {"0", false}, {"yes", false}, {"false", false}};
+    TempDir dir;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        std::string file = "d" + std::to_string(i) + ".ini";
+        WriteDictionary(dir.host(), file, "N" + std::to_string(i), cases[i].value);
+    }
+    CDictCatalog catalog;
+    catalog.Scan(dir.device());
+    ASSERT_EQ(catalog.dicts.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(catalog.dicts[i]->selected.load(), cases[i].selected) << cases[i].value;
+        EXPECT_EQ(catalog.dicts[i]->opened, cases[i].selected) << cases[i].value;
+    }
+}
+
+TEST(Catalog, MenusToggleAndTheSearchRule) {
+    TempDir dir;
+    for (int i = 0; i < 20; ++i) {
+        char name[16];
+        snprintf(name, sizeof name, "d%02d.ini", i);
+        WriteDictionary(dir.host(), name, "D" + std::to_string(i), i == 1 ? "0" : "");
+    }
+    // A selected dictionary whose files cannot be opened is listed and checked all the same.
+    WriteDescriptor(dir.Host("z.ini"), "Missing", "none.idx", "none.dat", "none.dat");
+
+    HMENU menu = CreatePopupMenu();
+    AppendMenuW(menu, MF_STRING, kDictMenuCommandEnd, u"请选择辞典");
+    CDictCatalog catalog(menu);
+    catalog.Scan(dir.device());
+    ASSERT_EQ(catalog.dicts.size(), 21u);
+    ASSERT_EQ(GetMenuItemCount(menu), 22);
+    EXPECT_EQ(GetMenuItemID(menu, 0), kDictMenuCommandEnd);
+    EXPECT_EQ(GetMenuItemID(menu, 20), kDictMenuCommandFirst + 19);  // collides with 40119
+    EXPECT_EQ(GetMenuState(menu, 1, MF_BYPOSITION) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
+    EXPECT_EQ(GetMenuState(menu, 2, MF_BYPOSITION) & MF_CHECKED, 0u);
+    CDict* missing = catalog.GetDict(20);
+    EXPECT_TRUE(missing->selected);
+    EXPECT_FALSE(missing->opened);
+    EXPECT_EQ(GetMenuState(menu, 21, MF_BYPOSITION) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
+
+    // Toggling opens and closes, and the check mark follows.
+    catalog.ToggleDict(1);
+    EXPECT_TRUE(catalog.GetDict(1)->opened);
+    EXPECT_EQ(GetMenuState(menu, kDictMenuCommandFirst + 1, MF_BYCOMMAND) & MF_CHECKED,
+              static_cast<UINT>(MF_CHECKED));
+    catalog.ToggleDict(0);
+    EXPECT_FALSE(catalog.GetDict(0)->opened);
+    EXPECT_TRUE(catalog.GetDict(0)->root.entries.empty());
+    catalog.ToggleDict(99);  // no such dictionary: nothing
+
+    // The browse pop-up lists the selected ones in order, with 50000 + id.
+    HMENU browse = CreatePopupMenu();
+    catalog.FillBrowseMenu(browse);
+    ASSERT_EQ(GetMenuItemCount(browse), 20);
+    EXPECT_EQ(GetMenuItemID(browse, 0), kBrowseMenuCommandFirst + 1);
+    EXPECT_EQ(GetMenuItemID(browse, 19), kBrowseMenuCommandFirst + 20);
+
+    // While a search runs, a toggle changes the selection and the check mark at once, and the
+    // opening or closing waits for the end of the search.
+    catalog.SetSearchRunning(true);
+    catalog.ToggleDict(2);
+    EXPECT_FALSE(catalog.GetDict(2)->selected);
+    EXPECT_TRUE(catalog.GetDict(2)->opened);
+    EXPECT_EQ(GetMenuState(menu, kDictMenuCommandFirst + 2, MF_BYCOMMAND) & MF_CHECKED, 0u);
+    catalog.ToggleDict(0);
+    EXPECT_TRUE(catalog.GetDict(0)->selected);
+    EXPECT_FALSE(catalog.GetDict(0)->opened);
+    catalog.SetSearchRunning(false);
+    EXPECT_FALSE(catalog.GetDict(2)->opened);
+    EXPECT_TRUE(catalog.GetDict(0)->opened);
+    DestroyMenu(menu);
+    DestroyMenu(browse);
+}
+
+TEST(Catalog, StartCatalogScansTheProgramsOwnDirectory) {
+    TempDir dir;
+    WriteDictionary(dir.Host("dicts/one"), "one.ini", "One");
+    qv::SetModulePathOverride(dir.device() + u"quelvar");
+    auto catalog = StartCatalog(nullptr);
+    qv::SetModulePathOverride(u"");
+    EXPECT_EQ(Names(*catalog), (std::vector<std::u16string>{u"One"}));
+    EXPECT_TRUE(catalog->dicts[0]->opened);
+    catalog->ToggleDict(0);  // no menu: only the dictionary changes
+    EXPECT_FALSE(catalog->dicts[0]->opened);
+}
+
+TEST(Catalog, DisplayNameOf) {
+    EXPECT_EQ(DisplayNameOf(u"a|b|c"), u"c");
+    EXPECT_EQ(DisplayNameOf(u"a|"), u"");
+    EXPECT_EQ(DisplayNameOf(u"|"), u"");
+    EXPECT_EQ(DisplayNameOf(u"plain"), u"plain");
+    EXPECT_EQ(DisplayNameOf(u""), u"");
+}
+
+}  // namespace
