@@ -146,7 +146,7 @@ void CIniFile::Save() {
     CloseHandle(file);
 }
 
-std::string CIniFile::GetValue(std::string section, std::string key) {
+size_t CIniFile::FindKeyLine(const std::string& section, const std::string& key) {
     if (!Loaded) Load();
     const std::string wantedKey = ToLower(key);
     const std::string wantedSection = ToLower(section);
@@ -154,7 +154,8 @@ std::string CIniFile::GetValue(std::string section, std::string key) {
     bool headerPassed = false;
     bool inWanted = false;
     std::string header, lineKey, lineValue;
-    for (const std::string& line : Lines) {
+    for (size_t i = 0; i < Lines.size(); ++i) {
+        const std::string& line = Lines[i];
         switch (Classify(line, &header)) {
             case LineClass::Comment:
                 continue;
@@ -164,55 +165,58 @@ std::string CIniFile::GetValue(std::string section, std::string key) {
                 continue;
             case LineClass::Key:
                 if (unnamed) {
-                    if (headerPassed) return {};
+                    if (headerPassed) return std::string::npos;
                     inWanted = true;
                 }
                 if (!inWanted) continue;
                 SplitKeyLine(line, lineKey, lineValue);
-                if (ToLower(lineKey) == wantedKey) return lineValue;
+                if (ToLower(lineKey) == wantedKey) return i;
                 continue;
         }
     }
-    return {};
+    return std::string::npos;
+}
+
+std::string CIniFile::GetValue(std::string section, std::string key) {
+    size_t line = FindKeyLine(section, key);
+    if (line == std::string::npos) return {};
+    std::string lineKey, lineValue;
+    SplitKeyLine(Lines[line], lineKey, lineValue);
+    return lineValue;
 }
 
 void CIniFile::SetValue(std::string section, std::string key, std::string value) {
-    if (!Loaded) Load();
-    const std::string wantedKey = ToLower(key);
+    // The line that reading finds is the line that is replaced, wherever its section occurs.
+    // (Looking only in the first occurrence would add the key again at every save when the
+    // file also holds the section under a header in other letter case.)
+    size_t existing = FindKeyLine(section, key);
+    if (existing != std::string::npos) {
+        Lines[existing] = key + " = " + value;
+        return;
+    }
+    // A new key: find where its section ends.
     const std::string wantedSection = ToLower(section);
     const bool unnamed = section.empty();
-    std::string remembered;
+    std::string remembered;  // the last header passed, as written
     bool headerPassed = false;
-    bool inWanted = false;
     size_t insertAt = Lines.size();
-    std::string header, lineKey, lineValue;
+    std::string header;
     for (size_t i = 0; i < Lines.size(); ++i) {
-        const std::string& line = Lines[i];
-        LineClass kind = Classify(line, &header);
+        LineClass kind = Classify(Lines[i], &header);
         if (kind == LineClass::Comment) continue;
         if (kind == LineClass::Header) {
             headerPassed = true;
             if (header == remembered) continue;  // the same section goes on
             if (ToLower(remembered) == wantedSection) {
-                insertAt = i;  // the wanted section ended without the key
+                insertAt = i;  // the wanted section ended here
                 break;
             }
             remembered = header;
-            inWanted = ToLower(header) == wantedSection;
             continue;
         }
-        if (unnamed) {
-            if (headerPassed) {
-                insertAt = i;
-                break;
-            }
-            inWanted = true;
-        }
-        if (!inWanted) continue;
-        SplitKeyLine(line, lineKey, lineValue);
-        if (ToLower(lineKey) == wantedKey) {
-            Lines[i] = key + " = " + value;
-            return;
+        if (unnamed && headerPassed) {
+            insertAt = i;
+            break;
         }
     }
 

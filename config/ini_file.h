@@ -48,6 +48,10 @@ public:
     static std::string Trim(const std::string& text);
 
 private:
+    // The index of the line that holds the key (the first match from the top, in any
+    // occurrence of the section), or npos.
+    size_t FindKeyLine(const std::string& section, const std::string& key);
+
     // The UTF-16 path to open: FilePath decoded from GBK, or the given path when FilePath
     // could not hold it.
     std::u16string PathToOpen() const;
