@@ -6,6 +6,7 @@ namespace {
 
 bool Contains(std::string_view haystack, std::string_view needle) {
     if (needle.empty()) return true;
+    if (haystack.size() < needle.size()) return false;
     return memmem(haystack.data(), haystack.size(), needle.data(), needle.size()) != nullptr;
 }
 

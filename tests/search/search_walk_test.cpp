@@ -1,0 +1,155 @@
+// The search walk and the four match modes, on GBK bytes.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "search/search_walk.h"
+#include "test_files.h"
+
+namespace {
+
+using qvtest::GbkFromUtf8;
+using qvtest::Int32Bytes;
+using qvtest::TempDir;
+using qvtest::TreeNode;
+
+struct Hit {
+    int dict;
+    int32_t titleOffset;
+    bool operator==(const Hit&) const = default;
+};
+
+// Two dictionaries below one folder. "first" is a tree: 中国, group 中 (中文, 中间), 国家;
+// "second" is flat: 中国人, A, 乙A (a character whose trail byte is 0x41, 'A').
+class SearchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qvtest::StringFile titles, texts;
+        zhongguo = titles.Add(GbkFromUtf8("中国"));
+        group = titles.Add(GbkFromUtf8("中"));
+        zhongwen = titles.Add(GbkFromUtf8("中文"));
+        zhongjian = titles.Add(GbkFromUtf8("中间"));
+        guojia = titles.Add(GbkFromUtf8("国家"));
+        int32_t text1 = texts.Add(GbkFromUtf8("country; 国"));
+        int32_t text2 = texts.Add(GbkFromUtf8("language"));
+        const int32_t child = 4 + 4 + 3 * 17;
+        std::string index =
+            Int32Bytes(-1) +
+            TreeNode(3, {{2, zhongguo, 4, text1, 0}, {1, group, 0, -1, child}, {2, guojia, 4, -1, 0}}) +
+            TreeNode(2, {{2, zhongwen, 4, text2, 0}, {2, zhongjian, 4, -1, 0}});
+        WriteDict("a", "First", index, titles.bytes(), texts.bytes());
+
+        qvtest::StringFile titles2;
+        ren = titles2.Add(GbkFromUtf8("中国人"));
+        letterA = titles2.Add("A");
+        yiA = titles2.Add("\xD2\x41");  // a real GBK character ending in 0x41
+        WriteDict("b", "Second",
+                  qvtest::FlatIndex({{ren, 6, -1, 0}, {letterA, 1, -1, 0}, {yiA, 2, -1, 0}}),
+                  titles2.bytes(), "");  // an empty content file: texts read as empty
+        catalog.Scan(dir.device());
+        ASSERT_EQ(catalog.dicts.size(), 2u);
+    }
+
+    void WriteDict(const std::string& folder, const std::string& name, const std::string& index,
+                   const std::string& titles, const std::string& texts) {
+        qvtest::MakeDir(dir.Host(folder));
+        qvtest::WriteFile(dir.Host(folder + "/i"), index);
+        qvtest::WriteFile(dir.Host(folder + "/t"), titles);
+        qvtest::WriteFile(dir.Host(folder + "/c"), texts);
+        qvtest::WriteDescriptor(dir.Host(folder + "/d.ini"), name, "i", "t", "c");
+    }
+
+    std::vector<Hit> Search(const std::string& patternUtf8, int type, bool fullText) {
+        std::vector<Hit> hits;
+        std::atomic<bool> cancel{false};
+        SearchCatalog(
+            catalog, [&](CDict& dict, const IndexEntry& entry) { hits.push_back({dict.id, entry.titleOffset}); },
+            GbkFromUtf8(patternUtf8), type, fullText, cancel);
+        return hits;
+    }
+
+    TempDir dir;
+    CDictCatalog catalog;
+    int32_t zhongguo, group, zhongwen, zhongjian, guojia, ren, letterA, yiA;
+};
+
+TEST_F(SearchTest, MatchModes) {
+    using Hits = std::vector<Hit>;
+    // Begins: in catalogue order, pre-order inside a tree; the group's own title "中" is never
+    // reported, its children are.
+    EXPECT_EQ(Search("中", kSearchBegins, false),
+              (Hits{{0, zhongguo}, {0, zhongwen}, {0, zhongjian}, {1, ren}}));
+    EXPECT_EQ(Search("中国", kSearchBegins, false), (Hits{{0, zhongguo}, {1, ren}}));  // the whole title too
+    EXPECT_EQ(Search("中国", kSearchExact, false), (Hits{{0, zhongguo}}));           // not a prefix
+    EXPECT_EQ(Search("中", kSearchExact, false), Hits{});
+    EXPECT_EQ(Search("国", kSearchContains, false), (Hits{{0, zhongguo}, {0, guojia}, {1, ren}}));
+    // An ASCII "A" also matches inside a double-byte character whose trail byte is 0x41.
+    EXPECT_EQ(Search("A", kSearchContains, false), (Hits{{1, letterA}, {1, yiA}}));
+    EXPECT_EQ(Search("A", kSearchBegins, false), (Hits{{1, letterA}}));
+    // Letter case counts.
+    EXPECT_EQ(Search("a", kSearchContains, false), Hits{});
+    // Types outside 0 to 2 find nothing, unless the full-text flag makes it a contains search.
+    EXPECT_EQ(Search("中", 5, false), Hits{});
+    EXPECT_EQ(Search("中", -1, false), Hits{});
+}
+
+TEST_F(SearchTest, FullTextSearchesTitlesThenTexts) {
+    using Hits = std::vector<Hit>;
+    // Whatever the type, full text is a contains search over titles and texts.
+    EXPECT_EQ(Search("language", kSearchExact, true), (Hits{{0, zhongwen}}));
+    EXPECT_EQ(Search("国", 7, true), (Hits{{0, zhongguo}, {0, guojia}, {1, ren}}));
+    EXPECT_EQ(Search("country", kSearchBegins, true), (Hits{{0, zhongguo}}));
+}
+
+TEST_F(SearchTest, OnlySelectedDictionariesAndTheCancelFlag) {
+    catalog.ToggleDict(0);
+    EXPECT_EQ(Search("中", kSearchBegins, false), (std::vector<Hit>{{1, ren}}));
+    catalog.ToggleDict(0);
+
+    std::atomic<bool> cancel{true};
+    int hits = 0;
+    SearchCatalog(catalog, [&](CDict&, const IndexEntry&) { ++hits; }, GbkFromUtf8("中"),
+                  kSearchBegins, false, cancel);
+    EXPECT_EQ(hits, 0);
+
+    // A cancel raised by the sink itself ends the walk before the next entry, at every level.
+    cancel = false;
+    std::vector<int32_t> seen;
+    SearchCatalog(
+        catalog,
+        [&](CDict&, const IndexEntry& entry) {
+            seen.push_back(entry.titleOffset);
+            if (entry.titleOffset == zhongwen) cancel = true;
+        },
+        GbkFromUtf8("中"), kSearchBegins, false, cancel);
+    EXPECT_EQ(seen, (std::vector<int32_t>{zhongguo, zhongwen}));
+}
+
+TEST(SearchCancel, FromAnotherThread) {
+    // A large flat dictionary of identical titles; the walk is cancelled from another thread
+    // and stops long before its end.
+    TempDir dir;
+    const int entries = 200000;
+    std::vector<qvtest::FlatRecord> records(entries, qvtest::FlatRecord{0, 1, -1, 0});
+    qvtest::WriteFile(dir.Host("i"), qvtest::FlatIndex(records));
+    qvtest::WriteFile(dir.Host("t"), std::string("x\0", 2));
+    qvtest::WriteFile(dir.Host("c"), "");
+    qvtest::WriteDescriptor(dir.Host("d.ini"), "Big", "i", "t", "c");
+    CDictCatalog catalog;
+    catalog.Scan(dir.device());
+    std::atomic<bool> cancel{false};
+    std::atomic<int> hits{0};
+    std::thread canceller([&] {
+        while (hits.load() < 100) std::this_thread::yield();
+        cancel = true;
+    });
+    SearchCatalog(catalog, [&](CDict&, const IndexEntry&) {
+        if (++hits >= 100) {
+            while (!cancel.load()) std::this_thread::yield();
+        }
+    }, "x", kSearchBegins, false, cancel);
+    canceller.join();
+    EXPECT_EQ(hits.load(), 100);
+}
+
+}  // namespace
