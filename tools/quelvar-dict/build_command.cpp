@@ -1,9 +1,86 @@
 // build: writes a dictionary from CC-CEDICT text or a plain title/text list.
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
 
+#include "tools/quelvar-dict/build_encoding.h"
+#include "tools/quelvar-dict/build_source.h"
+#include "tools/quelvar-dict/build_writer.h"
 #include "tools/quelvar-dict/commands.h"
 
-int RunBuild(int, char**) {
-    fputs("quelvar-dict: build is not available in this build\n", stderr);
+namespace {
+
+int Usage() {
+    fputs("usage: quelvar-dict build [--tree] [--cedict|--list] [--name NAME] INPUT OUTDIR\n",
+          stderr);
     return 2;
+}
+
+// The file names of the dictionary come from the input's name, kept to letters, digits, "-"
+// and "_" so that they read the same on every system.
+std::string StemOf(const std::string& input) {
+    std::string stem;
+    for (char c : std::filesystem::path(input).stem().string()) {
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                     c == '-' || c == '_';
+        stem += plain ? c : '_';
+    }
+    return stem.empty() ? "dict" : stem;
+}
+
+}  // namespace
+
+int RunBuild(int argc, char** argv) {
+    bool tree = false;
+    InputFormat format = InputFormat::kDetect;
+    const char* name = nullptr;
+    int i = 0;
+    for (; i < argc && !strncmp(argv[i], "--", 2); ++i) {
+        if (!strcmp(argv[i], "--tree")) {
+            tree = true;
+        } else if (!strcmp(argv[i], "--cedict")) {
+            format = InputFormat::kCedict;
+        } else if (!strcmp(argv[i], "--list")) {
+            format = InputFormat::kList;
+        } else if (!strcmp(argv[i], "--name") && i + 1 < argc) {
+            name = argv[++i];
+        } else {
+            fprintf(stderr, "quelvar-dict: unknown option %s\n", argv[i]);
+            return Usage();
+        }
+    }
+    if (argc - i != 2)
+        return Usage();
+    std::string input = argv[i];
+    std::string outDir = argv[i + 1];
+    std::string stem = StemOf(input);
+    std::u16string displayName = Utf16FromUtf8(name ? name : stem);
+    if (displayName.empty()) {
+        fputs("quelvar-dict: the name is empty\n", stderr);
+        return 2;
+    }
+    try {
+        DictWriter writer(outDir, stem, tree);
+        ReadSource(input, format, [&](SourceEntry&& entry) { writer.Add(entry); });
+        std::string descriptor = writer.Finish(displayName);
+        const BuildStats& stats = writer.stats();
+        if (!HasGbkForm(displayName)) {
+            fputs("quelvar-dict: the name has characters without a GBK form; they became ?\n",
+                  stderr);
+        }
+        printf("wrote %zu entries in %zu groups: %s\n", stats.entries, stats.groups,
+               descriptor.c_str());
+        printf(
+            "left out %zu entries (title not in GBK), replaced %zu characters of texts by ? "
+            "(not in GBK)\n",
+            stats.leftOut, stats.replaced);
+    } catch (const BuildError& error) {
+        fprintf(stderr, "quelvar-dict: %s\n", error.what());
+        return 2;
+    } catch (const std::exception& error) {
+        fprintf(stderr, "quelvar-dict: %s\n", error.what());
+        return 2;
+    }
+    return 0;
 }

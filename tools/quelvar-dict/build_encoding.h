@@ -1,0 +1,19 @@
+// Text conversions of the dictionary builder: UTF-8 input to UTF-16, UTF-16 to GBK.
+//
+// Nothing here fails: invalid UTF-8 becomes U+FFFD, and a character without a GBK form
+// becomes "?" and is counted. Text longer than the conversions take (INT_MAX units) throws
+// BuildError.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+std::u16string Utf16FromUtf8(std::string_view utf8);
+
+// GBK bytes of `text`. Adds to `unmappable` the number of characters (a surrogate pair counts
+// once) that have no GBK form and were written as "?".
+std::string EncodeGbk(std::u16string_view text, size_t& unmappable);
+
+// True when every character of `text` has a GBK form.
+bool HasGbkForm(std::u16string_view text);

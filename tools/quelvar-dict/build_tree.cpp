@@ -1,0 +1,118 @@
+#include "tools/quelvar-dict/build_tree.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int64_t kTreeRecord = 17;
+constexpr int8_t kKindGroup = 1;
+constexpr int8_t kKindEntry = 2;
+
+void PutInt32(std::string& out, int32_t value) {
+    uint32_t v = static_cast<uint32_t>(value);
+    for (int shift = 0; shift < 32; shift += 8)
+        out += static_cast<char>((v >> shift) & 0xFF);
+}
+
+void PutUint16(std::string& out, uint16_t value) {
+    out += static_cast<char>(value & 0xFF);
+    out += static_cast<char>(value >> 8);
+}
+
+void SortNode(GroupNode& node, const std::function<void(GroupNode&)>& place) {
+    std::stable_sort(node.groups.begin(), node.groups.end(),
+                     [](const auto& a, const auto& b) { return a->sortKey < b->sortKey; });
+    node.groupByTitle.clear();  // indices are stale now, and no more entries come
+    for (auto& group : node.groups) {
+        place(*group);
+        SortNode(*group, place);
+    }
+}
+
+// Gives every node its file offset, in the pre-order in which WriteNode writes them.
+void LayOut(GroupNode& node, int64_t& next, const TreeLimits& limits) {
+    int64_t count = static_cast<int64_t>(node.groups.size() + node.entries.size());
+    if (count > limits.maxNodeCount) {
+        throw BuildError("a node of the tree would hold " + std::to_string(count) +
+                         " records; the tree format holds at most " +
+                         std::to_string(limits.maxNodeCount));
+    }
+    if (next > limits.maxOffset) {
+        throw BuildError("the tree index would pass " + std::to_string(limits.maxOffset) +
+                         " bytes, beyond the 32-bit offsets of the format");
+    }
+    node.fileOffset = next;
+    next += 4 + kTreeRecord * count;
+    for (auto& group : node.groups)
+        LayOut(*group, next, limits);
+}
+
+void PutTreeRecord(std::string& out, int8_t kind, int32_t titleOffset, int32_t titleLength,
+                   int32_t contentOffset, int32_t extra) {
+    out += static_cast<char>(kind);
+    PutInt32(out, titleOffset);
+    PutInt32(out, titleLength);
+    PutInt32(out, contentOffset);
+    PutInt32(out, extra);
+}
+
+void WriteNode(const GroupNode& node, std::string& out) {
+    PutInt32(out, static_cast<int32_t>(node.groups.size() + node.entries.size()));
+    for (const auto& group : node.groups) {
+        PutTreeRecord(out, kKindGroup, group->titleOffset, group->titleLength, -1,
+                      static_cast<int32_t>(group->fileOffset));
+    }
+    for (const EntryRecord& entry : node.entries) {
+        PutTreeRecord(out, kKindEntry, entry.titleOffset, entry.titleLength, entry.contentOffset,
+                      0);
+    }
+    for (const auto& group : node.groups)
+        WriteNode(*group, out);
+}
+
+}  // namespace
+
+void GroupTree::Add(const EntryRecord& record, const std::vector<GroupLevel>& path) {
+    GroupNode* node = &root_;
+    for (const GroupLevel& level : path) {
+        auto [it, added] = node->groupByTitle.try_emplace(level.title, node->groups.size());
+        if (added) {
+            auto group = std::make_unique<GroupNode>();
+            group->title = level.title;
+            group->sortKey = level.sortKey;
+            node->groups.push_back(std::move(group));
+            ++groupCount_;
+        }
+        GroupNode* next = node->groups[it->second].get();
+        if (level.sortKey < next->sortKey)
+            next->sortKey = level.sortKey;
+        node = next;
+    }
+    node->entries.push_back(record);
+}
+
+void GroupTree::SortAndPlaceTitles(const std::function<void(GroupNode&)>& place) {
+    SortNode(root_, place);
+}
+
+std::string GroupTree::Serialize(const TreeLimits& limits) {
+    int64_t next = 4;
+    LayOut(root_, next, limits);
+    std::string out;
+    out.reserve(static_cast<size_t>(next));
+    PutInt32(out, -1);
+    WriteNode(root_, out);
+    return out;
+}
+
+std::string SerializeFlat(const std::vector<EntryRecord>& records) {
+    std::string out;
+    out.reserve(records.size() * 12);
+    for (const EntryRecord& record : records) {
+        PutInt32(out, record.titleOffset);
+        PutUint16(out, static_cast<uint16_t>(record.titleLength));
+        PutInt32(out, record.contentOffset);
+        PutUint16(out, 0);
+    }
+    return out;
+}

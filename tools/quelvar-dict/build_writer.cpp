@@ -1,0 +1,176 @@
+#include "tools/quelvar-dict/build_writer.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "tools/quelvar-dict/build_encoding.h"
+
+namespace {
+
+const char kIndexSuffix[] = "_index.dat";
+const char kTitleSuffix[] = "_title.dat";
+const char kContentSuffix[] = "_content.dat";
+
+std::string SystemError(const std::string& what, const std::string& path) {
+    return what + " " + path + ": " + strerror(errno);
+}
+
+}  // namespace
+
+DictWriter::DictWriter(std::string outDir, std::string stem, bool tree, FormatLimits limits)
+    : outDir_(std::move(outDir)), stem_(std::move(stem)), tree_(tree), limits_(limits) {
+    std::error_code error;
+    std::filesystem::create_directories(outDir_, error);
+    if (error)
+        throw BuildError("cannot make the folder " + outDir_ + ": " + error.message());
+    try {
+        OpenPart(titles_, stem_ + kTitleSuffix);
+        OpenPart(contents_, stem_ + kContentSuffix);
+    } catch (...) {
+        ClosePart(titles_);
+        ClosePart(contents_);
+        std::remove(titles_.partPath.c_str());
+        std::remove(contents_.partPath.c_str());
+        throw;
+    }
+}
+
+DictWriter::~DictWriter() {
+    ClosePart(titles_);
+    ClosePart(contents_);
+    if (!finished_) {
+        std::remove(titles_.partPath.c_str());
+        std::remove(contents_.partPath.c_str());
+        std::remove((outDir_ + "/" + stem_ + kIndexSuffix + ".part").c_str());
+        std::remove((outDir_ + "/" + stem_ + ".ini.part").c_str());
+    }
+}
+
+void DictWriter::OpenPart(PartFile& part, const std::string& fileName) {
+    part.finalPath = outDir_ + "/" + fileName;
+    part.partPath = part.finalPath + ".part";
+    part.file = fopen(part.partPath.c_str(), "wb");
+    if (!part.file)
+        throw BuildError(SystemError("cannot create", part.partPath));
+}
+
+void DictWriter::ClosePart(PartFile& part) {
+    if (part.file)
+        fclose(part.file);
+    part.file = nullptr;
+}
+
+// Appends a zero-terminated string; returns its offset.
+int32_t DictWriter::Append(PartFile& part, const std::string& bytes, const char* what) {
+    if (part.size > limits_.maxOffset) {
+        throw BuildError(std::string("the ") + what + " file would pass " +
+                         std::to_string(limits_.maxOffset) +
+                         " bytes, beyond the 32-bit offsets of the format");
+    }
+    int32_t offset = static_cast<int32_t>(part.size);
+    if (fwrite(bytes.data(), 1, bytes.size() + 1, part.file) != bytes.size() + 1) {
+        throw BuildError(SystemError("cannot write", part.partPath));
+    }
+    part.size += static_cast<int64_t>(bytes.size()) + 1;
+    return offset;
+}
+
+void DictWriter::Add(const SourceEntry& entry) {
+    size_t titleUnmappable = 0;
+    std::string title = EncodeGbk(entry.title, titleUnmappable);
+    if (titleUnmappable) {
+        ++stats_.leftOut;
+        return;
+    }
+    if (!tree_ && static_cast<int64_t>(title.size()) > limits_.maxFlatTitleLength) {
+        throw BuildError("a title of " + std::to_string(title.size()) +
+                         " bytes is longer than the flat format's " +
+                         std::to_string(limits_.maxFlatTitleLength) + " (use --tree)");
+    }
+    if (static_cast<int64_t>(title.size()) > limits_.maxOffset) {
+        throw BuildError("a title of " + std::to_string(title.size()) + " bytes is too long");
+    }
+    std::string text = EncodeGbk(entry.text, stats_.replaced);
+
+    EntryRecord record;
+    record.titleLength = static_cast<int32_t>(title.size());
+    record.titleOffset = Append(titles_, title, "title");
+    record.contentOffset = text.empty() ? -1 : Append(contents_, text, "content");
+    if (tree_) {
+        groupTree_.Add(record, entry.groups);
+    } else {
+        flat_.push_back(record);
+    }
+    ++stats_.entries;
+}
+
+void DictWriter::WriteWhole(const std::string& path, const std::string& bytes) {
+    FILE* file = fopen(path.c_str(), "wb");
+    if (!file)
+        throw BuildError(SystemError("cannot create", path));
+    bool written = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (fclose(file) != 0 || !written) {
+        std::remove(path.c_str());
+        throw BuildError(SystemError("cannot write", path));
+    }
+}
+
+std::string DictWriter::Finish(const std::u16string& name) {
+    for (char16_t unit : name) {
+        if (unit == u'\r' || unit == u'\n' || unit == 0) {
+            throw BuildError("the name holds a line break or a zero character");
+        }
+    }
+    std::string index;
+    if (tree_) {
+        groupTree_.SortAndPlaceTitles([&](GroupNode& group) {
+            size_t unmappable = 0;  // group titles come from titles that have a GBK form
+            std::string title = EncodeGbk(group.title, unmappable);
+            group.titleLength = static_cast<int32_t>(title.size());
+            group.titleOffset = Append(titles_, title, "title");
+        });
+        stats_.groups = groupTree_.GroupCount();
+        index = groupTree_.Serialize({limits_.maxOffset, limits_.maxNodeCount});
+    } else {
+        index = SerializeFlat(flat_);
+    }
+    // A flat index must not begin with the tree marker; the first title offset is always 0,
+    // so it cannot. An empty index (no entries) cannot be loaded, so it gets one empty node.
+    if (index.empty())
+        index = std::string("\xFF\xFF\xFF\xFF\0\0\0\0", 8);
+
+    for (PartFile* part : {&titles_, &contents_}) {
+        if (fflush(part->file) != 0 || ferror(part->file)) {
+            throw BuildError(SystemError("cannot write", part->partPath));
+        }
+        if (fclose(part->file) != 0) {
+            part->file = nullptr;
+            throw BuildError(SystemError("cannot write", part->partPath));
+        }
+        part->file = nullptr;
+    }
+    std::string indexFinal = outDir_ + "/" + stem_ + kIndexSuffix;
+    WriteWhole(indexFinal + ".part", index);
+
+    size_t nameUnmappable = 0;
+    std::string descriptor = "[Tobrim]\r\nNAME=" + EncodeGbk(name, nameUnmappable) +
+                             "\r\nINDEXFILE=" + stem_ + kIndexSuffix + "\r\nTITLEFILE=" + stem_ +
+                             kTitleSuffix + "\r\nNRFILE=" + stem_ + kContentSuffix +
+                             "\r\nSELECTED=1\r\n";
+    std::string descriptorPath = outDir_ + "/" + stem_ + ".ini";
+    std::string descriptorPart = descriptorPath + ".part";
+    WriteWhole(descriptorPart, descriptor);
+
+    for (const auto& [from, to] :
+         {std::pair{titles_.partPath, titles_.finalPath},
+          std::pair{contents_.partPath, contents_.finalPath},
+          std::pair{indexFinal + ".part", indexFinal}, std::pair{descriptorPart, descriptorPath}}) {
+        if (std::rename(from.c_str(), to.c_str()) != 0) {
+            std::remove(descriptorPart.c_str());
+            throw BuildError(SystemError("cannot rename", from));
+        }
+    }
+    finished_ = true;
+    return descriptorPath;
+}

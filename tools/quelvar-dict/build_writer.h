@@ -1,0 +1,73 @@
+// Writes one dictionary: the descriptor OUTDIR/STEM.ini and its three data files
+// STEM_index.dat, STEM_title.dat and STEM_content.dat, all GBK.
+//
+// The writer owns its files. Titles and texts go to the data files as entries are added (to
+// names ending in ".part"); Finish writes the index and the descriptor and only then renames
+// the data files into place, so a build that fails leaves no half-written dictionary behind
+// and does not touch one that was there. A writer destroyed before Finish removes its
+// ".part" files.
+//
+// Every failure throws BuildError: a file that cannot be written, and anything the format
+// cannot hold (a title longer than 65535 bytes in the flat format, an offset beyond
+// `maxOffset`, a node with too many records). Nothing is ever written truncated.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tools/quelvar-dict/build_entry.h"
+#include "tools/quelvar-dict/build_tree.h"
+
+struct FormatLimits {
+    int64_t maxOffset = INT32_MAX;          // title, text and node offsets
+    int64_t maxFlatTitleLength = 65535;     // the flat record's 16-bit title length
+    int64_t maxNodeCount = INT32_MAX / 17;  // records of one tree node
+};
+
+struct BuildStats {
+    size_t entries = 0;   // entries written
+    size_t groups = 0;    // groups written (tree format)
+    size_t leftOut = 0;   // entries left out: their title has no GBK form
+    size_t replaced = 0;  // characters of texts without a GBK form, written as "?"
+};
+
+class DictWriter {
+  public:
+    // Makes `outDir` (and its parents) when missing.
+    DictWriter(std::string outDir, std::string stem, bool tree, FormatLimits limits = {});
+    ~DictWriter();
+    DictWriter(const DictWriter&) = delete;
+    DictWriter& operator=(const DictWriter&) = delete;
+
+    void Add(const SourceEntry& entry);
+    // Writes the index and the descriptor with the given NAME. Returns the descriptor's path.
+    std::string Finish(const std::u16string& name);
+
+    const BuildStats& stats() const { return stats_; }
+
+  private:
+    struct PartFile {
+        std::string finalPath;
+        std::string partPath;
+        FILE* file = nullptr;
+        int64_t size = 0;
+    };
+
+    void OpenPart(PartFile& part, const std::string& fileName);
+    int32_t Append(PartFile& part, const std::string& bytes, const char* what);
+    void ClosePart(PartFile& part);
+    void WriteWhole(const std::string& path, const std::string& bytes);
+
+    std::string outDir_;
+    std::string stem_;
+    bool tree_;
+    FormatLimits limits_;
+    PartFile titles_;
+    PartFile contents_;
+    std::vector<EntryRecord> flat_;
+    GroupTree groupTree_;
+    BuildStats stats_;
+    bool finished_ = false;
+};
