@@ -25,6 +25,7 @@ enum class HandleKind : uint32_t {
     Accelerator,
     Resource,
     Icon,
+    RemoteWindow,  // a window of another process, found by FindWindowW
     Count
 };
 

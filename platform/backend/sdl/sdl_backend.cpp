@@ -1,0 +1,422 @@
+// The SDL backend: a real window on the host desktop showing the device's screen scaled by a
+// whole number, with nearest-neighbour pixels.
+//
+// SDL's video calls belong to the thread that called Init (the program's window thread, which
+// also runs WaitEvent). Present, Raise and SetClipboardText may come from any thread: from
+// another thread they leave their work for that thread and wake it with an SDL user event
+// (SDL_PushEvent is thread-safe), as Wake does.
+#include <SDL.h>
+#include <errno.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "backend/backend.h"
+#include "backend/sdl/key_map.h"
+#include "backend/sdl/sdl_text.h"
+#include "kernel/utf.h"
+
+namespace qv {
+namespace {
+
+// Codes of our one SDL user event type.
+enum UserCode : Sint32 { kWakeCode = 1, kRaiseCode, kClipboardCode, kPresentCode };
+
+constexpr int kDefaultScale = 2;
+constexpr int kMaxScale = 8;
+
+struct SdlState {
+    std::atomic<bool> ready{false};
+    std::atomic<bool> wakePending{false};
+    Uint32 userEvent = 0;
+    std::thread::id windowThread;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    // Events made from one SDL event but not yet returned (typed text gives one per unit).
+    std::deque<BackendEvent> pending;
+    // The mouse button that holds the stylus down (SDL_BUTTON_LEFT or _RIGHT), 0 when it is up.
+    Uint8 stylusButton = 0;
+
+    std::mutex mutex;  // guards the two fields below
+    std::vector<uint32_t> frame;
+    std::optional<std::string> clipboardToOffer;
+};
+
+SdlState& State() {
+    static SdlState state;
+    return state;
+}
+
+const std::chrono::steady_clock::time_point g_clockStart = std::chrono::steady_clock::now();
+
+bool OnWindowThread() {
+    SdlState& s = State();
+    return s.ready && std::this_thread::get_id() == s.windowThread;
+}
+
+void PushUserEvent(Sint32 code) {
+    SdlState& s = State();
+    if (!s.ready)
+        return;
+    SDL_Event event{};
+    event.type = s.userEvent;
+    event.user.code = code;
+    SDL_PushEvent(&event);
+}
+
+// The scale factor from QV_SCALE (1 to 8), else 2.
+int ScaleSetting() {
+    const char* text = std::getenv("QV_SCALE");
+    if (!text || !*text)
+        return kDefaultScale;
+    char* end = nullptr;
+    errno = 0;
+    long value = std::strtol(text, &end, 10);
+    if (errno != 0 || *end != '\0' || value < 1 || value > kMaxScale) {
+        std::fprintf(stderr, "%s: QV_SCALE must be a whole number from 1 to %d; using %d\n",
+                     program_invocation_short_name, kMaxScale, kDefaultScale);
+        return kDefaultScale;
+    }
+    return static_cast<int>(value);
+}
+
+// Draws the last frame Present was given. Window thread only.
+void Render() {
+    SdlState& s = State();
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (s.frame.empty())
+            return;
+        SDL_UpdateTexture(s.texture, nullptr, s.frame.data(), kScreenWidth * 4);
+    }
+    SDL_RenderClear(s.renderer);
+    SDL_RenderCopy(s.renderer, s.texture, nullptr, nullptr);
+    SDL_RenderPresent(s.renderer);
+}
+
+void OfferClipboard() {
+    SdlState& s = State();
+    std::optional<std::string> text;
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        text.swap(s.clipboardToOffer);
+    }
+    if (text)
+        SDL_SetClipboardText(text->c_str());
+}
+
+// A mouse position in window pixels to a screen pixel. SDL has already undone the logical
+// scaling; a position in the letterbox around the screen is pulled to its edge.
+void PlacePoint(BackendEvent& event, Sint32 x, Sint32 y) {
+    event.x = std::clamp(static_cast<int>(x), 0, kScreenWidth - 1);
+    event.y = std::clamp(static_cast<int>(y), 0, kScreenHeight - 1);
+}
+
+void Emit(BackendEvent::Kind kind, int x = 0, int y = 0) {
+    BackendEvent event;
+    event.kind = kind;
+    event.x = x;
+    event.y = y;
+    State().pending.push_back(event);
+}
+
+// Turns one SDL event into zero or more device events on the pending list.
+void Translate(const SDL_Event& e) {
+    SdlState& s = State();
+    switch (e.type) {
+        case SDL_QUIT:
+            Emit(BackendEvent::Quit);
+            break;
+        case SDL_MOUSEBUTTONDOWN: {
+            if (s.stylusButton != 0)
+                break;  // one stylus: a second button changes nothing
+            if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT)
+                break;
+            s.stylusButton = e.button.button;
+            BackendEvent event;
+            event.kind = e.button.button == SDL_BUTTON_LEFT ? BackendEvent::StylusDown
+                                                            : BackendEvent::HoldDown;
+            PlacePoint(event, e.button.x, e.button.y);
+            s.pending.push_back(event);
+            break;
+        }
+        case SDL_MOUSEMOTION: {
+            if (s.stylusButton == 0)
+                break;  // the stylus is up: nothing moves on the device
+            BackendEvent event;
+            event.kind = BackendEvent::StylusMove;
+            PlacePoint(event, e.motion.x, e.motion.y);
+            s.pending.push_back(event);
+            break;
+        }
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.button != s.stylusButton)
+                break;
+            s.stylusButton = 0;
+            BackendEvent event;
+            event.kind = BackendEvent::StylusUp;
+            PlacePoint(event, e.button.x, e.button.y);
+            s.pending.push_back(event);
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            UINT vk = VirtualKeyFromSdl(e.key.keysym.sym);
+            if (vk == 0)
+                break;
+            BackendEvent event;
+            event.kind = e.type == SDL_KEYDOWN ? BackendEvent::KeyDown : BackendEvent::KeyUp;
+            event.vk = vk;
+            s.pending.push_back(event);
+            // Keys that type a control character give it here, right after the key, since SDL
+            // reports no text for them; every other character comes as committed text.
+            if (e.type == SDL_KEYDOWN) {
+                char16_t ch = ControlCharFromSdl(e.key.keysym.sym, e.key.keysym.mod);
+                if (ch != 0) {
+                    BackendEvent text;
+                    text.kind = BackendEvent::Char;
+                    text.ch = ch;
+                    s.pending.push_back(text);
+                }
+            }
+            break;
+        }
+        case SDL_TEXTINPUT:
+            for (char16_t unit : Utf8ToUtf16(e.text.text)) {
+                BackendEvent event;
+                event.kind = BackendEvent::Char;
+                event.ch = unit;
+                s.pending.push_back(event);
+            }
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                Render();
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && s.stylusButton != 0) {
+                // The release will not reach us: lift the stylus now rather than leave it
+                // down for good.
+                s.stylusButton = 0;
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);
+                BackendEvent event;
+                event.kind = BackendEvent::StylusUp;
+                PlacePoint(event, x, y);
+                s.pending.push_back(event);
+            }
+            break;
+        default:
+            if (e.type == s.userEvent) {
+                switch (e.user.code) {
+                    case kWakeCode:
+                        s.wakePending = false;
+                        Emit(BackendEvent::Wake);
+                        break;
+                    case kRaiseCode:
+                        SDL_RaiseWindow(s.window);
+                        break;
+                    case kClipboardCode:
+                        OfferClipboard();
+                        break;
+                    case kPresentCode:
+                        Render();
+                        break;
+                    default:
+                        break;
+                }
+            }
+            break;
+    }
+}
+
+void DestroyWindow() {
+    SdlState& s = State();
+    if (s.texture)
+        SDL_DestroyTexture(s.texture);
+    if (s.renderer)
+        SDL_DestroyRenderer(s.renderer);
+    if (s.window)
+        SDL_DestroyWindow(s.window);
+    s.texture = nullptr;
+    s.renderer = nullptr;
+    s.window = nullptr;
+}
+
+bool Fail(const char* what) {
+    std::fprintf(stderr, "%s: %s: %s\n", program_invocation_short_name, what, SDL_GetError());
+    DestroyWindow();
+    SDL_Quit();
+    return false;
+}
+
+bool SdlInit() {
+    SdlState& s = State();
+    if (s.ready)
+        return true;
+    int scale = ScaleSetting();
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        return Fail("cannot open a display");
+    s.userEvent = SDL_RegisterEvents(1);
+    if (s.userEvent == static_cast<Uint32>(-1))
+        return Fail("cannot register an event type");
+    s.window = SDL_CreateWindow(program_invocation_short_name, SDL_WINDOWPOS_UNDEFINED,
+                                SDL_WINDOWPOS_UNDEFINED, kScreenWidth * scale,
+                                kScreenHeight * scale, SDL_WINDOW_SHOWN);
+    if (!s.window)
+        return Fail("cannot open a window");
+    s.renderer = SDL_CreateRenderer(s.window, -1, 0);
+    if (!s.renderer)
+        return Fail("cannot draw in the window");
+    // The screen keeps its shape and whole-number scale even if the desktop resizes the window;
+    // SDL then also gives mouse positions in screen pixels.
+    SDL_RenderSetLogicalSize(s.renderer, kScreenWidth, kScreenHeight);
+    SDL_RenderSetIntegerScale(s.renderer, SDL_TRUE);
+    s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                  kScreenWidth, kScreenHeight);
+    if (!s.texture)
+        return Fail("cannot draw in the window");
+    SDL_StartTextInput();
+    s.windowThread = std::this_thread::get_id();
+    s.stylusButton = 0;
+    s.pending.clear();
+    s.ready = true;
+    // A Wake that came before the window existed still wakes the first wait.
+    if (s.wakePending)
+        PushUserEvent(kWakeCode);
+    return true;
+}
+
+void SdlPresent(const Surface& screen) {
+    SdlState& s = State();
+    if (screen.width != kScreenWidth || screen.height != kScreenHeight ||
+        screen.pixels.size() < static_cast<size_t>(kScreenWidth) * kScreenHeight)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        s.frame.assign(screen.pixels.begin(),
+                       screen.pixels.begin() + static_cast<size_t>(kScreenWidth) * kScreenHeight);
+    }
+    if (OnWindowThread())
+        Render();
+    else
+        PushUserEvent(kPresentCode);
+}
+
+int64_t SdlNowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 g_clockStart)
+        .count();
+}
+
+bool SdlWaitEvent(BackendEvent* event, int64_t deadlineMs) {
+    SdlState& s = State();
+    for (;;) {
+        if (!s.pending.empty()) {
+            *event = s.pending.front();
+            s.pending.pop_front();
+            return true;
+        }
+        if (!s.ready)
+            return false;
+        SDL_Event e;
+        int got;
+        if (deadlineMs < 0) {
+            got = SDL_WaitEvent(&e);
+            if (!got)
+                SDL_Delay(1);  // an error in the event queue: do not spin
+        } else {
+            int64_t left = deadlineMs - SdlNowMs();
+            if (left <= 0) {
+                got = SDL_PollEvent(&e);
+                if (!got)
+                    return false;
+            } else {
+                got = SDL_WaitEventTimeout(&e, static_cast<int>(std::min<int64_t>(left, INT_MAX)));
+            }
+        }
+        if (got)
+            Translate(e);
+    }
+}
+
+void SdlWake() {
+    SdlState& s = State();
+    // Wakes coalesce: one event is in the queue until a wait takes it.
+    if (!s.wakePending.exchange(true))
+        PushUserEvent(kWakeCode);
+}
+
+void SdlSetClipboardText(const std::u16string& text) {
+    SdlState& s = State();
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        s.clipboardToOffer = HostTextFromDevice(text);
+    }
+    if (OnWindowThread())
+        OfferClipboard();
+    else
+        PushUserEvent(kClipboardCode);
+}
+
+bool SdlGetClipboardText(std::u16string* text) {
+    SdlState& s = State();
+    {
+        // Text offered but not yet handed to the host is what the host will have.
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (s.clipboardToOffer) {
+            *text = DeviceTextFromHost(*s.clipboardToOffer);
+            return !text->empty();
+        }
+    }
+    // Reading the host's clipboard talks to the display: only the window thread may.
+    if (!OnWindowThread() || !SDL_HasClipboardText())
+        return false;
+    char* host = SDL_GetClipboardText();
+    if (!host)
+        return false;
+    *text = DeviceTextFromHost(host);
+    SDL_free(host);
+    return !text->empty();
+}
+
+void SdlRaise() {
+    if (OnWindowThread())
+        SDL_RaiseWindow(State().window);
+    else
+        PushUserEvent(kRaiseCode);
+}
+
+void SdlShutdown() {
+    SdlState& s = State();
+    if (!s.ready)
+        return;
+    s.ready = false;
+    DestroyWindow();
+    SDL_Quit();
+    s.pending.clear();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.frame.clear();
+    s.clipboardToOffer.reset();
+}
+
+}  // namespace
+
+const Backend kSdlBackend = {
+    "sdl",    SdlInit,     SdlPresent,          SdlWaitEvent,
+    SdlWake,  SdlNowMs,    SdlSetClipboardText, SdlGetClipboardText,
+    SdlRaise, SdlShutdown,
+};
+
+}  // namespace qv

@@ -1,0 +1,6 @@
+# The backends: each sub-folder lists its own sources in its own sources.cmake.
+foreach(backend_part headless sdl)
+  if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/${backend_part}/sources.cmake)
+    include(${CMAKE_CURRENT_LIST_DIR}/${backend_part}/sources.cmake)
+  endif()
+endforeach()
