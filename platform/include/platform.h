@@ -4,3 +4,4 @@
 #include "platform/types.h"
 #include "platform/kernel.h"
 #include "platform/menu.h"
+#include "platform/gdi.h"

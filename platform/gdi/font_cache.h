@@ -1,0 +1,68 @@
+// Fonts at a size, through FreeType, and their glyphs. A FontInstance is one face at one pixel
+// size in one rendering mode (embedded 1-bit strike, 1-bit outline or grey outline), with
+// synthetic bold and italic as needed; instances are shared by every font handle that asks for
+// the same, and live as long as the process. Glyphs are rendered once and cached.
+//
+// All glyph access happens under FontLock(): FreeType faces are not thread-safe, and the
+// cache grows while text is drawn. Glyph references stay valid for the instance's lifetime.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/gdi.h"
+
+namespace qv::gdi {
+
+struct Glyph {
+    int advance = 0;  // pixels to the next glyph
+    int left = 0;     // bitmap's left edge relative to the pen position
+    int top = 0;      // bitmap's top row above the baseline
+    int width = 0;
+    int rows = 0;
+    std::vector<uint8_t> coverage;  // width * rows, 0 (none) to 255 (full)
+};
+
+class FontInstance {
+  public:
+    struct Impl;
+    explicit FontInstance(std::unique_ptr<Impl> impl);
+    ~FontInstance();
+    FontInstance(const FontInstance&) = delete;
+    FontInstance& operator=(const FontInstance&) = delete;
+
+    int pixelSize = 12;  // em size in pixels
+    int ascent = 0;
+    int descent = 0;
+    int aveCharWidth = 0;
+    int maxCharWidth = 0;
+    int weight = FW_NORMAL;
+    bool italic = false;
+    std::string family;
+    bool usesStrike = false;
+    bool greyscale = false;
+
+    int height() const { return ascent + descent; }
+    // The glyph drawn for a code point. Call with FontLock() held.
+    const Glyph& GlyphFor(char32_t codePoint);
+
+  private:
+    std::unique_ptr<Impl> impl_;
+};
+
+std::mutex& FontLock();
+
+// The instance a font description asks for; never null (a face that cannot be loaded at all
+// gives an instance whose glyphs are empty boxes of the right size).
+std::shared_ptr<FontInstance> AcquireFont(const LOGFONTW& logfont);
+
+// The glyph for each UTF-16 unit: a valid surrogate pair is drawn as one glyph on its first
+// unit and its second unit gets none (null: advance 0). Call with FontLock() held.
+void GlyphsFor(FontInstance& font, const WCHAR* text, size_t count,
+               std::vector<const Glyph*>& glyphs);
+
+}  // namespace qv::gdi

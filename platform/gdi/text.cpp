@@ -1,0 +1,218 @@
+// Text drawing and measuring over the font cache.
+#include <algorithm>
+#include <vector>
+
+#include "gdi/raster.h"
+
+namespace qv::gdi {
+namespace {
+
+uint32_t Blend(uint32_t dst, uint32_t color, unsigned alpha) {
+    if (alpha >= 255)
+        return color;
+    unsigned inverse = 255 - alpha;
+    uint32_t out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        unsigned d = (dst >> shift) & 0xFF;
+        unsigned c = (color >> shift) & 0xFF;
+        out |= ((d * inverse + c * alpha + 127) / 255) << shift;
+    }
+    return out;
+}
+
+// Draws one glyph with its pen position at (penX, baseline) in surface coordinates.
+void DrawGlyph(Surface& surface, const RECT& limit, const Glyph& glyph, int64_t penX,
+               int64_t baseline, uint32_t color) {
+    int64_t left = penX + glyph.left;
+    int64_t top = baseline - glyph.top;
+    int64_t x0 = std::max<int64_t>(left, limit.left);
+    int64_t x1 = std::min<int64_t>(left + glyph.width, limit.right);
+    int64_t y0 = std::max<int64_t>(top, limit.top);
+    int64_t y1 = std::min<int64_t>(top + glyph.rows, limit.bottom);
+    for (int64_t y = y0; y < y1; ++y) {
+        const uint8_t* in = glyph.coverage.data() + (y - top) * glyph.width;
+        uint32_t* out = surface.pixels.data() + y * surface.width;
+        for (int64_t x = x0; x < x1; ++x) {
+            unsigned alpha = in[x - left];
+            if (alpha)
+                out[x] = Blend(out[x], color, alpha);
+        }
+    }
+}
+
+// Sums advances; `running`, when given, receives the running total after each unit.
+int64_t Measure(const std::vector<const Glyph*>& glyphs, const INT* dx,
+                std::vector<int64_t>* running) {
+    int64_t total = 0;
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        total += dx ? dx[i] : (glyphs[i] ? glyphs[i]->advance : 0);
+        if (running)
+            running->push_back(total);
+    }
+    return total;
+}
+
+}  // namespace
+}  // namespace qv::gdi
+
+using namespace qv::gdi;
+
+BOOL ExtTextOutW(HDC handle, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count,
+                 const INT* dx) {
+    auto dc = GetDc(handle);
+    if (!dc || (count > 0 && !text))
+        return FALSE;
+    if (count > (1u << 24))
+        return FALSE;  // more than any line could show; a bad count
+    RECT limit = DrawableRect(*dc);
+    if (rect) {
+        int64_t ox = dc->origin.x, oy = dc->origin.y;
+        RECT box{
+            static_cast<LONG>(std::clamp<int64_t>(rect->left + ox, limit.left, limit.right)),
+            static_cast<LONG>(std::clamp<int64_t>(rect->top + oy, limit.top, limit.bottom)),
+            static_cast<LONG>(std::clamp<int64_t>(rect->right + ox, limit.left, limit.right)),
+            static_cast<LONG>(std::clamp<int64_t>(rect->bottom + oy, limit.top, limit.bottom))};
+        if (options & ETO_OPAQUE)
+            FillLogical(*dc, limit, rect->left, rect->top, rect->right, rect->bottom,
+                        qv::PixelFromColor(dc->bkColor));
+        if (options & ETO_CLIPPED)
+            limit = Intersect(limit, box);
+    }
+    if (count == 0 || !dc->surface || IsEmpty(limit))
+        return TRUE;
+
+    std::shared_ptr<GdiObject> fontObject = dc->font;
+    FontInstance& font = *fontObject->font;
+    std::lock_guard<std::mutex> lock(FontLock());
+    std::vector<const Glyph*> glyphs;
+    GlyphsFor(font, text, count, glyphs);
+    int64_t width = Measure(glyphs, dx, nullptr);
+    int height = font.height();
+    if (dc->bkMode == OPAQUE)
+        FillLogical(*dc, limit, x, y, x + width, int64_t{y} + height,
+                    qv::PixelFromColor(dc->bkColor));
+    uint32_t color = qv::PixelFromColor(dc->textColor);
+    int64_t penX = int64_t{x} + dc->origin.x;
+    int64_t baseline = int64_t{y} + dc->origin.y + font.ascent;
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        if (glyphs[i] && penX < limit.right)
+            DrawGlyph(*dc->surface, limit, *glyphs[i], penX, baseline, color);
+        penX += dx ? dx[i] : (glyphs[i] ? glyphs[i]->advance : 0);
+    }
+    const LOGFONTW& lf = fontObject->logfont;
+    int thickness = std::max(1, (font.pixelSize + 8) / 16);
+    if (lf.lfUnderline) {
+        int64_t top = int64_t{y} + font.ascent + std::max(0, (font.descent - thickness) / 2);
+        FillLogical(*dc, limit, x, top, x + width, top + thickness, color);
+    }
+    if (lf.lfStrikeOut) {
+        int64_t top = int64_t{y} + font.ascent - (font.pixelSize * 3 + 5) / 10;
+        FillLogical(*dc, limit, x, top, x + width, top + thickness, color);
+    }
+    return TRUE;
+}
+
+BOOL TextOutW(HDC dc, int x, int y, LPCWSTR text, int count) {
+    if (count < 0)
+        return FALSE;
+    return ExtTextOutW(dc, x, y, 0, nullptr, text, static_cast<UINT>(count), nullptr);
+}
+
+BOOL GetTextExtentExPointW(HDC handle, LPCWSTR text, int count, int maxExtent, INT* fit,
+                           INT* partial, SIZE* size) {
+    auto dc = GetDc(handle);
+    if (!dc || count < 0 || (count > 0 && !text) || count > (1 << 24))
+        return FALSE;
+    std::shared_ptr<GdiObject> fontObject = dc->font;
+    FontInstance& font = *fontObject->font;
+    std::lock_guard<std::mutex> lock(FontLock());
+    std::vector<const Glyph*> glyphs;
+    GlyphsFor(font, text, static_cast<size_t>(count), glyphs);
+    std::vector<int64_t> running;
+    int64_t width = Measure(glyphs, nullptr, &running);
+    if (fit) {
+        int n = 0;
+        while (n < count && running[n] <= maxExtent)
+            ++n;
+        *fit = n;
+    }
+    if (partial)
+        for (int i = 0; i < count; ++i)
+            partial[i] = static_cast<INT>(std::min<int64_t>(running[i], INT32_MAX));
+    if (size)
+        *size = {static_cast<LONG>(std::min<int64_t>(width, INT32_MAX)), font.height()};
+    return TRUE;
+}
+
+BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, SIZE* size) {
+    return GetTextExtentExPointW(dc, text, count, 0, nullptr, nullptr, size);
+}
+
+BOOL GetTextMetricsW(HDC handle, TEXTMETRICW* metrics) {
+    auto dc = GetDc(handle);
+    if (!dc || !metrics)
+        return FALSE;
+    std::shared_ptr<GdiObject> fontObject = dc->font;
+    const FontInstance& font = *fontObject->font;
+    const LOGFONTW& lf = fontObject->logfont;
+    TEXTMETRICW tm{};
+    tm.tmHeight = font.height();
+    tm.tmAscent = font.ascent;
+    tm.tmDescent = font.descent;
+    tm.tmInternalLeading = std::max(0, font.height() - font.pixelSize);
+    tm.tmExternalLeading = 0;
+    tm.tmAveCharWidth = font.aveCharWidth;
+    tm.tmMaxCharWidth = font.maxCharWidth;
+    tm.tmWeight = font.weight;
+    tm.tmOverhang = 0;  // synthetic bold is in the advances already
+    tm.tmDigitizedAspectX = 96;
+    tm.tmDigitizedAspectY = 96;
+    tm.tmFirstChar = 0x20;
+    tm.tmLastChar = 0xFFFF;
+    tm.tmDefaultChar = 0x20;
+    tm.tmBreakChar = 0x20;
+    tm.tmItalic = font.italic ? 1 : 0;
+    tm.tmUnderlined = lf.lfUnderline ? 1 : 0;
+    tm.tmStruckOut = lf.lfStrikeOut ? 1 : 0;
+    tm.tmPitchAndFamily = 0;
+    tm.tmCharSet = lf.lfCharSet;
+    *metrics = tm;
+    return TRUE;
+}
+
+int DrawTextW(HDC dc, LPCWSTR text, int count, RECT* rect, UINT format) {
+    if (!rect || (count != 0 && !text))
+        return 0;
+    if (count < 0) {
+        count = 0;
+        while (count < (1 << 24) && text[count] != 0)
+            ++count;
+    }
+    SIZE size{};
+    if (!GetTextExtentPoint32W(dc, text, count, &size))
+        return 0;
+    if (format & DT_CALCRECT) {
+        rect->right =
+            static_cast<LONG>(std::min<int64_t>(int64_t{rect->left} + size.cx, INT32_MAX));
+        rect->bottom =
+            static_cast<LONG>(std::min<int64_t>(int64_t{rect->top} + size.cy, INT32_MAX));
+        return size.cy;
+    }
+    int64_t x = rect->left;
+    if (format & DT_CENTER)
+        x = (int64_t{rect->left} + rect->right - size.cx) / 2;
+    else if (format & DT_RIGHT)
+        x = int64_t{rect->right} - size.cx;
+    int64_t y = rect->top;
+    if (format & DT_SINGLELINE) {
+        if (format & DT_VCENTER)
+            y = (int64_t{rect->top} + rect->bottom - size.cy) / 2;
+        else if (format & DT_BOTTOM)
+            y = int64_t{rect->bottom} - size.cy;
+    }
+    UINT options = (format & DT_NOCLIP) ? 0 : ETO_CLIPPED;
+    ExtTextOutW(dc, static_cast<int>(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX)),
+                static_cast<int>(std::clamp<int64_t>(y, INT32_MIN, INT32_MAX)), options, rect, text,
+                static_cast<UINT>(count), nullptr);
+    return static_cast<int>(std::clamp<int64_t>(y - rect->top + size.cy, 0, INT32_MAX));
+}
