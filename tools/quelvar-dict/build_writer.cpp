@@ -122,6 +122,11 @@ std::string DictWriter::Finish(const std::u16string& name) {
             throw BuildError("the name holds a line break or a zero character");
         }
     }
+    // A dictionary without titles could not be opened: its empty title file cannot be mapped.
+    if (stats_.entries == 0) {
+        throw BuildError("the input holds no entries to write (" + std::to_string(stats_.leftOut) +
+                         " left out: their title has no GBK form)");
+    }
     std::string index;
     if (tree_) {
         groupTree_.SortAndPlaceTitles([&](GroupNode& group) {
@@ -135,11 +140,7 @@ std::string DictWriter::Finish(const std::u16string& name) {
     } else {
         index = SerializeFlat(flat_);
     }
-    // A flat index must not begin with the tree marker; the first title offset is always 0,
-    // so it cannot. An empty index (no entries) cannot be loaded, so it gets one empty node.
-    if (index.empty())
-        index = std::string("\xFF\xFF\xFF\xFF\0\0\0\0", 8);
-
+    // (A flat index never begins with the tree marker: its first title offset is 0.)
     for (PartFile* part : {&titles_, &contents_}) {
         if (fflush(part->file) != 0 || ferror(part->file)) {
             throw BuildError(SystemError("cannot write", part->partPath));

@@ -8,8 +8,8 @@
 // ".part" files.
 //
 // Every failure throws BuildError: a file that cannot be written, and anything the format
-// cannot hold (a title longer than 65535 bytes in the flat format, an offset beyond
-// `maxOffset`, a node with too many records). Nothing is ever written truncated.
+// cannot hold (no entries at all, a title longer than 65535 bytes in the flat format, an offset
+// beyond `maxOffset`, a node with too many records). Nothing is ever written truncated.
 #pragma once
 
 #include <cstdint>
