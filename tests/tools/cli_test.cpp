@@ -1,0 +1,136 @@
+// quelvar-dict end to end: the real program builds dictionaries, then dump, rows and search
+// read them back; every output line is checked.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "test_files.h"
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::vector<std::string> lines;  // standard output
+    std::string errors;
+};
+
+class QuelvarDict : public ::testing::Test {
+  protected:
+    qvtest::TempDir dir;
+
+    Result Run(const std::vector<std::string>& args) {
+        std::string command = "'" + std::string(QV_BIN_DIR) + "/quelvar-dict'";
+        for (const std::string& arg : args)
+            command += " '" + arg + "'";
+        command += " >'" + dir.Host("stdout") + "' 2>'" + dir.Host("stderr") + "'";
+        int raw = std::system(command.c_str());
+        Result result;
+        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        std::istringstream out(qvtest::ReadFile(dir.Host("stdout")));
+        for (std::string line; std::getline(out, line);)
+            result.lines.push_back(line);
+        result.errors = qvtest::ReadFile(dir.Host("stderr"));
+        return result;
+    }
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(QuelvarDict, BuildTreeThenDumpRowsAndSearch) {
+    qvtest::WriteFile(dir.Host("cedict.u8"),
+                      "# CC-CEDICT\n"
+                      "中國 中国 [Zhong1 guo2] /China/\n"
+                      "中文 中文 [Zhong1 wen2] /Chinese language/\n"
+                      "𠀀 𠀀 [xx5] /a character without a GBK form/\n"
+                      "愛 爱 [ai4] /to love/affection/\n");
+    std::string out = dir.Host("dicts/c");
+    Result build = Run({"build", "--tree", "--name", "CE sample", dir.Host("cedict.u8"), out});
+    EXPECT_EQ(build.status, 0) << build.errors;
+    EXPECT_EQ(build.lines, (Lines{"wrote 3 entries in 4 groups: " + out + "/cedict.ini",
+                                  "left out 1 entries (title not in GBK), replaced 0 characters "
+                                  "of texts by ? (not in GBK)"}));
+
+    // Titles 中国 0, 中文 5, 爱 10, then the groups A 13, 爱 15, Z 18, 中 20. Texts at 0,
+    // 31 and 61. Nodes: root 4, A 42, 爱 63, Z 84, 中 105.
+    const Lines dump = {
+        "name\tCE sample",        "0\tG\t13\t-1\t-1\t1\tA",  "1\tG\t15\t-1\t-1\t1\t爱",
+        "2\tE\t10\t2\t61\t0\t爱", "0\tG\t18\t-1\t-1\t1\tZ",  "1\tG\t20\t-1\t-1\t2\t中",
+        "2\tE\t0\t4\t0\t0\t中国", "2\tE\t5\t4\t31\t0\t中文",
+    };
+    EXPECT_EQ(Run({"dump", out + "/cedict.ini"}).lines, dump);
+    // Shapes: 21 and 53 are an open first and last group, 5 an open only group.
+    const Lines rows = {
+        "0\t0\t21\t0\t13\t-1\tA",  "1\t1\t5\t1\t15\t-1\t爱", "2\t2\t0\t1\t10\t61\t爱",
+        "3\t0\t53\t0\t18\t-1\tZ",  "4\t1\t5\t0\t20\t-1\t中", "5\t2\t1\t0\t0\t0\t中国",
+        "6\t2\t3\t0\t5\t31\t中文",
+    };
+    EXPECT_EQ(Run({"rows", "--expand-all", out + "/cedict.ini"}).lines, rows);
+
+    std::string dicts = dir.Host("dicts");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {{"中", dicts}, 0, {"CE sample\t0\t0\t中国", "CE sample\t5\t31\t中文"}},
+        {{"--exact", "中", dicts}, 1, {}},
+        {{"--exact", "中国", dicts}, 0, {"CE sample\t0\t0\t中国"}},
+        {{"--contains", "文", dicts}, 0, {"CE sample\t5\t31\t中文"}},
+        {{"--contains", "love", dicts}, 1, {}},
+        {{"--full-text", "love", dicts}, 0, {"CE sample\t10\t61\t爱"}},
+        {{"--full-text", "--show", "China", dicts},
+         0,
+         {"CE sample\t0\t0\t中国", "Zhōng guó\\r\\n繁体：中國\\r\\nChina", ""}},
+        {{"--show", "爱", dicts},
+         0,
+         {"CE sample\t10\t61\t爱", "ài\\r\\n繁体：愛\\r\\n1. to love\\r\\n2. affection", ""}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"search"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Result result = Run(args);
+        EXPECT_EQ(result.status, c.status) << args[1] << " " << args[2];
+        EXPECT_EQ(result.lines, c.lines) << args[1] << " " << args[2];
+    }
+}
+
+TEST_F(QuelvarDict, BuildFlatListWithReplacedCharacters) {
+    qvtest::WriteFile(dir.Host("words.tsv"), "好\thǎo\\ngood ♫\n书\tshū\\nbook\n");
+    std::string out = dir.Host("flat");
+    Result build = Run({"build", dir.Host("words.tsv"), out});
+    EXPECT_EQ(build.status, 0) << build.errors;
+    EXPECT_EQ(build.lines, (Lines{"wrote 2 entries in 0 groups: " + out + "/words.ini",
+                                  "left out 0 entries (title not in GBK), replaced 1 characters "
+                                  "of texts by ? (not in GBK)"}));
+    // 好 at 0, 书 at 3; "hǎo\r\ngood ?" is 12 bytes, so the second text starts at 13.
+    EXPECT_EQ(Run({"dump", out + "/words.ini"}).lines,
+              (Lines{"name\twords", "0\tE\t0\t2\t0\t0\t好", "0\tE\t3\t2\t13\t0\t书"}));
+    Result show = Run({"search", "--show", "好", out});
+    EXPECT_EQ(show.lines, (Lines{"words\t0\t0\t好", "hǎo\\r\\ngood ?", ""}));
+}
+
+TEST_F(QuelvarDict, BuildErrorsExitWithTwo) {
+    qvtest::WriteFile(dir.Host("long.tsv"), std::string(65536, 'x') + "\ttext\n");
+    qvtest::WriteFile(dir.Host("bad.u8"), "中國 中国 Zhong1 guo2 /China/\n");
+    const std::vector<std::vector<std::string>> cases = {
+        {"build", dir.Host("absent.tsv"), dir.Host("out")},
+        {"build", dir.Host("long.tsv"), dir.Host("out")},
+        {"build", "--cedict", dir.Host("bad.u8"), dir.Host("out")},
+        {"build", "--name", "", dir.Host("long.tsv"), dir.Host("out")},
+        {"build", "--bogus", dir.Host("long.tsv"), dir.Host("out")},
+        {"build", dir.Host("long.tsv")},
+    };
+    for (const auto& args : cases) {
+        Result result = Run(args);
+        EXPECT_EQ(result.status, 2) << args[1];
+        EXPECT_TRUE(result.lines.empty()) << args[1];
+        EXPECT_NE(result.errors.find("quelvar-dict"), std::string::npos) << args[1];
+    }
+}
+
+}  // namespace
