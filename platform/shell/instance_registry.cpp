@@ -1,0 +1,281 @@
+// Both sides of the single-instance registry. The serving side starts with the first
+// registered window: it binds "w<pid>" in the instance folder under a temporary name, listens,
+// then renames it into place, so a socket file is never seen before it answers, and a stale
+// file left by a dead process that had our pid is replaced in one step. One thread answers the
+// requests, one connection at a time, each bounded in time.
+#include "shell/instance_registry.h"
+
+#include <dirent.h>
+#include <errno.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "kernel/handle_table.h"
+#include "shell/instance_folder.h"
+#include "shell/instance_protocol.h"
+#include "shell/instance_socket.h"
+
+namespace qv {
+namespace {
+
+struct LocalWindow {
+    uintptr_t window;
+    std::u16string className;
+    std::u16string title;
+};
+
+struct RemoteWindow {
+    pid_t pid;
+    uint64_t window;
+};
+
+struct Registry {
+    std::mutex mutex;  // guards the fields below
+    std::vector<LocalWindow> windows;
+    bool listenTried = false;
+    std::atomic<void (*)(HWND)> handler{nullptr};
+
+    std::mutex remoteMutex;  // makes finding the same window twice give one handle
+    HandleTable<RemoteWindow> remotes{HandleKind::RemoteWindow};
+};
+
+Registry& TheRegistry() {
+    static Registry* registry = new Registry;  // lives until the process ends
+    return *registry;
+}
+
+char16_t FoldAscii(char16_t c) {
+    return (c >= u'a' && c <= u'z') ? c - (u'a' - u'A') : c;
+}
+
+bool NamesMatch(const std::optional<std::u16string>& wanted, const std::u16string& name) {
+    if (!wanted)
+        return true;
+    return std::equal(wanted->begin(), wanted->end(), name.begin(), name.end(),
+                      [](char16_t a, char16_t b) { return FoldAscii(a) == FoldAscii(b); });
+}
+
+std::optional<std::u16string> NameFrom(LPCWSTR text) {
+    if (!text)
+        return std::nullopt;
+    return std::u16string(text);
+}
+
+void Answer(int fd) {
+    LimitSocketWaits(fd, kServeWaitMs);
+    if (!PeerIsOurUser(fd))
+        return;
+    std::vector<unsigned char> buffer(kMaxRequestBytes);
+    ssize_t got = recv(fd, buffer.data(), buffer.size(), MSG_TRUNC);
+    InstanceReply reply;
+    InstanceRequest request;
+    if (got <= 0 || static_cast<size_t>(got) > buffer.size() ||
+        !DecodeRequest(buffer.data(), static_cast<size_t>(got), &request)) {
+        reply.status = 0;
+        send(fd, &reply, sizeof reply, MSG_NOSIGNAL);
+        return;
+    }
+    Registry& registry = TheRegistry();
+    bool known = false;
+    {
+        std::lock_guard<std::mutex> lock(registry.mutex);
+        for (const LocalWindow& local : registry.windows) {
+            if (request.op == InstanceOp::Find && NamesMatch(request.className, local.className) &&
+                NamesMatch(request.title, local.title)) {
+                reply.window = local.window;
+                break;
+            }
+            if (request.op == InstanceOp::Raise && local.window == request.window)
+                known = true;
+        }
+    }
+    if (request.op == InstanceOp::Raise && known) {
+        if (auto handler = registry.handler.load()) {
+            handler(reinterpret_cast<HWND>(static_cast<uintptr_t>(request.window)));
+            reply.status = 1;
+        }
+    }
+    send(fd, &reply, sizeof reply, MSG_NOSIGNAL);
+}
+
+void Serve(int listener) {
+    for (;;) {
+        int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno != EINTR && errno != ECONNABORTED)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            continue;
+        }
+        Answer(fd);
+        close(fd);
+    }
+}
+
+// Binds and publishes our socket and starts answering. Without a safe folder the process is
+// simply not found by others.
+void StartServing() {
+    std::optional<std::string> folder = InstanceFolder();
+    if (!folder)
+        return;
+    std::string path = InstanceSocketPath(*folder, getpid());
+    std::string temporary = *folder + "/.w" + std::to_string(getpid());
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (temporary.size() >= sizeof address.sun_path)
+        return;
+    std::memcpy(address.sun_path, temporary.c_str(), temporary.size() + 1);
+    int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return;
+    unlink(temporary.c_str());
+    if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        chmod(temporary.c_str(), 0600) != 0 || listen(fd, 16) != 0 ||
+        rename(temporary.c_str(), path.c_str()) != 0) {
+        unlink(temporary.c_str());
+        close(fd);
+        return;
+    }
+    try {
+        std::thread(Serve, fd).detach();
+    } catch (...) {
+        unlink(path.c_str());
+        close(fd);
+    }
+}
+
+// Removes a socket file nobody listens on, if it is one of ours.
+void RemoveStale(const std::string& path) {
+    struct stat info;
+    if (lstat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode) && info.st_uid == geteuid())
+        unlink(path.c_str());
+}
+
+HWND RemoteHandle(pid_t pid, uint64_t window) {
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> lock(registry.remoteMutex);
+    uintptr_t found = 0;
+    registry.remotes.ForEach([&](uintptr_t handle, const std::shared_ptr<RemoteWindow>& remote) {
+        if (remote->pid == pid && remote->window == window)
+            found = handle;
+    });
+    if (!found)
+        found = registry.remotes.Add(std::make_shared<RemoteWindow>(RemoteWindow{pid, window}));
+    return reinterpret_cast<HWND>(found);
+}
+
+std::optional<InstanceReply> Ask(const std::string& folder, pid_t pid,
+                                 const InstanceRequest& request) {
+    std::string path = InstanceSocketPath(folder, pid);
+    int fd = -1;
+    switch (ConnectToInstance(path, &fd)) {
+        case ConnectResult::Stale:
+            RemoveStale(path);
+            return std::nullopt;
+        case ConnectResult::Failed:
+            return std::nullopt;
+        case ConnectResult::Connected:
+            break;
+    }
+    InstanceReply reply;
+    bool ok = ExchangeWithInstance(fd, request, &reply);
+    close(fd);
+    if (!ok)
+        return std::nullopt;
+    return reply;
+}
+
+}  // namespace
+
+void RegisterTopLevelWindow(HWND window, const std::u16string& className,
+                            const std::u16string& title) {
+    Registry& registry = TheRegistry();
+    auto value = reinterpret_cast<uintptr_t>(window);
+    bool startServing = false;
+    {
+        std::lock_guard<std::mutex> lock(registry.mutex);
+        auto it = std::find_if(registry.windows.begin(), registry.windows.end(),
+                               [&](const LocalWindow& w) { return w.window == value; });
+        if (it != registry.windows.end()) {
+            it->className = className;
+            it->title = title;
+        } else {
+            registry.windows.push_back(LocalWindow{value, className, title});
+        }
+        startServing = !registry.listenTried;
+        registry.listenTried = true;
+    }
+    if (startServing)
+        StartServing();
+}
+
+void UnregisterTopLevelWindow(HWND window) {
+    Registry& registry = TheRegistry();
+    auto value = reinterpret_cast<uintptr_t>(window);
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    std::erase_if(registry.windows, [&](const LocalWindow& w) { return w.window == value; });
+}
+
+HWND FindRemoteWindow(LPCWSTR className, LPCWSTR title) {
+    InstanceRequest request;
+    request.op = InstanceOp::Find;
+    request.className = NameFrom(className);
+    request.title = NameFrom(title);
+    if ((request.className && request.className->size() > kMaxNameUnits) ||
+        (request.title && request.title->size() > kMaxNameUnits))
+        return nullptr;
+    std::optional<std::string> folder = InstanceFolder();
+    if (!folder)
+        return nullptr;
+    std::vector<pid_t> pids;
+    if (DIR* dir = opendir(folder->c_str())) {
+        while (dirent* entry = readdir(dir)) {
+            pid_t pid = PidFromSocketName(entry->d_name);
+            if (pid != 0 && pid != getpid())
+                pids.push_back(pid);
+        }
+        closedir(dir);
+    }
+    std::sort(pids.begin(), pids.end());
+    for (pid_t pid : pids) {
+        std::optional<InstanceReply> reply = Ask(*folder, pid, request);
+        if (reply && reply->window != 0)
+            return RemoteHandle(pid, reply->window);
+    }
+    return nullptr;
+}
+
+bool IsRemoteWindow(HWND window) {
+    auto value = reinterpret_cast<uintptr_t>(window) & ~static_cast<uintptr_t>(1);
+    return TheRegistry().remotes.Get(value) != nullptr;
+}
+
+bool RaiseRemoteWindow(HWND window) {
+    auto value = reinterpret_cast<uintptr_t>(window) & ~static_cast<uintptr_t>(1);
+    std::shared_ptr<RemoteWindow> remote = TheRegistry().remotes.Get(value);
+    if (!remote)
+        return false;
+    std::optional<std::string> folder = InstanceFolder();
+    if (!folder)
+        return false;
+    InstanceRequest request;
+    request.op = InstanceOp::Raise;
+    request.window = remote->window;
+    std::optional<InstanceReply> reply = Ask(*folder, remote->pid, request);
+    return reply && reply->status == 1;
+}
+
+void SetForegroundRequestHandler(void (*handler)(HWND window)) {
+    TheRegistry().handler = handler;
+}
+
+}  // namespace qv
