@@ -168,6 +168,30 @@ static void EmboldenBitmap(Glyph& glyph, int pixels) {
     glyph.coverage = std::move(out);
 }
 
+// Slants a bitmap glyph: each row moves right by a fifth of its height above the baseline
+// (rows below it move left), the same slope as the outline obliquing.
+static void ShearBitmap(Glyph& glyph) {
+    if (glyph.width == 0 || glyph.rows == 0)
+        return;
+    auto shiftOf = [&](int row) {
+        int above = glyph.top - row - 1;  // 0 for the row just above the baseline
+        return above >= 0 ? above / 5 : -((-above + 4) / 5);
+    };
+    int low = std::min(shiftOf(glyph.rows - 1), 0);
+    int high = std::max(shiftOf(0), 0);
+    int width = glyph.width + high - low;
+    std::vector<uint8_t> out(static_cast<size_t>(width) * glyph.rows, 0);
+    for (int y = 0; y < glyph.rows; ++y) {
+        int offset = shiftOf(y) - low;
+        for (int x = 0; x < glyph.width; ++x)
+            out[static_cast<size_t>(y) * width + x + offset] =
+                glyph.coverage[static_cast<size_t>(y) * glyph.width + x];
+    }
+    glyph.left += low;
+    glyph.width = width;
+    glyph.coverage = std::move(out);
+}
+
 Glyph FontInstance::Impl::Render(FT_Face face, FT_UInt index, bool isFallback) {
     Mode m = mode;
     if (isFallback && m == Mode::Strike)
@@ -200,6 +224,8 @@ Glyph FontInstance::Impl::Render(FT_Face face, FT_UInt index, bool isFallback) {
             EmboldenBitmap(glyph, boldPixels);
         glyph.advance += boldPixels;
     }
+    if (!outline && oblique)
+        ShearBitmap(glyph);
     return glyph;
 }
 
@@ -259,10 +285,10 @@ std::shared_ptr<FontInstance> AcquireFont(const LOGFONTW& logfont) {
     int strike = StrikeIndex(info, pixelSize);
     Mode mode = Mode::Grey;
     if (!smooth) {
-        if (strike >= 0 && !synthItalic)
+        if (strike >= 0)
             mode = Mode::Strike;
-        else if (strike >= 0 || quality == NONANTIALIASED_QUALITY)
-            mode = Mode::Mono;  // 1-bit like the strikes it stands in for
+        else if (quality == NONANTIALIASED_QUALITY)
+            mode = Mode::Mono;
     }
 
     using Key = std::tuple<std::string, int, int, Mode, bool, bool>;

@@ -3,6 +3,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -20,6 +21,28 @@ std::mutex& Mutex() {
     return *mutex;
 }
 
+// fontconfig's configuration, loaded at the first match and released at exit (so that leak
+// checkers see no loose ends). Called with Mutex() held.
+FcConfig* loadedConfig = nullptr;
+bool configTried = false;
+
+void ReleaseConfig() {
+    std::lock_guard<std::mutex> lock(Mutex());
+    if (loadedConfig)
+        FcConfigDestroy(loadedConfig);
+    loadedConfig = nullptr;
+}
+
+FcConfig* Config() {
+    if (!configTried) {
+        configTried = true;
+        loadedConfig = FcInitLoadConfigAndFonts();
+        if (loadedConfig)
+            std::atexit(ReleaseConfig);
+    }
+    return loadedConfig;
+}
+
 // True when `font` lists `family` among its family names (ASCII letter case ignored, as
 // fontconfig itself compares them).
 bool HasFamily(FcPattern* font, const std::string& family) {
@@ -35,7 +58,7 @@ bool HasFamily(FcPattern* font, const std::string& family) {
 // fontconfig match always returns something). An empty result when there is none.
 FaceFile Match(const std::string& family, bool bold, bool italic, bool exact) {
     FaceFile result;
-    static FcConfig* config = FcInitLoadConfigAndFonts();
+    FcConfig* config = Config();
     if (!config)
         return result;
     FcPattern* pattern = FcPatternCreate();
@@ -66,8 +89,14 @@ FaceFile Match(const std::string& family, bool bold, bool italic, bool exact) {
         result.index = index;
         if (FcPatternGetString(font, FC_FAMILY, 0, &name) == FcResultMatch)
             result.family = reinterpret_cast<const char*>(name);
-        result.bold = weight >= FC_WEIGHT_DEMIBOLD;
-        result.italic = slant != FC_SLANT_ROMAN;
+        // fontconfig marks a light face it would embolden or slant itself as bold or italic;
+        // such a face is not, and the drawing code synthesises the style instead.
+        FcBool embolden = FcFalse;
+        FcPatternGetBool(font, FC_EMBOLDEN, 0, &embolden);
+        FcMatrix* matrix = nullptr;
+        bool slanted = FcPatternGetMatrix(font, FC_MATRIX, 0, &matrix) == FcResultMatch;
+        result.bold = weight >= FC_WEIGHT_DEMIBOLD && !embolden;
+        result.italic = slant != FC_SLANT_ROMAN && !slanted;
     }
     FcPatternDestroy(font);
     return result;

@@ -1,8 +1,7 @@
-// Both sides of the single-instance registry. The serving side starts with the first
-// registered window: it binds "w<pid>" in the instance folder under a temporary name, listens,
-// then renames it into place, so a socket file is never seen before it answers, and a stale
-// file left by a dead process that had our pid is replaced in one step. One thread answers the
-// requests, one connection at a time, each bounded in time.
+// Both sides of the single-instance registry. The serving side binds "w<pid>" in the instance
+// folder under a temporary name, listens, then renames it into place, so a socket file is never
+// seen before it answers, and a stale file left by a dead process that had our pid is replaced in
+// one step. One thread answers the requests, one connection at a time, each bounded in time.
 #include "shell/instance_registry.h"
 
 #include <dirent.h>
@@ -28,22 +27,15 @@
 namespace qv {
 namespace {
 
-struct LocalWindow {
-    uintptr_t window;
-    std::u16string className;
-    std::u16string title;
-};
-
 struct RemoteWindow {
     pid_t pid;
     uint64_t window;
 };
 
 struct Registry {
-    std::mutex mutex;  // guards the fields below
-    std::vector<LocalWindow> windows;
-    bool listenTried = false;
-    std::atomic<void (*)(HWND)> handler{nullptr};
+    std::atomic<HWND (*)(LPCWSTR, LPCWSTR)> find{nullptr};
+    std::atomic<BOOL (*)(HWND)> raise{nullptr};
+    std::once_flag serving;
 
     std::mutex remoteMutex;  // makes finding the same window twice give one handle
     HandleTable<RemoteWindow> remotes{HandleKind::RemoteWindow};
@@ -54,16 +46,9 @@ Registry& TheRegistry() {
     return *registry;
 }
 
-char16_t FoldAscii(char16_t c) {
-    return (c >= u'a' && c <= u'z') ? c - (u'a' - u'A') : c;
-}
-
-bool NamesMatch(const std::optional<std::u16string>& wanted, const std::u16string& name) {
-    if (!wanted)
-        return true;
-    return std::equal(wanted->begin(), wanted->end(), name.begin(), name.end(),
-                      [](char16_t a, char16_t b) { return FoldAscii(a) == FoldAscii(b); });
-}
+// Set while this thread answers another process, so that our own FindWindowW, which also asks
+// other processes, asks none of them.
+thread_local bool t_answering = false;
 
 std::optional<std::u16string> NameFrom(LPCWSTR text) {
     if (!text)
@@ -86,25 +71,19 @@ void Answer(int fd) {
         return;
     }
     Registry& registry = TheRegistry();
-    bool known = false;
-    {
-        std::lock_guard<std::mutex> lock(registry.mutex);
-        for (const LocalWindow& local : registry.windows) {
-            if (request.op == InstanceOp::Find && NamesMatch(request.className, local.className) &&
-                NamesMatch(request.title, local.title)) {
-                reply.window = local.window;
-                break;
-            }
-            if (request.op == InstanceOp::Raise && local.window == request.window)
-                known = true;
-        }
+    t_answering = true;
+    if (request.op == InstanceOp::Find) {
+        auto find = registry.find.load();
+        HWND window = find ? find(request.className ? request.className->c_str() : nullptr,
+                                  request.title ? request.title->c_str() : nullptr)
+                           : nullptr;
+        reply.window = reinterpret_cast<uintptr_t>(window);
+    } else if (request.window != 0) {
+        auto raise = registry.raise.load();
+        HWND window = reinterpret_cast<HWND>(static_cast<uintptr_t>(request.window));
+        reply.status = raise && raise(window) ? 1 : 0;
     }
-    if (request.op == InstanceOp::Raise && known) {
-        if (auto handler = registry.handler.load()) {
-            handler(reinterpret_cast<HWND>(static_cast<uintptr_t>(request.window)));
-            reply.status = 1;
-        }
-    }
+    t_answering = false;
     send(fd, &reply, sizeof reply, MSG_NOSIGNAL);
 }
 
@@ -196,36 +175,16 @@ std::optional<InstanceReply> Ask(const std::string& folder, pid_t pid,
 
 }  // namespace
 
-void RegisterTopLevelWindow(HWND window, const std::u16string& className,
-                            const std::u16string& title) {
+void ServeLocalWindows(const LocalWindows& windows) {
     Registry& registry = TheRegistry();
-    auto value = reinterpret_cast<uintptr_t>(window);
-    bool startServing = false;
-    {
-        std::lock_guard<std::mutex> lock(registry.mutex);
-        auto it = std::find_if(registry.windows.begin(), registry.windows.end(),
-                               [&](const LocalWindow& w) { return w.window == value; });
-        if (it != registry.windows.end()) {
-            it->className = className;
-            it->title = title;
-        } else {
-            registry.windows.push_back(LocalWindow{value, className, title});
-        }
-        startServing = !registry.listenTried;
-        registry.listenTried = true;
-    }
-    if (startServing)
-        StartServing();
-}
-
-void UnregisterTopLevelWindow(HWND window) {
-    Registry& registry = TheRegistry();
-    auto value = reinterpret_cast<uintptr_t>(window);
-    std::lock_guard<std::mutex> lock(registry.mutex);
-    std::erase_if(registry.windows, [&](const LocalWindow& w) { return w.window == value; });
+    registry.find = windows.find;
+    registry.raise = windows.raise;
+    std::call_once(registry.serving, StartServing);
 }
 
 HWND FindRemoteWindow(LPCWSTR className, LPCWSTR title) {
+    if (t_answering)
+        return nullptr;
     InstanceRequest request;
     request.op = InstanceOp::Find;
     request.className = NameFrom(className);
@@ -272,10 +231,6 @@ bool RaiseRemoteWindow(HWND window) {
     request.window = remote->window;
     std::optional<InstanceReply> reply = Ask(*folder, remote->pid, request);
     return reply && reply->status == 1;
-}
-
-void SetForegroundRequestHandler(void (*handler)(HWND window)) {
-    TheRegistry().handler = handler;
 }
 
 }  // namespace qv

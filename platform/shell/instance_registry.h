@@ -3,30 +3,27 @@
 // and brings one to the front when asked. Only processes of the same user can connect (the
 // folder is private and each side checks the other's credentials).
 //
-// For the window code:
-// - RegisterTopLevelWindow when a top-level window is created and whenever its title
-//   changes; UnregisterTopLevelWindow when it is destroyed. Cheap; safe from any thread.
-// - FindWindowW, after finding no window of its own process, asks FindRemoteWindow.
-// - SetForegroundWindow of a handle whose kind is HandleKind::RemoteWindow calls
-//   RaiseRemoteWindow.
-// - SetForegroundRequestHandler installs what brings one of our windows to the front when
-//   another process asks; the handler runs on the registry's own thread, so it must only do
-//   thread-safe things (post a message, Backend::Raise).
+// The serving side asks this process's own windows through two functions it is given (the
+// window code's FindWindowW and SetForegroundWindow); they run on the registry's own thread.
+// While they run, FindRemoteWindow finds nothing, so a FindWindowW that also asks other
+// processes never sends two processes asking each other in a circle.
 #pragma once
-
-#include <string>
 
 #include "platform/types.h"
 
 namespace qv {
 
-// `window` is this process's handle; the class and title are what FindWindowW matches.
-void RegisterTopLevelWindow(HWND window, const std::u16string& className,
-                            const std::u16string& title);
-void UnregisterTopLevelWindow(HWND window);
+struct LocalWindows {
+    HWND (*find)(LPCWSTR className, LPCWSTR title);  // one of our top-level windows, or NULL
+    BOOL (*raise)(HWND window);                      // brings it to the front
+};
+// Starts answering other processes of ours about our windows (the first call publishes the
+// socket; later calls only change the functions). Without a safe instance folder nothing is
+// published and other processes do not find us.
+void ServeLocalWindows(const LocalWindows& windows);
 
-// A window of another process of ours whose class and title match (NULL matches any; letter
-// case of ASCII letters is ignored), as a handle of kind HandleKind::RemoteWindow; NULL when
+// A window of another process of ours whose class and title match (NULL matches any), as that
+// process's own `find` matches them, as a handle of kind HandleKind::RemoteWindow; NULL when
 // none. Finding the same window again gives the same handle.
 HWND FindRemoteWindow(LPCWSTR className, LPCWSTR title);
 
@@ -34,11 +31,8 @@ HWND FindRemoteWindow(LPCWSTR className, LPCWSTR title);
 bool IsRemoteWindow(HWND window);
 
 // Asks the process that owns a remote window (bit 0 of the handle ignored) to bring it to the
-// front. False when the handle is not a live remote window, the process has gone, or it has
-// no handler for the request.
+// front. False when the handle is not a live remote window, the process has gone, or it could
+// not raise the window.
 bool RaiseRemoteWindow(HWND window);
-
-// Called with our own window when another process asks for it; nullptr removes it.
-void SetForegroundRequestHandler(void (*handler)(HWND window));
 
 }  // namespace qv

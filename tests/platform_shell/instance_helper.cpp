@@ -1,10 +1,14 @@
-// A process with one registered top-level window, for the single-instance tests.
+// A process with one top-level window, for the single-instance tests: it answers other
+// processes as the layer's window code would, with a window of its own making.
 //   instance_helper <class> <title>
 // Prints "ready <window>" once others can find it and "raised <window>" when another process
-// asks for it. Reads commands from its input: "title <text>" (the window's new title, answered
-// by "ok"), "close" (the window goes away, answered by "ok"). Ends at the end of its input.
+// brings it to the front. Reads commands from its input: "title <text>" (the window's new
+// title) and "close" (the window goes away), each answered by "ok". Ends at the end of its
+// input.
 #include <cstdio>
 #include <iostream>
+#include <mutex>
+#include <optional>
 #include <string>
 
 #include "kernel/utf.h"
@@ -14,9 +18,35 @@ namespace {
 
 HWND const kWindow = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x5A5A0));
 
-void OnRaise(HWND window) {
-    std::printf("raised %lx\n", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(window)));
+std::mutex g_mutex;
+std::u16string g_className;
+std::optional<std::u16string> g_title;  // nothing once the window is closed
+
+unsigned long Number(HWND window) {
+    return static_cast<unsigned long>(reinterpret_cast<uintptr_t>(window));
+}
+
+// Exact names, as a stand-in for the window code's own matching.
+HWND Find(LPCWSTR className, LPCWSTR title) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (!g_title)
+        return nullptr;
+    if (className && g_className != className)
+        return nullptr;
+    if (title && *g_title != title)
+        return nullptr;
+    return kWindow;
+}
+
+BOOL Raise(HWND window) {
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        if (window != kWindow || !g_title)
+            return FALSE;
+    }
+    std::printf("raised %lx\n", Number(window));
     std::fflush(stdout);
+    return TRUE;
 }
 
 }  // namespace
@@ -26,19 +56,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: instance_helper CLASS TITLE\n");
         return 2;
     }
-    std::u16string className = qv::Utf8ToUtf16(argv[1]);
-    qv::SetForegroundRequestHandler(OnRaise);
-    qv::RegisterTopLevelWindow(kWindow, className, qv::Utf8ToUtf16(argv[2]));
-    std::printf("ready %lx\n", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(kWindow)));
+    g_className = qv::Utf8ToUtf16(argv[1]);
+    g_title = qv::Utf8ToUtf16(argv[2]);
+    qv::ServeLocalWindows({Find, Raise});
+    std::printf("ready %lx\n", Number(kWindow));
     std::fflush(stdout);
     std::string line;
     while (std::getline(std::cin, line)) {
-        if (line.rfind("title ", 0) == 0) {
-            qv::RegisterTopLevelWindow(kWindow, className, qv::Utf8ToUtf16(line.substr(6)));
-        } else if (line == "close") {
-            qv::UnregisterTopLevelWindow(kWindow);
-        } else {
-            continue;
+        {
+            std::lock_guard<std::mutex> lock(g_mutex);
+            if (line.rfind("title ", 0) == 0)
+                g_title = qv::Utf8ToUtf16(line.substr(6));
+            else if (line == "close")
+                g_title.reset();
+            else
+                continue;
         }
         std::printf("ok\n");
         std::fflush(stdout);

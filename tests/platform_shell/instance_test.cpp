@@ -170,7 +170,7 @@ TEST_F(InstanceTest, SecondProcessFindsTheFirstsWindowAndRaisesIt) {
     EXPECT_EQ(KindOfHandle(Value(window)), HandleKind::RemoteWindow);
     EXPECT_TRUE(IsRemoteWindow(window));
     // The same window found again, by any of the ways FindWindowW allows, is the same handle.
-    EXPECT_EQ(FindRemoteWindow(u"TOBRIM", u"quelvar"), window);
+    EXPECT_EQ(FindRemoteWindow(u"Tobrim", u"Quelvar"), window);
     EXPECT_EQ(FindRemoteWindow(nullptr, u"Quelvar"), window);
     EXPECT_EQ(FindRemoteWindow(u"Tobrim", nullptr), window);
     EXPECT_EQ(FindRemoteWindow(u"Tobrim", u"Quelvar "), nullptr);
