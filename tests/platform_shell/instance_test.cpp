@@ -202,6 +202,24 @@ TEST_F(InstanceTest, MatchesTheWindowsCurrentTitleAndForgetsAClosedWindow) {
     EXPECT_TRUE(std::filesystem::exists(InstanceSocketPath(folder_, first.pid())));
 }
 
+TEST_F(InstanceTest, ProcessesAnsweringEachOtherDoNotAskOnInACircle) {
+    // Both helpers look beyond themselves as FindWindowW does. Whichever is asked first must
+    // answer with a window of its own or none, never pass on a handle of its own finding.
+    Helper first, second;
+    ASSERT_TRUE(first.Start("Tobrim", "First"));
+    ASSERT_EQ(first.ReadLine(), "ready 5a5a0");
+    ASSERT_TRUE(second.Start("Tobrim", "Second"));
+    ASSERT_EQ(second.ReadLine(), "ready 5a5a0");
+
+    EXPECT_EQ(FindRemoteWindow(u"Tobrim", u"Nobody"), nullptr);
+    for (Helper* helper : {&first, &second}) {
+        HWND window = FindRemoteWindow(u"Tobrim", helper == &first ? u"First" : u"Second");
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(RaiseRemoteWindow(window));
+        EXPECT_EQ(helper->ReadLine(), "raised 5a5a0");
+    }
+}
+
 TEST_F(InstanceTest, AWindowOfAProcessThatEndedIsNotRaisedAndItsSocketIsRemoved) {
     Helper first;
     ASSERT_TRUE(first.Start("Tobrim", "Quelvar"));
