@@ -26,16 +26,15 @@ unsigned long Number(HWND window) {
     return static_cast<unsigned long>(reinterpret_cast<uintptr_t>(window));
 }
 
-// Exact names, as a stand-in for the window code's own matching.
+// As the window code's FindWindowW: our own window (exact names, as a stand-in), else one of
+// another process.
 HWND Find(LPCWSTR className, LPCWSTR title) {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    if (!g_title)
-        return nullptr;
-    if (className && g_className != className)
-        return nullptr;
-    if (title && *g_title != title)
-        return nullptr;
-    return kWindow;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        if (g_title && (!className || g_className == className) && (!title || *g_title == title))
+            return kWindow;
+    }
+    return qv::FindRemoteWindow(className, title);
 }
 
 BOOL Raise(HWND window) {
