@@ -77,3 +77,31 @@ void BM_PaintScreenOfRows(benchmark::State& state) {
 BENCHMARK(BM_PaintScreenOfRows);
 
 }  // namespace
+
+namespace {
+
+// Line breaking of one long paragraph the way the text view lays it out: each line asks for
+// the fitting count over the whole rest of the paragraph.
+void BM_BreakLongParagraph(benchmark::State& state) {
+    std::u16string paragraph;
+    while (paragraph.size() < static_cast<size_t>(state.range(0)))
+        paragraph += kLine;
+    HDC dc = CreateCompatibleDC(nullptr);
+    int lines = 0;
+    for (auto _ : state) {
+        lines = 0;
+        for (size_t start = 0; start < paragraph.size(); ++lines) {
+            INT fit = 0;
+            SIZE size{};
+            GetTextExtentExPointW(dc, paragraph.data() + start,
+                                  static_cast<int>(paragraph.size() - start), 228, &fit, nullptr,
+                                  &size);
+            start += fit > 0 ? fit : 1;
+        }
+    }
+    state.counters["lines"] = lines;
+    DeleteDC(dc);
+}
+BENCHMARK(BM_BreakLongParagraph)->Arg(2000)->Arg(20000);
+
+}  // namespace

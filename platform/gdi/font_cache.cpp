@@ -86,7 +86,8 @@ struct FontInstance::Impl {
     int pixelSize = kDefaultPixelSize;
     int boldPixels = 0;  // synthetic emboldening, 0 when the face is bold itself or not asked
     bool oblique = false;
-    std::unordered_map<char32_t, Glyph> glyphs;
+    std::unordered_map<char32_t, Glyph> glyphs;  // nodes never move, so pointers stay valid
+    std::vector<const Glyph*> bmp;               // code points below 0x10000, once rendered
 
     ~Impl() {
         if (fallback)
@@ -218,7 +219,7 @@ Glyph FontInstance::Impl::Render(FT_Face face, FT_UInt index, bool isFallback) {
     CopyBitmap(slot->bitmap, glyph);
     glyph.left = slot->bitmap_left;
     glyph.top = slot->bitmap_top;
-    glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+    glyph.advance = std::max(0, static_cast<int>((slot->advance.x + 32) >> 6));
     if (boldPixels > 0) {
         if (!outline)
             EmboldenBitmap(glyph, boldPixels);
@@ -233,6 +234,14 @@ FontInstance::FontInstance(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) 
 FontInstance::~FontInstance() = default;
 
 const Glyph& FontInstance::GlyphFor(char32_t codePoint) {
+    // Measuring long paragraphs looks up every unit: a flat table makes the common case cheap.
+    std::vector<const Glyph*>& bmp = impl_->bmp;
+    if (codePoint < 0x10000) {
+        if (bmp.empty())
+            bmp.assign(0x10000, nullptr);
+        if (const Glyph* known = bmp[codePoint])
+            return *known;
+    }
     auto found = impl_->glyphs.find(codePoint);
     if (found != impl_->glyphs.end())
         return found->second;
@@ -249,7 +258,10 @@ const Glyph& FontInstance::GlyphFor(char32_t codePoint) {
         else  // neither face has it: the face's own "missing" glyph
             glyph = primary ? impl_->Render(primary, 0, false) : impl_->Blank();
     }
-    return impl_->glyphs.emplace(codePoint, std::move(glyph)).first->second;
+    const Glyph& stored = impl_->glyphs.emplace(codePoint, std::move(glyph)).first->second;
+    if (codePoint < 0x10000)
+        bmp[codePoint] = &stored;
+    return stored;
 }
 
 std::mutex& FontLock() {
@@ -338,24 +350,6 @@ std::shared_ptr<FontInstance> AcquireFont(const LOGFONTW& logfont) {
     font->maxCharWidth = std::max(maxAdvance + boldPixels, font->GlyphFor(U'中').advance);
     instances->emplace(key, font);
     return font;
-}
-
-void GlyphsFor(FontInstance& font, const WCHAR* text, size_t count,
-               std::vector<const Glyph*>& glyphs) {
-    glyphs.clear();
-    glyphs.reserve(count);
-    for (size_t i = 0; i < count; ++i) {
-        char32_t unit = text[i];
-        if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < count && text[i + 1] >= 0xDC00 &&
-            text[i + 1] < 0xE000) {
-            char32_t cp = 0x10000 + ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            glyphs.push_back(&font.GlyphFor(cp));
-            glyphs.push_back(nullptr);
-            ++i;
-        } else {
-            glyphs.push_back(&font.GlyphFor(unit));
-        }
-    }
 }
 
 }  // namespace qv::gdi

@@ -60,9 +60,21 @@ std::mutex& FontLock();
 // gives an instance whose glyphs are empty boxes of the right size).
 std::shared_ptr<FontInstance> AcquireFont(const LOGFONTW& logfont);
 
-// The glyph for each UTF-16 unit: a valid surrogate pair is drawn as one glyph on its first
-// unit and its second unit gets none (null: advance 0). Call with FontLock() held.
-void GlyphsFor(FontInstance& font, const WCHAR* text, size_t count,
-               std::vector<const Glyph*>& glyphs);
+// Calls fn(index, glyph) for each UTF-16 unit: a valid surrogate pair is drawn as one glyph
+// on its first unit and its second unit gets none (null: advance 0). Call with FontLock() held.
+template <typename Fn>
+void ForEachGlyph(FontInstance& font, const WCHAR* text, size_t count, Fn fn) {
+    for (size_t i = 0; i < count; ++i) {
+        char32_t unit = text[i];
+        if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < count && text[i + 1] >= 0xDC00 &&
+            text[i + 1] < 0xE000) {
+            fn(i, &font.GlyphFor(0x10000 + ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00)));
+            ++i;
+            fn(i, static_cast<const Glyph*>(nullptr));
+        } else {
+            fn(i, &font.GlyphFor(unit));
+        }
+    }
+}
 
 }  // namespace qv::gdi

@@ -40,18 +40,6 @@ void DrawGlyph(Surface& surface, const RECT& limit, const Glyph& glyph, int64_t 
     }
 }
 
-// Sums advances; `running`, when given, receives the running total after each unit.
-int64_t Measure(const std::vector<const Glyph*>& glyphs, const INT* dx,
-                std::vector<int64_t>* running) {
-    int64_t total = 0;
-    for (size_t i = 0; i < glyphs.size(); ++i) {
-        total += dx ? dx[i] : (glyphs[i] ? glyphs[i]->advance : 0);
-        if (running)
-            running->push_back(total);
-    }
-    return total;
-}
-
 }  // namespace
 }  // namespace qv::gdi
 
@@ -84,9 +72,10 @@ BOOL ExtTextOutW(HDC handle, int x, int y, UINT options, const RECT* rect, LPCWS
     std::shared_ptr<GdiObject> fontObject = dc->font;
     FontInstance& font = *fontObject->font;
     std::lock_guard<std::mutex> lock(FontLock());
-    std::vector<const Glyph*> glyphs;
-    GlyphsFor(font, text, count, glyphs);
-    int64_t width = Measure(glyphs, dx, nullptr);
+    int64_t width = 0;
+    ForEachGlyph(font, text, count, [&](size_t i, const Glyph* glyph) {
+        width += dx ? dx[i] : (glyph ? glyph->advance : 0);
+    });
     int height = font.height();
     if (dc->bkMode == OPAQUE)
         FillLogical(*dc, limit, x, y, x + width, int64_t{y} + height,
@@ -94,11 +83,11 @@ BOOL ExtTextOutW(HDC handle, int x, int y, UINT options, const RECT* rect, LPCWS
     uint32_t color = qv::PixelFromColor(dc->textColor);
     int64_t penX = int64_t{x} + dc->origin.x;
     int64_t baseline = int64_t{y} + dc->origin.y + font.ascent;
-    for (size_t i = 0; i < glyphs.size(); ++i) {
-        if (glyphs[i] && penX < limit.right)
-            DrawGlyph(*dc->surface, limit, *glyphs[i], penX, baseline, color);
-        penX += dx ? dx[i] : (glyphs[i] ? glyphs[i]->advance : 0);
-    }
+    ForEachGlyph(font, text, count, [&](size_t i, const Glyph* glyph) {
+        if (glyph && penX < limit.right)
+            DrawGlyph(*dc->surface, limit, *glyph, penX, baseline, color);
+        penX += dx ? dx[i] : (glyph ? glyph->advance : 0);
+    });
     const LOGFONTW& lf = fontObject->logfont;
     int thickness = std::max(1, (font.pixelSize + 8) / 16);
     if (lf.lfUnderline) {
@@ -126,19 +115,18 @@ BOOL GetTextExtentExPointW(HDC handle, LPCWSTR text, int count, int maxExtent, I
     std::shared_ptr<GdiObject> fontObject = dc->font;
     FontInstance& font = *fontObject->font;
     std::lock_guard<std::mutex> lock(FontLock());
-    std::vector<const Glyph*> glyphs;
-    GlyphsFor(font, text, static_cast<size_t>(count), glyphs);
-    std::vector<int64_t> running;
-    int64_t width = Measure(glyphs, nullptr, &running);
-    if (fit) {
-        int n = 0;
-        while (n < count && running[n] <= maxExtent)
-            ++n;
-        *fit = n;
-    }
-    if (partial)
-        for (int i = 0; i < count; ++i)
-            partial[i] = static_cast<INT>(std::min<int64_t>(running[i], INT32_MAX));
+    int64_t width = 0;
+    int fitting = 0;
+    ForEachGlyph(font, text, static_cast<size_t>(count), [&](size_t i, const Glyph* glyph) {
+        width += glyph ? glyph->advance : 0;
+        // Advances are never negative, so the units that fit are a prefix.
+        if (width <= maxExtent)
+            fitting = static_cast<int>(i) + 1;
+        if (partial)
+            partial[i] = static_cast<INT>(std::min<int64_t>(width, INT32_MAX));
+    });
+    if (fit)
+        *fit = fitting;
     if (size)
         *size = {static_cast<LONG>(std::min<int64_t>(width, INT32_MAX)), font.height()};
     return TRUE;
