@@ -96,8 +96,12 @@ void CDictIndex::LoadTreeNode(TreeLoadContext& context, int64_t offset) {
         return;
     }
 
+    // The read buffer is sized by what the file can still deliver, not by what the count
+    // promises: a damaged count must not cost a full buffer for every node.
+    if (present == 0) return;
     context.openPath.push_back(offset);
-    std::vector<unsigned char> buffer(static_cast<size_t>(std::min<int64_t>(total, kTreeBuffer)));
+    std::vector<unsigned char> buffer(
+        static_cast<size_t>(std::min({total, kTreeRecord * present, int64_t{kTreeBuffer}})));
     int64_t done = 0;
     while (done < total) {
         // Loading a child moves the file position, so every block starts with a seek.
@@ -110,6 +114,9 @@ void CDictIndex::LoadTreeNode(TreeLoadContext& context, int64_t offset) {
             int kind = static_cast<signed char>(record[0]);
             if (kind != 1 && kind != 2) continue;
             if (context.entryBudget <= 0) break;
+            // The record is charged before its child loads, so that a group whose child used
+            // up the budget does not take the index past it.
+            --context.entryBudget;
             IndexEntry entry;
             entry.titleOffset = ReadInt32(record + 1);
             entry.contentOffset = ReadInt32(record + 9);
@@ -122,15 +129,16 @@ void CDictIndex::LoadTreeNode(TreeLoadContext& context, int64_t offset) {
                 try {
                     entry.child = std::make_unique<CDictIndex>();
                 } catch (const std::bad_alloc&) {
+                    ++context.entryBudget;
                     continue;
                 }
                 if (kind == 1) entry.child->LoadTreeNode(context, ReadInt32(record + 13));
             }
             try {
                 entries.push_back(std::move(entry));
-                --context.entryBudget;
             } catch (const std::bad_alloc&) {
                 // The record is skipped; loading goes on with the next one.
+                ++context.entryBudget;
             }
         }
         done += got;

@@ -1,0 +1,243 @@
+// Fuzz target: a dictionary made of three untrusted files, opened as the catalogue opens one,
+// then read the way the program reads it: every browse row with all groups expanded, every
+// title and text, and the four search modes over the whole tree.
+//
+// Input: [flags:1][index length:2][title length:2][pattern length:1][index][titles][pattern]
+// [contents: the rest]. Flags: bits 0-1 the content file (0 a file, 1 none, 2 a folder,
+// 3 empty), bit 2 no title file.
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dict/dict.h"
+#include "fuzz_support.h"
+#include "search/search_walk.h"
+
+namespace {
+
+struct Paths {
+    std::string index, title, content;
+    Paths() {
+        const std::string& dir = qvfuzz::ScratchDir();
+        index = dir + "/index.idx";
+        title = dir + "/title.dat";
+        content = dir + "/content.dat";
+    }
+};
+
+void ExpandAll(CDictIndex& node, std::vector<const IndexEntry*>& preorder, int depth,
+               std::vector<int>& depths) {
+    for (IndexEntry& entry : node.entries) {
+        preorder.push_back(&entry);
+        depths.push_back(depth);
+        if (entry.IsGroup())
+            FUZZ_CHECK(entry.child != nullptr);
+        if (entry.child) {
+            entry.child->expanded = true;
+            ExpandAll(*entry.child, preorder, depth + 1, depths);
+        }
+    }
+}
+
+bool InsideTitleView(const CDict& dict, std::string_view title) {
+    if (title.empty())
+        return true;
+    return title.data() >= dict.titleView &&
+           title.data() + title.size() <= dict.titleView + dict.titleSize;
+}
+
+void CheckTitle(const CDict& dict, int32_t offset) {
+    std::string_view title = dict.GetTitle(offset);
+    FUZZ_CHECK(InsideTitleView(dict, title));
+    FUZZ_CHECK(title.find('\0') == std::string_view::npos);
+    if (offset >= 0 && static_cast<size_t>(offset) < dict.titleSize) {
+        FUZZ_CHECK(title.data() == dict.titleView + offset);
+        size_t end = static_cast<size_t>(offset) + title.size();
+        FUZZ_CHECK(end == dict.titleSize || dict.titleView[end] == '\0');
+    } else {
+        FUZZ_CHECK(title.empty());
+    }
+}
+
+void CheckSearch(CDict& dict, const std::vector<const IndexEntry*>& preorder,
+                 std::string_view pattern) {
+    if (pattern.empty())
+        return;  // the program never searches for an empty text
+    size_t counts[4] = {};
+    std::string text;
+    for (const IndexEntry* entry : preorder) {
+        bool begins = MatchEntry(dict, *entry, pattern, kSearchBegins, false);
+        bool exact = MatchEntry(dict, *entry, pattern, kSearchExact, false);
+        bool contains = MatchEntry(dict, *entry, pattern, kSearchContains, false);
+        bool fullText = MatchEntry(dict, *entry, pattern, kSearchContains, true);
+        if (entry->IsGroup())
+            continue;  // the walk never tests groups
+        std::string_view title = dict.GetTitle(entry->titleOffset);
+        FUZZ_CHECK(begins == (title.substr(0, pattern.size()) == pattern));
+        FUZZ_CHECK(exact == (title == pattern));
+        FUZZ_CHECK(contains == (title.find(pattern) != std::string_view::npos));
+        dict.ReadContent(entry->contentOffset, text);
+        FUZZ_CHECK(fullText == (contains || text.find(pattern) != std::string::npos));
+        counts[0] += begins;
+        counts[1] += exact;
+        counts[2] += contains;
+        counts[3] += fullText;
+    }
+    const std::atomic<bool> cancel{false};
+    const int types[4] = {kSearchBegins, kSearchExact, kSearchContains, kSearchContains};
+    for (int i = 0; i < 4; ++i) {
+        size_t hits = 0;
+        SearchIndexNode(
+            dict, dict.root, [&](CDict&, const IndexEntry&) { ++hits; }, pattern, types[i], i == 3,
+            cancel);
+        FUZZ_CHECK(hits == counts[i]);
+    }
+    // A cancelled walk reports nothing.
+    const std::atomic<bool> cancelled{true};
+    size_t late = 0;
+    SearchIndexNode(
+        dict, dict.root, [&](CDict&, const IndexEntry&) { ++late; }, pattern, kSearchContains, true,
+        cancelled);
+    FUZZ_CHECK(late == 0);
+}
+
+size_t CountEntries(const CDictIndex& node) {
+    size_t count = 0;
+    for (const IndexEntry& entry : node.entries) {
+        ++count;
+        if (entry.child)
+            count += CountEntries(*entry.child);
+    }
+    return count;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const Paths paths;
+    qvfuzz::ByteReader in(data, size);
+    const uint8_t flags = in.Byte();
+    const size_t indexLength = in.U16();
+    const size_t titleLength = in.U16();
+    const size_t patternLength = in.Byte();
+    const std::string_view index = in.Bytes(indexLength);
+    const std::string_view titles = in.Bytes(titleLength);
+    std::string_view pattern = in.Bytes(patternLength);
+    pattern = pattern.substr(0, pattern.find('\0'));
+    const std::string_view contents = in.Rest();
+
+    qvfuzz::PutFile(paths.index, index);
+    const bool hasTitles = !(flags & 4);
+    if (hasTitles)
+        qvfuzz::PutFile(paths.title, titles);
+    else
+        qvfuzz::RemovePath(paths.title);
+    const int contentMode = flags & 3;
+    if (contentMode == 0)
+        qvfuzz::PutFile(paths.content, contents);
+    if (contentMode == 1)
+        qvfuzz::RemovePath(paths.content);
+    if (contentMode == 2)
+        qvfuzz::PutDir(paths.content);
+    if (contentMode == 3)
+        qvfuzz::PutFile(paths.content, {});
+
+    CDict dict;
+    dict.indexPath = qvfuzz::Device(paths.index);
+    dict.titlePath = qvfuzz::Device(paths.title);
+    dict.contentPath = qvfuzz::Device(paths.content);
+    dict.selected = true;
+    dict.Open();
+
+    // An index shorter than four bytes, or no title or an empty one, keeps it closed.
+    const bool shouldOpen = index.size() >= 4 && hasTitles && !titles.empty();
+    FUZZ_CHECK(dict.opened == shouldOpen);
+    if (!dict.opened) {
+        FUZZ_CHECK(dict.root.entries.empty());
+        return 0;
+    }
+    FUZZ_CHECK(dict.titleSize == titles.size());
+
+    const bool tree = index.substr(0, 4) == std::string_view("\xFF\xFF\xFF\xFF", 4);
+    const size_t total = CountEntries(dict.root);
+    if (tree) {
+        size_t budget = 16 * std::max<size_t>(1, index.size() / 17);
+        FUZZ_CHECK(total <= budget);
+    } else {
+        FUZZ_CHECK(total == index.size() / 12);
+    }
+
+    std::vector<const IndexEntry*> preorder;
+    std::vector<int> depths;
+    ExpandAll(dict.root, preorder, 0, depths);
+    FUZZ_CHECK(preorder.size() == total);
+    const int rows = dict.root.CountVisible();
+    FUZZ_CHECK(rows >= 0 && static_cast<size_t>(rows) == total);
+
+    // Each look-up counts the tree from the top, so the rows of a big tree are sampled: all
+    // of them up to 200 rows, beyond that the first and last 16 and an even spread between,
+    // so that one input costs some 40,000 row counts rather than rows squared.
+    const int sampled = rows <= 200 ? rows : std::max(48, 40000 / rows);
+    const int stride = std::max(1, (rows - 32) / std::max(1, sampled - 32));
+    VisibleRow row;
+    for (int n = 0; n < rows; ++n) {
+        if (rows > 200 && n >= 16 && n < rows - 16 && n % stride != 0)
+            continue;
+        FUZZ_CHECK(dict.FindVisibleRow(n, row));
+        const IndexEntry& entry = *preorder[static_cast<size_t>(n)];
+        FUZZ_CHECK(row.titleOffset == entry.titleOffset);
+        FUZZ_CHECK(row.contentOffset == entry.contentOffset);
+        FUZZ_CHECK(row.depth == depths[static_cast<size_t>(n)]);
+        FUZZ_CHECK(row.title.size() <= static_cast<size_t>(CDict::kMaxRowTitle));
+        FUZZ_CHECK(((row.shape & 15) >= 4) == entry.IsGroup());
+        FUZZ_CHECK(row.node == (entry.IsGroup() ? entry.child.get() : nullptr));
+        if (row.depth < 32)
+            FUZZ_CHECK((row.branchMask >> row.depth) == 0);
+    }
+    FUZZ_CHECK(!dict.FindVisibleRow(rows, row));
+    FUZZ_CHECK(!dict.FindVisibleRow(-1, row));
+
+    std::string text;
+    for (const IndexEntry* entry : preorder) {
+        CheckTitle(dict, entry->titleOffset);
+        dict.ReadContent(entry->contentOffset, text);
+        FUZZ_CHECK(text.find('\0') == std::string::npos);
+        if (contentMode != 0 || entry->contentOffset < 0) {
+            FUZZ_CHECK(text.empty());
+        } else {
+            // The text is the bytes at the offset up to the next zero or the end of the file.
+            std::string_view expected;
+            if (static_cast<size_t>(entry->contentOffset) < contents.size()) {
+                expected = contents.substr(static_cast<size_t>(entry->contentOffset));
+                expected = expected.substr(0, expected.find('\0'));
+            }
+            FUZZ_CHECK(text == expected);
+            bool inPlace = false;
+            std::string_view mapped = dict.GetContentInPlace(entry->contentOffset, inPlace);
+            FUZZ_CHECK(inPlace == !contents.empty());
+            if (inPlace)
+                FUZZ_CHECK(mapped == expected);
+        }
+    }
+
+    CheckSearch(dict, preorder, pattern);
+
+    // Closing keeps the titles readable; opening again reads the same index.
+    std::vector<int32_t> titleOffsets;
+    for (const IndexEntry* entry : preorder)
+        titleOffsets.push_back(entry->titleOffset);
+    preorder.clear();  // the entries go with the index
+    dict.Close();
+    FUZZ_CHECK(dict.root.entries.empty());
+    for (int32_t offset : titleOffsets)
+        CheckTitle(dict, offset);
+    dict.ReadContent(0, text);
+    FUZZ_CHECK(text.empty());
+    dict.Open();
+    FUZZ_CHECK(dict.opened);
+    FUZZ_CHECK(CountEntries(dict.root) == total);
+    FUZZ_CHECK(dict.root.CountVisible() == static_cast<int>(dict.root.entries.size()));
+    return 0;
+}

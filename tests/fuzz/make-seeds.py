@@ -1,0 +1,150 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora of the fuzz targets into corpus/<target>/seed-*.
+
+The seeds are the dictionaries, settings files and texts the tests use: the browse example
+tree, both index formats with their edge cases, a default settings file with history and
+hand-edited lines, and GBK and UTF-16 texts. Run it again after changing an input layout.
+"""
+import os
+import struct
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def gbk(text):
+    return text.encode("gbk")
+
+
+def strings(*items):
+    """A title or content file of zero-terminated strings, and their offsets."""
+    data, offsets = b"", []
+    for item in items:
+        offsets.append(len(data))
+        data += item + b"\0"
+    return data, offsets
+
+
+def flat(records):
+    return b"".join(struct.pack("<iHiH", *r) for r in records)
+
+
+def node(count, records):
+    return struct.pack("<i", count) + b"".join(struct.pack("<biiii", *r) for r in records)
+
+
+def dict_input(index, titles, contents, pattern=b"", flags=0):
+    return (struct.pack("<BHHB", flags, len(index), len(titles), len(pattern)) + index + titles +
+            pattern + contents)
+
+
+def dict_seeds():
+    titles, t = strings(gbk("阿"), gbk("阿姨"), gbk("爱"), gbk("爱好"), gbk("八"))
+    contents, c = strings(gbk("第一条"), gbk("第二条") * 10, b"", gbk("最后"))
+    seeds = {}
+    seeds["flat"] = dict_input(
+        flat([(t[0], 2, c[0], 0), (t[1], 4, c[1], 7), (t[4], 2, -1, 0)]), titles, contents, gbk("阿"))
+    seeds["flat-25-bytes"] = dict_input(flat([(t[0], 2, c[0], 0), (t[1], 4, c[1], 0)]) + b"\x01",
+                                        titles, contents, gbk("阿姨"))
+    seeds["flat-ffff-length"] = dict_input(flat([(t[2], 0xFFFF, c[3], 0xFFFF)]), titles, contents)
+    # The browse example: A, group G (children G1, G2), B. Root at 4, child after it.
+    root_size = 4 + 3 * 17
+    child = 4 + root_size
+    tree = b"\xff\xff\xff\xff" + node(3, [(2, t[0], 2, c[0], 1), (1, t[2], 0, -1, child),
+                                           (2, t[4], 2, c[3], 3)])
+    tree += node(2, [(2, t[1], 4, c[1], 0), (2, t[3], 4, c[2], 0)])
+    seeds["tree-example"] = dict_input(tree, titles, contents, gbk("爱"))
+    seeds["tree-no-content"] = dict_input(tree, titles, b"", gbk("阿"), flags=1)
+    seeds["tree-content-folder"] = dict_input(tree, titles, b"", gbk("阿"), flags=2)
+    seeds["tree-odd-kinds"] = dict_input(
+        b"\xff\xff\xff\xff" + node(3, [(0, t[0], 2, 0, 0), (2, t[1], 4, c[1], 0), (3, t[2], 2, 0, 0)]),
+        titles, contents, gbk("姨"))
+    seeds["tree-short-node"] = dict_input(
+        b"\xff\xff\xff\xff" + node(5, [(2, t[i], 2, c[0], 0) for i in range(3)]) + b"\x02" * 10,
+        titles, contents, b"\xb0")
+    # Two groups sharing one child, and a child that points back at the root.
+    shared = 4 + 4 + 2 * 17
+    seeds["tree-shared-child"] = dict_input(
+        b"\xff\xff\xff\xff" + node(2, [(1, t[0], 0, -1, shared), (1, t[2], 0, -1, shared)]) +
+        node(1, [(2, t[1], 4, c[1], 0)]), titles, contents, gbk("阿姨"))
+    seeds["tree-loop"] = dict_input(
+        b"\xff\xff\xff\xff" + node(2, [(1, t[0], 0, c[0], 4), (2, t[1], -1, c[1], 0)]), titles,
+        contents)
+    deep = b"\xff\xff\xff\xff"
+    for level in range(40):
+        deep += node(1, [(1, t[level % 5], 0, -1, len(deep) + 4 + 17)])
+    seeds["tree-deep"] = dict_input(deep + node(0, []), titles, contents)
+    seeds["tree-huge-count"] = dict_input(b"\xff\xff\xff\xff" + struct.pack("<i", 0x7FFFFFFF) +
+                                          struct.pack("<biiii", 2, t[0], 2, c[0], 0), titles, contents)
+    seeds["title-unterminated"] = dict_input(flat([(0, 3, 0, 0), (1, 2, 1, 0), (-5, 1, -1, 0)]),
+                                             b"abc", b"xyz", b"b")
+    return seeds
+
+
+def ini_input(text, operations=b"", flags=0):
+    return struct.pack("<BH", flags, len(text)) + text + operations
+
+
+def op(code, *parts):
+    return bytes([code]) + b"".join(bytes([len(p)]) + p for p in parts)
+
+
+def ini_seeds():
+    default = ("[Tobrim]\r\nSearchType = 0\r\nFontName = ".encode() + gbk("宋体") +
+               b"\r\nFontSize = 12\r\nFontColor = 0\r\nFontCharset = 134\r\nBgColor = 16777215\r\n"
+               b"KeyColor = 16711680\r\nJumpColor = 65280\r\nHistoryNum = 15\r\nDispFw = 0\r\n"
+               b"SearchAll = 0\r\nClearType = 1\r\n[Save]\r\nUseTitle = 1\r\nAppend = 0\r\n"
+               b"FileName = \r\n[history]\r\n0 = " + gbk("你好") + b"\r\n")
+    odd = (b"top = 1\n; comment\n# FontSize = 14\n[tobrim]\nfontsize = 14\n[ Tobrim ]\n"
+           b"[Tobrim] ; main\n[Tobrim\nName = a=b\nx = 1 ; note\nFontSize\n\n\n[Save]\n  Append=1\t\n")
+    return {
+        "default": ini_input(default, op(2, b"Tobrim", b"FontSize") + op(6, b"Tobrim", b"SearchType") +
+                             b"\x01\x00\x00\x00" + op(8, b"history", b"1", gbk("再见"))),
+        "odd-lines": ini_input(odd, op(0, b"Tobrim", b"FontSize") + op(4, b"Save", b"New", b"v") +
+                               op(4, b"", b"top", b"2") + op(5, b"Tobrim", b"FontName") + b"\x02\x8b\x5b\x53\x4f"),
+        "missing": ini_input(b"", op(8, b"Tobrim", b"FontSize", b"12") + op(7, b"Save", b"Append") + b"\x01",
+                             flags=1),
+        "long-line": ini_input(b"k = " + b"v" * 1100 + b"\r\n[s]\r\n", op(1, b"", b"k")),
+    }
+
+
+def codepage_seeds():
+    text = "词典查询：你好，世界！€ABC"
+    return {
+        "gbk": b"\x03" + gbk(text.replace("€", "")) + b"\x80",  # 0x80 is the euro sign
+        "utf16": b"\x05" + text.encode("utf-16-le"),
+        "invalid": b"\x01" + b"\x81\x30\xff\x80\xfe" + gbk("好")[:1],
+        "zero-inside": b"\x02" + gbk("一") + b"\0" + gbk("二"),
+        "surrogates": b"\x04" + "😀".encode("utf-16-le") + b"\x00\xd8A\x00",
+    }
+
+
+def build_seeds():
+    cedict = ("# CC-CEDICT\n"
+              "中國 中国 [Zhong1 guo2] /China/Middle Kingdom/\n"
+              "綠 绿 [lu:4] /green/\n"
+              "兒 儿 [r5] /non-syllabic diminutive suffix/\n"
+              "歐 欧 [Ou1] /Europe/\n"
+              "3C 3C [san1 C] /computers, communications, consumer electronics/\r\n").encode()
+    plain = "\ufeff阿\t第一行\\n第二行\n阿姨\tA\\tB\\\\C\n\n# note\n八\t\n😀\tno GBK title\n".encode()
+    return {
+        "cedict-flat": b"\x01" + cedict,
+        "cedict-tree": b"\x04" + cedict,
+        "list-flat": b"\x02" + plain,
+        "list-tree": b"\x06" + plain,
+        "detect": b"\x00" + plain,
+        "bad-line": b"\x02" + "阿 no tab\n".encode(),
+    }
+
+
+def main():
+    for target, seeds in (("dict", dict_seeds()), ("ini", ini_seeds()), ("codepage", codepage_seeds()),
+                          ("build", build_seeds())):
+        folder = os.path.join(HERE, "corpus", target)
+        os.makedirs(folder, exist_ok=True)
+        for name, data in seeds.items():
+            with open(os.path.join(folder, "seed-" + name), "wb") as out:
+                out.write(data)
+
+
+if __name__ == "__main__":
+    main()
