@@ -19,11 +19,15 @@ HandleTable<ThreadRecord>& ThreadTable() {
 }
 
 std::atomic<DWORD> g_nextThreadId{1};
+std::atomic<int> g_liveThreads{0};  // threads started here and still running
 thread_local DWORD t_threadId = 0;
 
 }  // namespace
 
 bool CloseThreadHandle(uintptr_t value) { return ThreadTable().Remove(value) != nullptr; }
+
+// For the window system's idle test: how many CreateThread threads are still running.
+int LiveCreatedThreads() { return g_liveThreads.load(); }
 
 }  // namespace qv
 
@@ -48,12 +52,15 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, size_t, LPTHREAD_START_ROUTINE start,
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
+    g_liveThreads.fetch_add(1);
     try {
         std::thread([start, parameter, id] {
             t_threadId = id;
             start(parameter);
+            g_liveThreads.fetch_sub(1);
         }).detach();
     } catch (...) {
+        g_liveThreads.fetch_sub(1);
         ThreadTable().Remove(handle);
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;

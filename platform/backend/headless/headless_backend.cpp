@@ -1,0 +1,146 @@
+// The headless backend: no window on the host, a virtual clock that moves only when a test
+// advances it, an in-memory host clipboard, and the presented screen kept for inspection.
+#include <condition_variable>
+#include <mutex>
+
+#include "backend/backend.h"
+#include "backend/headless/headless.h"
+
+namespace qv {
+
+// Wakes every thread waiting inside the window system (user/thread_state.cpp).
+void WakeAllWaiters();
+
+namespace {
+
+struct Headless {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int64_t now = 0;
+    bool woken = false;
+    bool hostHasText = false;
+    std::u16string hostText;
+    Surface screen{kScreenWidth, kScreenHeight};
+    int presents = 0;
+    int raises = 0;
+};
+
+Headless& H() {
+    static Headless* h = new Headless();
+    return *h;
+}
+
+bool Init() {
+    return true;
+}
+
+void Present(const Surface& screen) {
+    std::lock_guard<std::mutex> lock(H().mutex);
+    H().screen = screen;
+    ++H().presents;
+}
+
+bool WaitEvent(BackendEvent* event, int64_t deadlineMs) {
+    std::unique_lock<std::mutex> lock(H().mutex);
+    Headless& h = H();
+    h.changed.wait(lock, [&] { return h.woken || (deadlineMs >= 0 && h.now >= deadlineMs); });
+    if (h.woken) {
+        h.woken = false;
+        if (event)
+            *event = BackendEvent{};
+        return true;
+    }
+    return false;
+}
+
+void Wake() {
+    std::lock_guard<std::mutex> lock(H().mutex);
+    H().woken = true;
+    H().changed.notify_all();
+}
+
+int64_t NowMs() {
+    std::lock_guard<std::mutex> lock(H().mutex);
+    return H().now;
+}
+
+void SetClipboardText(const std::u16string& text) {
+    std::lock_guard<std::mutex> lock(H().mutex);
+    H().hostText = text;
+    H().hostHasText = true;
+}
+
+bool GetClipboardText(std::u16string* text) {
+    std::lock_guard<std::mutex> lock(H().mutex);
+    if (!H().hostHasText)
+        return false;
+    if (text)
+        *text = H().hostText;
+    return true;
+}
+
+void Raise() {
+    std::lock_guard<std::mutex> lock(H().mutex);
+    ++H().raises;
+}
+
+void Shutdown() {}
+
+}  // namespace
+
+const Backend kHeadlessBackend = {
+    "headless",       Init,  Present,  WaitEvent, Wake, NowMs, SetClipboardText,
+    GetClipboardText, Raise, Shutdown,
+};
+
+void HeadlessAdvanceClock(int64_t ms) {
+    if (ms <= 0)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(H().mutex);
+        H().now += ms;
+        H().changed.notify_all();
+    }
+    WakeAllWaiters();
+}
+
+void HeadlessResetClock() {
+    {
+        std::lock_guard<std::mutex> lock(H().mutex);
+        H().now = 0;
+        H().changed.notify_all();
+    }
+    WakeAllWaiters();
+}
+
+std::u16string HeadlessHostClipboard() {
+    std::lock_guard<std::mutex> lock(H().mutex);
+    return H().hostHasText ? H().hostText : std::u16string();
+}
+
+void HeadlessSetHostClipboard(const std::u16string& text) {
+    SetClipboardText(text);
+}
+
+void HeadlessClearHostClipboard() {
+    std::lock_guard<std::mutex> lock(H().mutex);
+    H().hostText.clear();
+    H().hostHasText = false;
+}
+
+Surface HeadlessLastScreen() {
+    std::lock_guard<std::mutex> lock(H().mutex);
+    return H().screen;
+}
+
+int HeadlessPresentCount() {
+    std::lock_guard<std::mutex> lock(H().mutex);
+    return H().presents;
+}
+
+int HeadlessRaiseCount() {
+    std::lock_guard<std::mutex> lock(H().mutex);
+    return H().raises;
+}
+
+}  // namespace qv

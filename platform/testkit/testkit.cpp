@@ -1,0 +1,224 @@
+// The test kit's program runner and input helpers.
+#include "testkit/testkit.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "backend/backend.h"
+#include "backend/headless/headless.h"
+#include "kernel/module.h"
+#include "kernel/path.h"
+#include "user/input.h"
+#include "user/screen.h"
+#include "user/test_support.h"
+
+namespace qv::testkit {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string MakeTempDir() {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/qv-program-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back(0);
+    if (!mkdtemp(buffer.data()))
+        return std::string();
+    return std::string(buffer.data());
+}
+
+BackendEvent Event(BackendEvent::Kind kind, int x = 0, int y = 0) {
+    BackendEvent e;
+    e.kind = kind;
+    e.x = x;
+    e.y = y;
+    return e;
+}
+
+}  // namespace
+
+Program::Program() : dir_(MakeTempDir()) {}
+
+Program::~Program() {
+    if (running_.load() && !finished_.load()) {
+        DeliverInput(Event(BackendEvent::Quit));
+        WaitFinished(5000);
+    }
+    if (thread_.joinable()) {
+        if (finished_.load())
+            thread_.join();
+        else
+            thread_.detach();  // a program that never ends; the process ends it
+    }
+    SetModulePathOverride(u"");
+    if (!dir_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+}
+
+bool Program::Start(EntryPoint entry, const std::u16string& commandLine) {
+    if (!entry || running_.load() || dir_.empty())
+        return false;
+    SelectBackend(&kHeadlessBackend);
+    ExcludeCallingThreadFromIdle();
+    SetModulePathOverride(DevicePathFromHost(Path("program")));
+    running_ = true;
+    thread_ = std::thread([this, entry, commandLine] {
+        std::u16string line = commandLine;
+        int code = entry(QvProgramInstance(), nullptr, line.data(), SW_SHOW);
+        exitCode_ = code;
+        finished_ = true;
+    });
+    return WaitIdle();
+}
+
+bool Program::WaitIdle(int timeoutMs) {
+    if (!running_.load())
+        return false;
+    auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (Clock::now() < end) {
+        if (finished_.load())
+            return true;
+        if (ProgramIdle(1)) {
+            // Seen twice a moment apart, so a thread between two waits is not taken for idle.
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            if (finished_.load() || ProgramIdle(1))
+                return true;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return false;
+}
+
+bool Program::WaitFinished(int timeoutMs) {
+    auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (Clock::now() < end) {
+        if (finished_.load())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return finished_.load();
+}
+
+bool Program::Deliver(const BackendEvent& event) {
+    if (!running_.load() || finished_.load())
+        return false;
+    DeliverInput(event);
+    return WaitIdle();
+}
+
+bool Program::Tap(int x, int y) {
+    return StylusDown(x, y) && StylusUp(x, y);
+}
+
+bool Program::Hold(int x, int y) {
+    return Deliver(Event(BackendEvent::HoldDown, x, y)) && StylusUp(x, y);
+}
+
+bool Program::StylusDown(int x, int y) {
+    return Deliver(Event(BackendEvent::StylusDown, x, y));
+}
+bool Program::StylusMove(int x, int y) {
+    return Deliver(Event(BackendEvent::StylusMove, x, y));
+}
+bool Program::StylusUp(int x, int y) {
+    return Deliver(Event(BackendEvent::StylusUp, x, y));
+}
+
+bool Program::Drag(int x0, int y0, int x1, int y1, int steps) {
+    if (!StylusDown(x0, y0))
+        return false;
+    steps = std::max(steps, 1);
+    for (int i = 1; i <= steps; ++i)
+        if (!StylusMove(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps))
+            return false;
+    return StylusUp(x1, y1);
+}
+
+bool Program::KeyDown(UINT vk) {
+    BackendEvent e = Event(BackendEvent::KeyDown);
+    e.vk = vk;
+    return Deliver(e);
+}
+
+bool Program::KeyUp(UINT vk) {
+    BackendEvent e = Event(BackendEvent::KeyUp);
+    e.vk = vk;
+    return Deliver(e);
+}
+
+bool Program::Press(UINT vk, UINT modifier) {
+    // A key may end the program; the releases that follow it then go nowhere.
+    if (modifier && !KeyDown(modifier))
+        return false;
+    bool ok = KeyDown(vk) && (KeyUp(vk) || Finished());
+    if (modifier)
+        ok = (KeyUp(modifier) || Finished()) && ok;
+    return ok;
+}
+
+bool Program::Type(const std::u16string& text) {
+    for (char16_t c : text) {
+        BackendEvent e = Event(BackendEvent::Char);
+        e.ch = c;
+        if (!Deliver(e))
+            return false;
+    }
+    return true;
+}
+
+bool Program::Advance(int64_t ms) {
+    if (!WaitIdle())
+        return false;
+    const Backend& clock = ActiveBackend();
+    int64_t target = clock.NowMs() + std::max<int64_t>(ms, 0);
+    while (clock.NowMs() < target) {
+        int64_t now = clock.NowMs();
+        int64_t next = NextTimerDue();
+        int64_t step =
+            (next < 0 || next > target) ? target - now : std::max<int64_t>(next - now, 1);
+        HeadlessAdvanceClock(step);
+        if (!WaitIdle())
+            return false;
+    }
+    return true;
+}
+
+std::u16string Program::Text(HWND window) const {
+    int length = GetWindowTextLengthW(window);
+    std::u16string text(static_cast<size_t>(length) + 1, u'\0');
+    int got = GetWindowTextW(window, text.data(), length + 1);
+    text.resize(static_cast<size_t>(got));
+    return text;
+}
+
+std::u16string Program::Clipboard() const {
+    return HeadlessHostClipboard();
+}
+
+void Program::SetHostClipboard(const std::u16string& text) {
+    HeadlessSetHostClipboard(text);
+}
+
+bool Program::AnswerDialog(int command) {
+    HWND active = GetForegroundWindow();
+    if (!active || !GetWindow(active, GW_OWNER))
+        return false;
+    if (!PostMessageW(active, WM_COMMAND, MAKEWPARAM(command, 0), 0))
+        return false;
+    return WaitIdle();
+}
+
+Surface Program::Screen() const {
+    return ComposeScreen();
+}
+
+bool Program::SaveScreen(const std::string& hostPath) const {
+    return SavePng(ComposeScreen(), hostPath);
+}
+
+}  // namespace qv::testkit

@@ -1,0 +1,101 @@
+// The test kit: runs a program's WinMain on the headless backend, in a thread of its own with
+// a fresh temporary program directory, and drives it as a user would.
+//
+// Every input call delivers its events and then waits until the program is idle (each of its
+// threads waiting inside the layer with nothing due), so a test reads the outcome right after.
+// The device clock moves only through Advance. Calls return false (or an empty value) when
+// the program is not running or does not become idle within the time limit, which a test
+// reports as a failure.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <thread>
+
+#include "backend/backend.h"
+#include "gdi/surface.h"
+#include "platform/user.h"
+
+namespace qv::testkit {
+
+using EntryPoint = int (*)(HINSTANCE, HINSTANCE, LPWSTR, int);
+
+class Program {
+  public:
+    // Creates the temporary program directory (files may be put there before Start).
+    Program();
+    // Asks a running program to close (as the host closing the device would), waits for it,
+    // and removes the program directory.
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // The program directory (host path, no trailing slash) and a file in it.
+    const std::string& Dir() const { return dir_; }
+    std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+
+    // Starts `entry` with the command line and SW_SHOW, and waits until it is idle. The
+    // program's own path is the program directory's "program".
+    bool Start(EntryPoint entry, const std::u16string& commandLine = u"");
+
+    // Waits (in real time, at most `timeoutMs`) until the program is idle or has finished.
+    bool WaitIdle(int timeoutMs = 10000);
+    bool Finished() const { return finished_.load(); }
+    // WinMain's result, once it has returned.
+    int ExitCode() const { return exitCode_.load(); }
+    bool WaitFinished(int timeoutMs = 10000);
+
+    // The stylus, in screen pixels.
+    bool Tap(int x, int y);
+    // A tap-and-hold made at once (the desktop's right button), then the release.
+    bool Hold(int x, int y);
+    bool StylusDown(int x, int y);
+    bool StylusMove(int x, int y);
+    bool StylusUp(int x, int y);
+    // Down at the start, `steps` moves along the line, up at the end.
+    bool Drag(int x0, int y0, int x1, int y1, int steps = 4);
+
+    // Keys: a press and release of a VK_ code, optionally with a modifier (VK_CONTROL,
+    // VK_SHIFT) held.
+    bool Press(UINT vk, UINT modifier = 0);
+    bool KeyDown(UINT vk);
+    bool KeyUp(UINT vk);
+    // Committed text, one WM_CHAR per UTF-16 unit.
+    bool Type(const std::u16string& text);
+
+    // Moves the device clock forward by `ms`, stopping at every timer's due time on the way
+    // so that each tick is seen, and waits until idle.
+    bool Advance(int64_t ms);
+
+    // Reading the program's state.
+    HWND Find(LPCWSTR className, LPCWSTR title) const { return FindWindowW(className, title); }
+    HWND Active() const { return GetForegroundWindow(); }
+    std::u16string Text(HWND window) const;
+    LRESULT Send(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {
+        return SendMessageW(window, message, wParam, lParam);
+    }
+    // The text the program last offered to the host's clipboard.
+    std::u16string Clipboard() const;
+    // A host program putting text on the clipboard.
+    void SetHostClipboard(const std::u16string& text);
+
+    // Answers the active dialog or message box with a command (IDOK = 1, IDCANCEL = 2), as
+    // its buttons do, and waits until idle. False when no owned window is active.
+    bool AnswerDialog(int command);
+
+    // The composed screen, and the same written as PNG.
+    Surface Screen() const;
+    bool SaveScreen(const std::string& hostPath) const;
+
+  private:
+    bool Deliver(const BackendEvent& event);
+
+    std::string dir_;
+    std::thread thread_;
+    std::atomic<bool> running_{false};
+    std::atomic<bool> finished_{false};
+    std::atomic<int> exitCode_{0};
+};
+
+}  // namespace qv::testkit
