@@ -3,4 +3,5 @@ list(APPEND QV_PLATFORM_SOURCES
   shell/instance_folder.cpp
   shell/instance_protocol.cpp
   shell/instance_registry.cpp
-  shell/instance_socket.cpp)
+  shell/instance_socket.cpp
+  shell/taskbar.cpp)
