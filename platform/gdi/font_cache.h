@@ -57,7 +57,7 @@ class FontInstance {
 std::mutex& FontLock();
 
 // The instance a font description asks for; never null (a face that cannot be loaded at all
-// gives an instance whose glyphs are empty boxes of the right size).
+// gives an instance whose glyphs are blank, half an em wide).
 std::shared_ptr<FontInstance> AcquireFont(const LOGFONTW& logfont);
 
 // Calls fn(index, glyph) for each UTF-16 unit: a valid surrogate pair is drawn as one glyph

@@ -101,6 +101,17 @@ TEST(Lines, PenColourAndNullPen) {
     EXPECT_TRUE(DeleteObject(red));
 }
 
+TEST(Lines, WidePensDrawCentredSquares) {
+    Canvas c(6, 5);
+    HPEN wide = CreatePen(PS_SOLID, 3, RGB(0, 0, 0));
+    HGDIOBJ old = SelectObject(c.dc, wide);
+    MoveToEx(c.dc, 1, 2, nullptr);
+    LineTo(c.dc, 4, 2);  // centres x 1..3, rows 1..3
+    EXPECT_EQ(c.Picture(), "......\n#####.\n#####.\n#####.\n......\n");
+    SelectObject(c.dc, old);
+    DeleteObject(wide);
+}
+
 TEST(Rectangles, OutlineWithPenFillWithBrushRightAndBottomExcluded) {
     Canvas c(7, 6);
     HBRUSH grey = static_cast<HBRUSH>(GetStockObject(DKGRAY_BRUSH));
