@@ -1,6 +1,8 @@
 // Lines, rectangles and block transfers.
 #include "gdi/raster.h"
 
+#include "platform/user.h"  // GetSysColor, for system colour brushes
+
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
@@ -122,8 +124,18 @@ BOOL LineTo(HDC handle, int x, int y) {
 
 int FillRect(HDC handle, const RECT* rect, HBRUSH brushHandle) {
     auto dc = GetDc(handle);
+    if (!dc || !rect)
+        return 0;
+    // A system colour index + 1 in place of a brush (as class brushes are often given) fills
+    // with that colour; real handles are far above these values.
+    auto value = reinterpret_cast<uintptr_t>(brushHandle);
+    if (value >= 1 && value <= 32) {
+        FillLogical(*dc, DrawableRect(*dc), rect->left, rect->top, rect->right, rect->bottom,
+                    qv::PixelFromColor(GetSysColor(static_cast<int>(value - 1))));
+        return 1;
+    }
     auto brush = GetObject(brushHandle);
-    if (!dc || !rect || !brush || brush->type != ObjectType::Brush)
+    if (!brush || brush->type != ObjectType::Brush)
         return 0;
     if (!brush->null)
         FillLogical(*dc, DrawableRect(*dc), rect->left, rect->top, rect->right, rect->bottom,

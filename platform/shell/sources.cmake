@@ -4,4 +4,5 @@ list(APPEND QV_PLATFORM_SOURCES
   shell/instance_protocol.cpp
   shell/instance_registry.cpp
   shell/instance_socket.cpp
+  shell/shell_setup.cpp
   shell/taskbar.cpp)

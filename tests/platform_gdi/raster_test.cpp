@@ -160,6 +160,10 @@ TEST(FillRect, FillsExactlyItsRectangle) {
     Canvas c(2, 2);
     RECT all{0, 0, 2, 2};
     EXPECT_EQ(FillRect(c.dc, &all, nullptr), 0);
+    // A system colour index + 1 stands for a brush of that colour.
+    EXPECT_EQ(FillRect(c.dc, &all, reinterpret_cast<HBRUSH>(uintptr_t{COLOR_HIGHLIGHT + 1})), 1);
+    EXPECT_EQ(c.At(1, 1), qv::PixelFromColor(GetSysColor(COLOR_HIGHLIGHT)));
+    EXPECT_EQ(c.At(1, 1), 0x00000080u);
     EXPECT_EQ(FillRect(c.dc, nullptr, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))), 0);
 }
 
