@@ -85,8 +85,13 @@ std::string EnsureGeneratedDict(const std::string& folder, size_t count, bool tr
     std::string out = folder + "/" + name;
     std::string stamp = out + "/complete";
     std::string descriptor = out + "/words.ini";
-    if (std::filesystem::exists(stamp) && std::filesystem::exists(descriptor))
+    // The builder is part of this program: a newer program may write other files.
+    std::error_code error;
+    auto program = std::filesystem::last_write_time("/proc/self/exe", error);
+    if (std::filesystem::exists(stamp) && std::filesystem::exists(descriptor) &&
+        (error || std::filesystem::last_write_time(stamp) > program)) {
         return descriptor;
+    }
     {
         DictWriter writer(out, "words", tree);
         for (size_t i = 0; i < count; ++i)

@@ -1,6 +1,7 @@
 // The benchmarks' generated dictionaries: a fixed pseudo-random word list of a given size,
 // written once by the program's own builder into a folder outside the source tree, in the
-// flat or the tree format, and reused while its stamp file says it is complete.
+// flat or the tree format, and reused while its stamp file says it is complete and is newer
+// than the benchmark program.
 //
 // A failure to write throws BuildError.
 #pragma once

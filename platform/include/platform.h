@@ -6,3 +6,4 @@
 #include "platform/menu.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
+#include "platform/commctrl.h"

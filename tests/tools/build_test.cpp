@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "build_fixture.h"
 #include "search/search_walk.h"
@@ -147,6 +148,23 @@ TEST(BuildTree, CedictGroupsByPinyinLetterThenFirstCharacter) {
     EXPECT_EQ(NodeTitles(dict, child(3)), (std::vector<std::string>{"3/"}));
     EXPECT_EQ(built.stats.entries, 8u);
     EXPECT_EQ(built.stats.groups, 5u + 7u);
+
+    // The titles and texts lie in the files in the order the walk visits them.
+    int32_t lastTitle = -1, lastContent = -1;
+    std::function<void(const CDictIndex&)> walk = [&](const CDictIndex& node) {
+        for (const IndexEntry& entry : node.entries) {
+            if (entry.child) {
+                walk(*entry.child);
+                continue;
+            }
+            EXPECT_GT(entry.titleOffset, lastTitle);
+            EXPECT_GT(entry.contentOffset, lastContent);
+            lastTitle = entry.titleOffset;
+            lastContent = entry.contentOffset;
+        }
+    };
+    walk(dict.root);
+    EXPECT_EQ(lastTitle, 27);  // 阿姨 爱 重 绿 3C 中国 中文 重: the last of eight titles
 
     // The search walk finds the entries below the groups in every mode.
     EXPECT_EQ(Search(*built.catalog, "中", kSearchBegins),

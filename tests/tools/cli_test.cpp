@@ -54,19 +54,20 @@ TEST_F(QuelvarDict, BuildTreeThenDumpRowsAndSearch) {
                                   "left out 1 entries (title not in GBK), replaced 0 characters "
                                   "of texts by ? (not in GBK)"}));
 
-    // Titles 中国 0, 中文 5, 爱 10, then the groups A 13, 爱 15, Z 18, 中 20. Texts at 0,
-    // 31 and 61. Nodes: root 4, A 42, 爱 63, Z 84, 中 105.
+    // The data files follow the walk: titles 爱 0, 中国 3, 中文 8, then the groups A 13,
+    // 爱 15, Z 18, 中 20; texts of 爱 at 0 (39 bytes), 中国 at 40, 中文 at 71. Nodes: root 4,
+    // A 42, 爱 63, Z 84, 中 105.
     const Lines dump = {
-        "name\tCE sample",        "0\tG\t13\t-1\t-1\t1\tA",  "1\tG\t15\t-1\t-1\t1\t爱",
-        "2\tE\t10\t2\t61\t0\t爱", "0\tG\t18\t-1\t-1\t1\tZ",  "1\tG\t20\t-1\t-1\t2\t中",
-        "2\tE\t0\t4\t0\t0\t中国", "2\tE\t5\t4\t31\t0\t中文",
+        "name\tCE sample",         "0\tG\t13\t-1\t-1\t1\tA",  "1\tG\t15\t-1\t-1\t1\t爱",
+        "2\tE\t0\t2\t0\t0\t爱",    "0\tG\t18\t-1\t-1\t1\tZ",  "1\tG\t20\t-1\t-1\t2\t中",
+        "2\tE\t3\t4\t40\t0\t中国", "2\tE\t8\t4\t71\t0\t中文",
     };
     EXPECT_EQ(Run({"dump", out + "/cedict.ini"}).lines, dump);
     // Shapes: 21 and 53 are an open first and last group, 5 an open only group.
     const Lines rows = {
-        "0\t0\t21\t0\t13\t-1\tA",  "1\t1\t5\t1\t15\t-1\t爱", "2\t2\t0\t1\t10\t61\t爱",
-        "3\t0\t53\t0\t18\t-1\tZ",  "4\t1\t5\t0\t20\t-1\t中", "5\t2\t1\t0\t0\t0\t中国",
-        "6\t2\t3\t0\t5\t31\t中文",
+        "0\t0\t21\t0\t13\t-1\tA",  "1\t1\t5\t1\t15\t-1\t爱", "2\t2\t0\t1\t0\t0\t爱",
+        "3\t0\t53\t0\t18\t-1\tZ",  "4\t1\t5\t0\t20\t-1\t中", "5\t2\t1\t0\t3\t40\t中国",
+        "6\t2\t3\t0\t8\t71\t中文",
     };
     EXPECT_EQ(Run({"rows", "--expand-all", out + "/cedict.ini"}).lines, rows);
 
@@ -77,18 +78,18 @@ TEST_F(QuelvarDict, BuildTreeThenDumpRowsAndSearch) {
         Lines lines;
     };
     const Case cases[] = {
-        {{"中", dicts}, 0, {"CE sample\t0\t0\t中国", "CE sample\t5\t31\t中文"}},
+        {{"中", dicts}, 0, {"CE sample\t3\t40\t中国", "CE sample\t8\t71\t中文"}},
         {{"--exact", "中", dicts}, 1, {}},
-        {{"--exact", "中国", dicts}, 0, {"CE sample\t0\t0\t中国"}},
-        {{"--contains", "文", dicts}, 0, {"CE sample\t5\t31\t中文"}},
+        {{"--exact", "中国", dicts}, 0, {"CE sample\t3\t40\t中国"}},
+        {{"--contains", "文", dicts}, 0, {"CE sample\t8\t71\t中文"}},
         {{"--contains", "love", dicts}, 1, {}},
-        {{"--full-text", "love", dicts}, 0, {"CE sample\t10\t61\t爱"}},
+        {{"--full-text", "love", dicts}, 0, {"CE sample\t0\t0\t爱"}},
         {{"--full-text", "--show", "China", dicts},
          0,
-         {"CE sample\t0\t0\t中国", "Zhōng guó\\r\\n繁体：中國\\r\\nChina", ""}},
+         {"CE sample\t3\t40\t中国", "Zhōng guó\\r\\n繁体：中國\\r\\nChina", ""}},
         {{"--show", "爱", dicts},
          0,
-         {"CE sample\t10\t61\t爱", "ài\\r\\n繁体：愛\\r\\n1. to love\\r\\n2. affection", ""}},
+         {"CE sample\t0\t0\t爱", "ài\\r\\n繁体：愛\\r\\n1. to love\\r\\n2. affection", ""}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args{"search"};

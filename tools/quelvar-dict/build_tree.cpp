@@ -19,13 +19,25 @@ void PutUint16(std::string& out, uint16_t value) {
     out += static_cast<char>(value >> 8);
 }
 
-void SortNode(GroupNode& node, const std::function<void(GroupNode&)>& place) {
+void SortNode(GroupNode& node) {
     std::stable_sort(node.groups.begin(), node.groups.end(),
                      [](const auto& a, const auto& b) { return a->sortKey < b->sortKey; });
     node.groupByTitle.clear();  // indices are stale now, and no more entries come
+    for (auto& group : node.groups)
+        SortNode(*group);
+}
+
+void VisitEntries(GroupNode& node, const std::function<void(EntryRecord&)>& visit) {
+    for (auto& group : node.groups)
+        VisitEntries(*group, visit);
+    for (EntryRecord& entry : node.entries)
+        visit(entry);
+}
+
+void VisitGroups(GroupNode& node, const std::function<void(GroupNode&)>& visit) {
     for (auto& group : node.groups) {
-        place(*group);
-        SortNode(*group, place);
+        visit(*group);
+        VisitGroups(*group, visit);
     }
 }
 
@@ -91,8 +103,16 @@ void GroupTree::Add(const EntryRecord& record, const std::vector<GroupLevel>& pa
     node->entries.push_back(record);
 }
 
-void GroupTree::SortAndPlaceTitles(const std::function<void(GroupNode&)>& place) {
-    SortNode(root_, place);
+void GroupTree::Sort() {
+    SortNode(root_);
+}
+
+void GroupTree::ForEachEntry(const std::function<void(EntryRecord&)>& visit) {
+    VisitEntries(root_, visit);
+}
+
+void GroupTree::ForEachGroup(const std::function<void(GroupNode&)>& visit) {
+    VisitGroups(root_, visit);
 }
 
 std::string GroupTree::Serialize(const TreeLimits& limits) {

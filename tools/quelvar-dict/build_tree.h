@@ -1,8 +1,9 @@
 // The group tree of a tree-format index, and the bytes of both index formats.
 //
 // The tree owns its groups; the caller gives each group's title offset before the index is
-// laid out. In a node the groups come first, ordered by their sort key (equal keys in the
-// order first met), then the node's own entries in the order added.
+// laid out, and may move the entries' titles and texts once the tree is sorted. In a node the
+// groups come first, ordered by their sort key (equal keys in the order first met), then the node's
+// own entries in the order added.
 //
 // Layout refuses (BuildError) what the format cannot hold: a node with more records than
 // `maxNodeCount`, or a node that would start beyond `maxOffset`.
@@ -45,9 +46,13 @@ class GroupTree {
     // that is met again keeps the smaller of its sort keys.
     void Add(const EntryRecord& record, const std::vector<GroupLevel>& path);
 
-    // Sorts the groups of every node and calls `place` for each group in pre-order, which
-    // sets its titleOffset and titleLength.
-    void SortAndPlaceTitles(const std::function<void(GroupNode&)>& place);
+    // Puts the groups of every node in their final order. No entry may be added after.
+    void Sort();
+    // Visits every entry in the order of the search walk (a node's groups, each with all that
+    // lies below it, then the node's own entries); `visit` may change its offsets.
+    void ForEachEntry(const std::function<void(EntryRecord&)>& visit);
+    // Visits every group in pre-order; `visit` sets its titleOffset and titleLength.
+    void ForEachGroup(const std::function<void(GroupNode&)>& visit);
 
     // The whole tree index: the marker, the root at offset 4, child nodes in pre-order.
     std::string Serialize(const TreeLimits& limits);

@@ -1,5 +1,10 @@
 #include "tools/quelvar-dict/build_writer.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -8,13 +13,58 @@
 
 namespace {
 
-const char kIndexSuffix[] = "_index.dat";
-const char kTitleSuffix[] = "_title.dat";
-const char kContentSuffix[] = "_content.dat";
-
 std::string SystemError(const std::string& what, const std::string& path) {
     return what + " " + path + ": " + strerror(errno);
 }
+
+const char kIndexSuffix[] = "_index.dat";
+const char kTitleSuffix[] = "_title.dat";
+const char kContentSuffix[] = "_content.dat";
+const char kWalkSuffix[] = ".walk";  // a data file being rewritten in walk order
+
+// A whole file mapped read-only, for reading back the strings written so far.
+class MappedFile {
+  public:
+    explicit MappedFile(const std::string& path) : path_(path) {
+        fd_ = open(path.c_str(), O_RDONLY);
+        struct stat info;
+        if (fd_ < 0 || fstat(fd_, &info) != 0)
+            throw BuildError(SystemError("cannot read", path));
+        size_ = static_cast<size_t>(info.st_size);
+        if (size_ == 0)
+            return;
+        void* view = mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd_, 0);
+        if (view == MAP_FAILED)
+            throw BuildError(SystemError("cannot map", path));
+        data_ = static_cast<const char*>(view);
+    }
+    ~MappedFile() {
+        if (data_)
+            munmap(const_cast<char*>(data_), size_);
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    // The zero-terminated string at `offset`, without its zero byte.
+    std::string_view StringAt(int64_t offset) const {
+        if (offset < 0 || static_cast<size_t>(offset) >= size_) {
+            throw BuildError("lost a string of " + path_);  // the writer's own data: a fault
+        }
+        const char* start = data_ + offset;
+        const void* zero = memchr(start, 0, size_ - static_cast<size_t>(offset));
+        if (!zero)
+            throw BuildError("lost a string of " + path_);
+        return std::string_view(start, static_cast<size_t>(static_cast<const char*>(zero) - start));
+    }
+
+  private:
+    std::string path_;
+    int fd_ = -1;
+    const char* data_ = nullptr;
+    size_t size_ = 0;
+};
 
 }  // namespace
 
@@ -44,6 +94,8 @@ DictWriter::~DictWriter() {
         std::remove(contents_.partPath.c_str());
         std::remove((outDir_ + "/" + stem_ + kIndexSuffix + ".part").c_str());
         std::remove((outDir_ + "/" + stem_ + ".ini.part").c_str());
+        std::remove((titles_.finalPath + kWalkSuffix).c_str());
+        std::remove((contents_.finalPath + kWalkSuffix).c_str());
     }
 }
 
@@ -62,7 +114,7 @@ void DictWriter::ClosePart(PartFile& part) {
 }
 
 // Appends a zero-terminated string; returns its offset.
-int32_t DictWriter::Append(PartFile& part, const std::string& bytes, const char* what) {
+int32_t DictWriter::Append(PartFile& part, std::string_view bytes, const char* what) {
     if (part.size > limits_.maxOffset) {
         throw BuildError(std::string("the ") + what + " file would pass " +
                          std::to_string(limits_.maxOffset) +
@@ -105,6 +157,63 @@ void DictWriter::Add(const SourceEntry& entry) {
     ++stats_.entries;
 }
 
+void DictWriter::ClosePartChecked(PartFile& part) {
+    if (!part.file)
+        return;
+    bool flushed = fflush(part.file) == 0 && !ferror(part.file);
+    bool closed = fclose(part.file) == 0;
+    part.file = nullptr;
+    if (!flushed || !closed)
+        throw BuildError(SystemError("cannot write", part.partPath));
+}
+
+// Entries went to the data files in input order, but the walk (searching, browsing) visits
+// them group by group. Rewriting both files in the walk's order lets a walk read them front
+// to back instead of jumping about, which matters once they no longer fit in the caches.
+// The group titles follow the entries' titles.
+void DictWriter::WriteInWalkOrder() {
+    ClosePartChecked(titles_);
+    ClosePartChecked(contents_);
+    PartFile titles{titles_.finalPath, titles_.finalPath + kWalkSuffix};
+    PartFile contents{contents_.finalPath, contents_.finalPath + kWalkSuffix};
+    try {
+        MappedFile oldTitles(titles_.partPath);
+        MappedFile oldContents(contents_.partPath);
+        for (PartFile* part : {&titles, &contents}) {
+            part->file = fopen(part->partPath.c_str(), "wb");
+            if (!part->file)
+                throw BuildError(SystemError("cannot create", part->partPath));
+        }
+        groupTree_.ForEachEntry([&](EntryRecord& entry) {
+            entry.titleOffset = Append(titles, oldTitles.StringAt(entry.titleOffset), "title");
+            if (entry.contentOffset >= 0) {
+                entry.contentOffset =
+                    Append(contents, oldContents.StringAt(entry.contentOffset), "content");
+            }
+        });
+        groupTree_.ForEachGroup([&](GroupNode& group) {
+            size_t unmappable = 0;  // group titles come from titles that have a GBK form
+            std::string title = EncodeGbk(group.title, unmappable);
+            group.titleLength = static_cast<int32_t>(title.size());
+            group.titleOffset = Append(titles, title, "title");
+        });
+        ClosePartChecked(titles);
+        ClosePartChecked(contents);
+    } catch (...) {
+        ClosePart(titles);
+        ClosePart(contents);
+        throw;
+    }
+    for (PartFile* part : {&titles, &contents}) {
+        const std::string& target = part == &titles ? titles_.partPath : contents_.partPath;
+        if (std::rename(part->partPath.c_str(), target.c_str()) != 0) {
+            throw BuildError(SystemError("cannot rename", part->partPath));
+        }
+    }
+    titles_.size = titles.size;
+    contents_.size = contents.size;
+}
+
 void DictWriter::WriteWhole(const std::string& path, const std::string& bytes) {
     FILE* file = fopen(path.c_str(), "wb");
     if (!file)
@@ -129,28 +238,16 @@ std::string DictWriter::Finish(const std::u16string& name) {
     }
     std::string index;
     if (tree_) {
-        groupTree_.SortAndPlaceTitles([&](GroupNode& group) {
-            size_t unmappable = 0;  // group titles come from titles that have a GBK form
-            std::string title = EncodeGbk(group.title, unmappable);
-            group.titleLength = static_cast<int32_t>(title.size());
-            group.titleOffset = Append(titles_, title, "title");
-        });
+        groupTree_.Sort();
+        WriteInWalkOrder();
         stats_.groups = groupTree_.GroupCount();
         index = groupTree_.Serialize({limits_.maxOffset, limits_.maxNodeCount});
     } else {
         index = SerializeFlat(flat_);
     }
     // (A flat index never begins with the tree marker: its first title offset is 0.)
-    for (PartFile* part : {&titles_, &contents_}) {
-        if (fflush(part->file) != 0 || ferror(part->file)) {
-            throw BuildError(SystemError("cannot write", part->partPath));
-        }
-        if (fclose(part->file) != 0) {
-            part->file = nullptr;
-            throw BuildError(SystemError("cannot write", part->partPath));
-        }
-        part->file = nullptr;
-    }
+    ClosePartChecked(titles_);
+    ClosePartChecked(contents_);
     std::string indexFinal = outDir_ + "/" + stem_ + kIndexSuffix;
     WriteWhole(indexFinal + ".part", index);
 

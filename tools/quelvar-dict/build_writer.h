@@ -2,7 +2,8 @@
 // STEM_index.dat, STEM_title.dat and STEM_content.dat, all GBK.
 //
 // The writer owns its files. Titles and texts go to the data files as entries are added (to
-// names ending in ".part"); Finish writes the index and the descriptor and only then renames
+// names ending in ".part"; for the tree format they are rewritten at the end in the order the
+// search walk visits them); Finish writes the index and the descriptor and only then renames
 // the data files into place, so a build that fails leaves no half-written dictionary behind
 // and does not touch one that was there. A writer destroyed before Finish removes its
 // ".part" files.
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tools/quelvar-dict/build_entry.h"
@@ -56,8 +58,10 @@ class DictWriter {
     };
 
     void OpenPart(PartFile& part, const std::string& fileName);
-    int32_t Append(PartFile& part, const std::string& bytes, const char* what);
+    int32_t Append(PartFile& part, std::string_view bytes, const char* what);
     void ClosePart(PartFile& part);
+    void ClosePartChecked(PartFile& part);  // throws when something was not written
+    void WriteInWalkOrder();
     void WriteWhole(const std::string& path, const std::string& bytes);
 
     std::string outDir_;

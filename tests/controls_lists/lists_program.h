@@ -1,0 +1,74 @@
+// A small program for the list view, menu bar, pop-up menu and gesture tests: a main window
+// with the menu bar of resource 102, a report list view (control id 108) that asks for its
+// texts, a "pad" child that opens a context menu on tap-and-hold, and a record of what
+// arrived, which the tests read after the test kit reports the program idle.
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform.h"
+#include "platform/commctrl.h"
+
+namespace lists {
+
+constexpr int kListId = 108;
+constexpr int kPadId = 300;
+constexpr UINT kMenuBarId = 102;
+constexpr UINT kBitmapId = 107;
+
+// Messages a test posts to the main window to make the program act on its own thread.
+constexpr UINT kOpenMenu = WM_APP + 1;     // wParam: which menu (Menus), lParam: MAKELPARAM(x, y)
+constexpr UINT kOpenMenuCmd = WM_APP + 2;  // the same with TPM_RETURNCMD
+constexpr UINT kShowList = WM_APP + 3;     // wParam: 0 show the list, 1 show the pad
+// Inserts an item at wParam and records ("insert", the result, whether the call left an update
+// pending without asking for any text).
+constexpr UINT kInsertProbe = WM_APP + 4;
+
+enum Menus : WPARAM { kSmallMenu = 0, kEmptyMenu = 1, kTallMenu = 2 };
+constexpr int kTallItems = 30;
+constexpr UINT kTallFirstCommand = 7000;
+constexpr UINT kSelectAllCommand = 40006;
+constexpr UINT kCopyCommand = 40007;
+
+// What a notification handler does on LVN_ITEMCHANGED.
+enum class OnSelect { Nothing, SwitchToPad, DestroyList };
+
+struct Event {
+    std::string what;  // "changed", "command", "gesture", "track", "pad-up", "pad-move"
+    long long a = 0;
+    long long b = 0;
+    bool operator==(const Event& o) const { return what == o.what && a == o.a && b == o.b; }
+};
+
+struct Record {
+    std::mutex mutex;
+    std::vector<Event> events;
+    // Text requests seen since the last Reset: their item range and buffer sizes.
+    long long dispInfoCount = 0;
+    long long minItem = -1;
+    long long maxItem = -1;
+    int minBuffer = 1 << 30;
+    int maxBuffer = -1;
+    // The state of the pressed button as the owner saw it in WM_COMMAND.
+    long long stateInCommand = -1;
+    // Settings for the handlers.
+    OnSelect onSelect = OnSelect::Nothing;
+    int titleLength = 0;  // > 0: row titles of this many units
+
+    void Reset();
+    std::vector<Event> Take(const std::string& what);
+};
+
+Record& Log();
+
+int ProgramMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int show);
+
+// The windows of the running program.
+HWND MainWindow();
+HWND ListView();
+HWND MenuBar();
+HWND Pad();
+
+}  // namespace lists
