@@ -256,6 +256,45 @@ void DestroyWindow() {
 bool Fail(const char* what) {
     std::fprintf(stderr, "%s: %s: %s\n", program_invocation_short_name, what, SDL_GetError());
     DestroyWindow();
+    SDL_VideoQuit();
+    SDL_Quit();
+    return false;
+}
+
+// Connects to the desktop. Unless SDL_VIDEODRIVER names a driver, only the drivers of a real
+// desktop are tried, and only when the environment points at one: SDL would otherwise fall
+// back to drawing off-screen, and the program would run where nobody can see it.
+bool OpenDisplay() {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (asked && *asked) {
+        if (SDL_Init(SDL_INIT_VIDEO) == 0)
+            return true;
+        return Fail("cannot open a display");
+    }
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::string tried;
+    if (display && *display) {
+        if (SDL_VideoInit("x11") == 0)
+            return true;
+        tried = std::string("X display \"") + display + "\": " + SDL_GetError();
+    }
+    // A Wayland display is a socket in XDG_RUNTIME_DIR, unless named by an absolute path.
+    bool waylandNamed = wayland && *wayland;
+    if ((waylandNamed && *wayland == '/') || (runtime && *runtime == '/')) {
+        if (SDL_VideoInit("wayland") == 0)
+            return true;
+        if (waylandNamed) {
+            if (!tried.empty())
+                tried += "; ";
+            tried += std::string("Wayland display \"") + wayland + "\": " + SDL_GetError();
+        }
+    }
+    if (tried.empty())
+        tried = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    std::fprintf(stderr, "%s: no display to open (%s)\n", program_invocation_short_name,
+                 tried.c_str());
     SDL_Quit();
     return false;
 }
@@ -266,8 +305,8 @@ bool SdlInit() {
         return true;
     int scale = ScaleSetting();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
-        return Fail("cannot open a display");
+    if (!OpenDisplay())
+        return false;
     s.userEvent = SDL_RegisterEvents(1);
     if (s.userEvent == static_cast<Uint32>(-1))
         return Fail("cannot register an event type");
@@ -404,6 +443,7 @@ void SdlShutdown() {
         return;
     s.ready = false;
     DestroyWindow();
+    SDL_VideoQuit();
     SDL_Quit();
     s.pending.clear();
     std::lock_guard<std::mutex> lock(s.mutex);
