@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <sstream>
 
 #include "build_fixture.h"
 #include "search/search_walk.h"
@@ -368,6 +369,35 @@ TEST(BuildLimits, ARefusedBuildLeavesTheEarlierDictionaryAlone) {
                                         "words_title.dat"}));
     CDict& dict = built.Open();
     EXPECT_EQ(NodeTitles(dict, dict.root), (std::vector<std::string>{"好"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The project's own word list, as set-up builds it: every line an entry, nothing lost.
+TEST(BasicWordList, BuildsWhole) {
+    std::string list = qvtest::ReadFile(std::string(QV_DATA_DIR) + "/basic.tsv");
+    size_t lines = 0;
+    std::istringstream in(list);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line[0] != '#')
+            ++lines;
+    }
+    BuiltDict built;
+    built.Build(list, FormatOptions(InputFormat::kList));
+    EXPECT_GE(built.stats.entries, 300u);
+    EXPECT_EQ(built.stats.entries, lines);
+    EXPECT_EQ(built.stats.leftOut, 0u);
+    EXPECT_EQ(built.stats.replaced, 0u);
+    CDict& dict = built.Open();
+    std::vector<std::string> hits = Search(*built.catalog, "中国", kSearchExact);
+    ASSERT_EQ(hits, (std::vector<std::string>{"中国"}));
+    for (const IndexEntry& entry : dict.root.entries) {
+        if (Utf8FromGbk(dict.GetTitle(entry.titleOffset)) == "中国") {
+            EXPECT_EQ(Text(dict, entry), "zhōng guó\r\nChina");
+        }
+    }
 }
 
 }  // namespace
