@@ -43,7 +43,11 @@ int RunBuild(int argc, char** argv) {
             format = InputFormat::kCedict;
         } else if (!strcmp(argv[i], "--list")) {
             format = InputFormat::kList;
-        } else if (!strcmp(argv[i], "--name") && i + 1 < argc) {
+        } else if (!strcmp(argv[i], "--name")) {
+            if (i + 1 == argc) {
+                fputs("quelvar-dict: --name needs a value\n", stderr);
+                return Usage();
+            }
             name = argv[++i];
         } else {
             fprintf(stderr, "quelvar-dict: unknown option %s\n", argv[i]);
