@@ -6,4 +6,5 @@
 #include "platform/menu.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
+#include "platform/controls.h"
 #include "platform/commctrl.h"

@@ -1,6 +1,7 @@
 // Creating and destroying windows, their relations and their stored values.
 #include <algorithm>
 
+#include "controls/basic_controls.h"
 #include "platform/kernel.h"
 #include "shell/instance_registry.h"
 #include "user/class_lookup.h"
@@ -132,6 +133,7 @@ using namespace qv;
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x,
                      int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                      LPVOID param) {
+    RegisterBasicControlClasses();  // before the lock: it registers through RegisterClassW
     auto lock = LockState();
     UserState& s = State();
     auto cls = FindClassLocked(className);

@@ -1,0 +1,511 @@
+// "Edit": a single-line text field. The stylus places the caret and drags a selection; the
+// keys move it (Shift extends), Backspace and Delete remove, Ctrl+X/C/V go through the
+// clipboard, and characters (also from an input method) arrive as WM_CHAR. With
+// ES_AUTOHSCROLL the text scrolls to keep the caret in view; without it the field never
+// scrolls, and typing or pasting stops once the text would no longer fit its width (text set
+// with WM_SETTEXT is taken whole, and is merely clipped).
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "controls/control_util.h"
+#include "platform/kernel.h"
+
+namespace qv::controls {
+namespace {
+
+constexpr int kMargin = 1;  // pixels between the field's edge and its text
+constexpr size_t kDefaultLimit = 0x7FFFFFFE;
+
+struct EditState {
+    std::u16string text;
+    size_t caret = 0;
+    size_t anchor = 0;  // the other end of the selection
+    int scroll = 0;     // pixels of text scrolled out on the left
+    bool autoScroll = false;
+    size_t limit = kDefaultLimit;
+    HFONT font = nullptr;
+    bool focused = false;
+    bool dragging = false;
+    std::vector<int> advances;  // advances[i]: running advance after unit i
+};
+
+bool KeyDown(int vk) {
+    return (GetKeyState(vk) & 0x8000) != 0;
+}
+
+int AreaWidth(HWND window) {
+    RECT r{};
+    GetClientRect(window, &r);
+    return std::max<int>(0, r.right - 2 * kMargin);
+}
+
+int XOf(const EditState& s, size_t boundary) {
+    return boundary == 0 || s.advances.empty() ? 0 : s.advances[boundary - 1];
+}
+
+int TextWidth(const EditState& s) {
+    return XOf(s, s.text.size());
+}
+
+std::vector<int> Measure(HWND window, HFONT font, const std::u16string& text) {
+    std::vector<int> advances(text.size());
+    if (text.empty())
+        return advances;
+    WindowDc dc(window);
+    FontScope f(dc.get(), font);
+    SIZE size{};
+    INT fit = 0;
+    if (!GetTextExtentExPointW(dc.get(), text.data(), static_cast<int>(text.size()), INT_MAX, &fit,
+                               advances.data(), &size))
+        std::fill(advances.begin(), advances.end(), 0);
+    return advances;
+}
+
+void Remeasure(HWND window, EditState& s) {
+    s.advances = Measure(window, s.font, s.text);
+}
+
+bool IsHigh(char16_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool IsLow(char16_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+// Boundaries never split a surrogate pair.
+size_t Prev(const EditState& s, size_t i) {
+    if (i == 0)
+        return 0;
+    --i;
+    if (i > 0 && IsLow(s.text[i]) && IsHigh(s.text[i - 1]))
+        --i;
+    return i;
+}
+size_t Next(const EditState& s, size_t i) {
+    if (i >= s.text.size())
+        return s.text.size();
+    ++i;
+    if (i < s.text.size() && IsLow(s.text[i]) && IsHigh(s.text[i - 1]))
+        ++i;
+    return i;
+}
+
+size_t SelStart(const EditState& s) {
+    return std::min(s.caret, s.anchor);
+}
+size_t SelEnd(const EditState& s) {
+    return std::max(s.caret, s.anchor);
+}
+
+void EnsureCaretVisible(HWND window, EditState& s) {
+    if (!s.autoScroll) {
+        s.scroll = 0;
+        return;
+    }
+    int area = AreaWidth(window);
+    int x = XOf(s, s.caret);
+    // Keep room for the one-pixel caret after the last character.
+    int maxScroll = std::max(0, TextWidth(s) + 1 - area);
+    if (x < s.scroll)
+        s.scroll = std::max(0, x - area / 4);
+    if (x + 1 > s.scroll + area)
+        s.scroll = std::min(maxScroll, x + 1 - area + area / 4);
+    s.scroll = std::clamp(s.scroll, 0, std::max(maxScroll, 0));
+    if (x < s.scroll)
+        s.scroll = x;
+}
+
+void Changed(HWND window, EditState& s, bool byUser) {
+    Remeasure(window, s);
+    EnsureCaretVisible(window, s);
+    InvalidateRect(window, nullptr, FALSE);
+    if (byUser) {
+        NotifyParent(window, EN_UPDATE);
+        NotifyParent(window, EN_CHANGE);
+    }
+}
+
+void Moved(HWND window, EditState& s) {
+    EnsureCaretVisible(window, s);
+    InvalidateRect(window, nullptr, FALSE);
+}
+
+// A single-line field takes text up to its first line break.
+std::u16string FirstLine(std::u16string text) {
+    size_t cut = text.find_first_of(u"\r\n");
+    if (cut != std::u16string::npos)
+        text.resize(cut);
+    return text;
+}
+
+// Replaces the selection with as much of `insert` as the limit (and, without automatic
+// scrolling, the field's width) allows. Returns whether anything changed.
+bool ReplaceSelection(HWND window, EditState& s, std::u16string insert) {
+    size_t start = SelStart(s);
+    size_t end = SelEnd(s);
+    bool wanted = !insert.empty();
+    std::u16string base = s.text.substr(0, start) + s.text.substr(end);
+    size_t room = base.size() < s.limit ? s.limit - base.size() : 0;
+    if (insert.size() > room)
+        insert.resize(room);
+    if (!s.autoScroll && !insert.empty()) {
+        // Stop at the field's width: keep the longest prefix whose text still fits, caret
+        // column included. A glyph is at least a pixel wide, so no more units than pixels.
+        int area = AreaWidth(window);
+        if (insert.size() > static_cast<size_t>(area) + 1)
+            insert.resize(area + 1);
+        for (;;) {
+            std::u16string candidate = base.substr(0, start) + insert + base.substr(start);
+            std::vector<int> adv = Measure(window, s.font, candidate);
+            int width = adv.empty() ? 0 : adv.back();
+            if (width + 1 <= area || insert.empty())
+                break;
+            insert.pop_back();
+            if (!insert.empty() && IsHigh(insert.back()))
+                insert.pop_back();
+        }
+    }
+    if (insert.empty() && start == end) {
+        if (wanted)
+            NotifyParent(window, EN_MAXTEXT);
+        return false;
+    }
+    s.text = base.substr(0, start) + insert + base.substr(start);
+    s.caret = s.anchor = start + insert.size();
+    Changed(window, s, true);
+    return true;
+}
+
+void CopySelection(HWND window, const EditState& s) {
+    size_t start = SelStart(s);
+    size_t end = SelEnd(s);
+    if (start == end)
+        return;
+    std::u16string text = s.text.substr(start, end - start);
+    HLOCAL block = LocalAlloc(LMEM_FIXED, (text.size() + 1) * sizeof(WCHAR));
+    if (!block)
+        return;
+    std::memcpy(block, text.c_str(), (text.size() + 1) * sizeof(WCHAR));
+    if (!OpenClipboard(window)) {
+        LocalFree(block);
+        return;
+    }
+    EmptyClipboard();
+    if (!SetClipboardData(CF_UNICODETEXT, block))
+        LocalFree(block);
+    CloseClipboard();
+}
+
+std::u16string ClipboardText(HWND window) {
+    std::u16string text;
+    if (!OpenClipboard(window))
+        return text;
+    HANDLE data = GetClipboardData(CF_UNICODETEXT);
+    if (data) {
+        // Read no further than the block: up to its first zero within its size.
+        const auto* units = static_cast<const WCHAR*>(data);
+        size_t max = LocalSize(data) / sizeof(WCHAR);
+        size_t n = 0;
+        while (n < max && units[n] != 0)
+            ++n;
+        text.assign(units, n);
+    }
+    CloseClipboard();
+    return FirstLine(std::move(text));
+}
+
+void Cut(HWND window, EditState& s) {
+    if (SelStart(s) == SelEnd(s))
+        return;
+    CopySelection(window, s);
+    ReplaceSelection(window, s, u"");
+}
+
+void Paste(HWND window, EditState& s) {
+    ReplaceSelection(window, s, ClipboardText(window));
+}
+
+size_t HitTest(HWND window, const EditState& s, int clientX) {
+    int x = clientX - kMargin + s.scroll;
+    size_t best = 0;
+    int bestDistance = INT_MAX;
+    for (size_t i = 0; i <= s.text.size(); i = Next(s, i)) {
+        int d = std::abs(XOf(s, i) - x);
+        if (d < bestDistance) {
+            best = i;
+            bestDistance = d;
+        }
+        if (i == s.text.size())
+            break;
+    }
+    (void)window;
+    return best;
+}
+
+void MoveCaret(HWND window, EditState& s, size_t to, bool extend) {
+    s.caret = to;
+    if (!extend)
+        s.anchor = to;
+    Moved(window, s);
+}
+
+void OnKeyDown(HWND window, EditState& s, WPARAM vk) {
+    bool shift = KeyDown(VK_SHIFT);
+    bool ctrl = KeyDown(VK_CONTROL);
+    bool hasSelection = s.caret != s.anchor;
+    switch (vk) {
+        case VK_LEFT:
+            if (hasSelection && !shift)
+                MoveCaret(window, s, SelStart(s), false);
+            else
+                MoveCaret(window, s, Prev(s, s.caret), shift);
+            break;
+        case VK_RIGHT:
+            if (hasSelection && !shift)
+                MoveCaret(window, s, SelEnd(s), false);
+            else
+                MoveCaret(window, s, Next(s, s.caret), shift);
+            break;
+        case VK_HOME:
+            MoveCaret(window, s, 0, shift);
+            break;
+        case VK_END:
+            MoveCaret(window, s, s.text.size(), shift);
+            break;
+        case VK_DELETE:
+            if (shift) {
+                Cut(window, s);
+                break;
+            }
+            if (!hasSelection)
+                s.anchor = Next(s, s.caret);
+            ReplaceSelection(window, s, u"");
+            break;
+        case VK_BACK:
+            if (!hasSelection)
+                s.anchor = Prev(s, s.caret);
+            ReplaceSelection(window, s, u"");
+            break;
+        case VK_INSERT:
+            if (shift)
+                Paste(window, s);
+            else if (ctrl)
+                CopySelection(window, s);
+            break;
+        case 'X':
+            if (ctrl)
+                Cut(window, s);
+            break;
+        case 'C':
+            if (ctrl)
+                CopySelection(window, s);
+            break;
+        case 'V':
+            if (ctrl)
+                Paste(window, s);
+            break;
+        default:
+            break;
+    }
+}
+
+void OnChar(HWND window, EditState& s, WPARAM ch) {
+    // Control characters (Enter, Escape, Tab, Backspace and the Ctrl letters) are keys, not
+    // text; a character typed with Ctrl held belongs to a shortcut.
+    if (ch < 0x20 || ch == 0x7F || ch > 0xFFFF || KeyDown(VK_CONTROL))
+        return;
+    ReplaceSelection(window, s, std::u16string(1, static_cast<char16_t>(ch)));
+}
+
+void Paint(HWND window, EditState& s) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window, &ps);
+    if (!dc)
+        return;
+    RECT client{};
+    GetClientRect(window, &client);
+    bool enabled = IsWindowEnabled(window) != FALSE;
+    FillColor(dc, client, GetSysColor(enabled ? COLOR_WINDOW : COLOR_BTNFACE));
+    FontScope font(dc, s.font);
+    int height = FontHeight(dc);
+    int y = std::max(0, (static_cast<int>(client.bottom) - height) / 2);
+    RECT area{kMargin, 0, std::max<LONG>(kMargin, client.right - kMargin), client.bottom};
+    int x0 = kMargin - s.scroll;
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+    if (!s.text.empty())
+        ExtTextOutW(dc, x0, y, ETO_CLIPPED, &area, s.text.data(), static_cast<UINT>(s.text.size()),
+                    nullptr);
+    if (s.focused) {
+        size_t start = SelStart(s);
+        size_t end = SelEnd(s);
+        if (start != end) {
+            RECT band{std::max<LONG>(area.left, x0 + XOf(s, start)), y,
+                      std::min<LONG>(area.right, x0 + XOf(s, end)), y + height};
+            if (band.right > band.left) {
+                FillColor(dc, band, GetSysColor(COLOR_HIGHLIGHT));
+                SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+                ExtTextOutW(dc, x0 + XOf(s, start), y, ETO_CLIPPED, &band, s.text.data() + start,
+                            static_cast<UINT>(end - start), nullptr);
+            }
+        } else {
+            int cx = x0 + XOf(s, s.caret);
+            if (cx >= 0 && cx < client.right)
+                FillColor(dc, RECT{cx, y, cx + 1, y + height}, GetSysColor(COLOR_WINDOWTEXT));
+        }
+    }
+    EndPaint(window, &ps);
+}
+
+LRESULT CopyText(const EditState& s, WPARAM size, LPARAM buffer) {
+    auto* out = reinterpret_cast<WCHAR*>(buffer);
+    if (!out || size == 0)
+        return 0;
+    size_t n = std::min<size_t>(s.text.size(), size - 1);
+    std::copy_n(s.text.data(), n, out);
+    out[n] = 0;
+    return static_cast<LRESULT>(n);
+}
+
+}  // namespace
+
+LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CREATE) {
+        auto* s = new EditState;
+        const auto* cs = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        s->autoScroll = (static_cast<DWORD>(cs->style) & ES_AUTOHSCROLL) != 0;
+        if (cs->lpszName)
+            s->text = cs->lpszName;
+        AttachState(window, s);
+        Remeasure(window, *s);
+        return 0;
+    }
+    EditState* s = StateOf<EditState>(window);
+    if (!s)
+        return DefWindowProcW(window, message, wParam, lParam);
+    switch (message) {
+        case WM_NCDESTROY:
+            DeleteState<EditState>(window);
+            return 0;
+        case WM_PAINT:
+            Paint(window, *s);
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;  // the paint covers the whole field
+        case WM_SIZE:
+            Moved(window, *s);
+            return 0;
+        case WM_SETFOCUS:
+            s->focused = true;
+            InvalidateRect(window, nullptr, FALSE);
+            NotifyParent(window, EN_SETFOCUS);
+            return 0;
+        case WM_KILLFOCUS:
+            s->focused = false;
+            s->dragging = false;
+            InvalidateRect(window, nullptr, FALSE);
+            NotifyParent(window, EN_KILLFOCUS);
+            return 0;
+        case WM_ENABLE:
+            InvalidateRect(window, nullptr, FALSE);
+            return 0;
+        case WM_SETFONT:
+            s->font = reinterpret_cast<HFONT>(wParam);
+            Remeasure(window, *s);
+            EnsureCaretVisible(window, *s);
+            if (LOWORD(lParam))
+                InvalidateRect(window, nullptr, FALSE);
+            return 0;
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(s->font);
+        case WM_SETTEXT: {
+            const auto* text = reinterpret_cast<const WCHAR*>(lParam);
+            s->text = text ? text : u"";
+            s->caret = s->anchor = 0;
+            s->scroll = 0;
+            Changed(window, *s, false);
+            return TRUE;
+        }
+        case WM_GETTEXT:
+            return CopyText(*s, wParam, lParam);
+        case WM_GETTEXTLENGTH:
+            return static_cast<LRESULT>(s->text.size());
+        case WM_GETDLGCODE:
+            return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+        case WM_KEYDOWN:
+            OnKeyDown(window, *s, wParam);
+            return 0;
+        case WM_CHAR:
+            OnChar(window, *s, wParam);
+            return 0;
+        case WM_LBUTTONDOWN: {
+            if (!s->focused)
+                SetFocus(window);
+            size_t at = HitTest(window, *s, static_cast<short>(LOWORD(lParam)));
+            MoveCaret(window, *s, at, KeyDown(VK_SHIFT));
+            s->dragging = true;
+            return 0;
+        }
+        case WM_MOUSEMOVE:
+            if (s->dragging)
+                MoveCaret(window, *s, HitTest(window, *s, static_cast<short>(LOWORD(lParam))),
+                          true);
+            return 0;
+        case WM_LBUTTONUP:
+        case WM_CAPTURECHANGED:
+            s->dragging = false;
+            return 0;
+        case EM_GETSEL: {
+            auto start = static_cast<DWORD>(SelStart(*s));
+            auto end = static_cast<DWORD>(SelEnd(*s));
+            if (auto* p = reinterpret_cast<DWORD*>(wParam))
+                *p = start;
+            if (auto* p = reinterpret_cast<DWORD*>(lParam))
+                *p = end;
+            return MAKELONG(std::min<DWORD>(start, 0xFFFF), std::min<DWORD>(end, 0xFFFF));
+        }
+        case EM_SETSEL: {
+            auto start = static_cast<LONG>(wParam);
+            auto end = static_cast<LONG>(lParam);
+            size_t n = s->text.size();
+            if (start < 0) {
+                s->anchor = s->caret;  // deselect, the caret stays
+            } else {
+                s->anchor = std::min<size_t>(static_cast<size_t>(start), n);
+                s->caret = end < 0 ? n : std::min<size_t>(static_cast<size_t>(end), n);
+            }
+            Moved(window, *s);
+            return TRUE;
+        }
+        case EM_REPLACESEL: {
+            const auto* text = reinterpret_cast<const WCHAR*>(lParam);
+            ReplaceSelection(window, *s, FirstLine(text ? text : u""));
+            return 0;
+        }
+        case EM_LIMITTEXT:
+            s->limit = wParam == 0 ? kDefaultLimit : static_cast<size_t>(wParam);
+            return 0;
+        case EM_GETLIMITTEXT:
+            return static_cast<LRESULT>(s->limit);
+        case WM_CUT:
+            Cut(window, *s);
+            return 0;
+        case WM_COPY:
+            CopySelection(window, *s);
+            return 0;
+        case WM_PASTE:
+            Paste(window, *s);
+            return 0;
+        case WM_CLEAR:
+            ReplaceSelection(window, *s, u"");
+            return 0;
+        default:
+            // Commands and anything else a field does not know end here (never at the parent).
+            return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+}  // namespace qv::controls

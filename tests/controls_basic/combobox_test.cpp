@@ -1,0 +1,172 @@
+// "COMBOBOX" with CBS_DROPDOWN: the list messages in the order the history uses them, the
+// closed and open geometry, choosing by stylus and by keys, and the field's width rule.
+#include "controls_test_util.h"
+
+namespace controls_test {
+namespace {
+
+using ComboBoxTest = ControlsTest;
+
+constexpr int kArrowX = 200, kArrowY = 36;  // the arrow at the box's right end
+constexpr int kFieldX = 20, kFieldY = 36;
+
+std::u16string ItemText(HWND combo, int index) {
+    LRESULT length = SendMessageW(combo, CB_GETLBTEXTLEN, index, 0);
+    if (length < 0)
+        return u"<error>";
+    std::u16string text(static_cast<size_t>(length) + 1, u'\0');
+    LRESULT got = SendMessageW(combo, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<size_t>(got < 0 ? 0 : got));
+    return text;
+}
+
+void Fill(HWND combo, std::initializer_list<const WCHAR*> items) {
+    for (const WCHAR* item : items)
+        SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+}
+
+TEST_F(ComboBoxTest, ListMessagesKeepTheOrderGiven) {
+    HWND combo = Item(kComboId);
+    struct Step {
+        UINT message;
+        int index;
+        const WCHAR* text;
+        LRESULT expected;
+    };
+    const Step steps[] = {
+        {CB_ADDSTRING, 0, u"zebra", 0},        {CB_ADDSTRING, 0, u"apple", 1},
+        {CB_INSERTSTRING, 0, u"new", 0},       {CB_INSERTSTRING, -1, u"last", 3},
+        {CB_INSERTSTRING, 9, u"far", CB_ERR},  {CB_GETCOUNT, 0, nullptr, 4},
+        {CB_DELETESTRING, 2, nullptr, 3},      {CB_DELETESTRING, 3, nullptr, CB_ERR},
+        {CB_GETLBTEXTLEN, 7, nullptr, CB_ERR}, {CB_GETLBTEXTLEN, 0, nullptr, 3},
+    };
+    for (const Step& s : steps)
+        EXPECT_EQ(SendMessageW(combo, s.message, static_cast<WPARAM>(s.index),
+                               reinterpret_cast<LPARAM>(s.text)),
+                  s.expected)
+            << "message " << s.message << " index " << s.index;
+    // Never sorted: the insertion order stands.
+    EXPECT_EQ(ItemText(combo, 0), u"new");
+    EXPECT_EQ(ItemText(combo, 1), u"zebra");
+    EXPECT_EQ(ItemText(combo, 2), u"last");
+    EXPECT_EQ(ItemText(combo, 3), u"<error>");
+}
+
+TEST_F(ComboBoxTest, ClosedTwentyHighAndTheListReachesTheCreationHeight) {
+    HWND combo = Item(kComboId);
+    RECT box{};
+    ASSERT_TRUE(GetWindowRect(combo, &box));
+    EXPECT_EQ(box.top, 26);
+    EXPECT_EQ(box.bottom - box.top, 20);
+    EXPECT_EQ(box.right - box.left, 210);
+    Fill(combo, {u"one", u"two", u"three"});
+    ASSERT_TRUE(program.Tap(kArrowX, kArrowY));
+    EXPECT_TRUE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+    // The list is the topmost window under a point just below the box, down to 250 pixels
+    // from the box's top.
+    HWND list = WindowFromPoint(POINT{20, 50});
+    ASSERT_NE(list, nullptr);
+    EXPECT_NE(list, main);
+    RECT r{};
+    ASSERT_TRUE(GetWindowRect(list, &r));
+    EXPECT_EQ(r.top, 46);
+    EXPECT_EQ(r.bottom, 26 + 250);
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.right, 210);
+    // A second tap on the arrow closes it.
+    ASSERT_TRUE(program.Tap(kArrowX, kArrowY));
+    EXPECT_FALSE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_FALSE(IsWindowVisible(list));
+}
+
+TEST_F(ComboBoxTest, TappingAnItemPutsItsTextIntoTheFieldAndCloses) {
+    HWND combo = Item(kComboId);
+    Fill(combo, {u"one", u"two", u"three"});
+    ASSERT_TRUE(program.Tap(kArrowX, kArrowY));
+    // Rows are the font height plus 2 (14 pixels) from the list's top at 47 (inside its
+    // border): the second row's middle.
+    ASSERT_TRUE(program.Tap(30, 47 + 14 + 7));
+    EXPECT_EQ(program.Text(combo), u"two");
+    EXPECT_FALSE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(CountCode(kComboId, CBN_SELCHANGE), 1);
+    EXPECT_EQ(CountCode(kComboId, CBN_DROPDOWN), 1);
+    EXPECT_EQ(CountCode(kComboId, CBN_CLOSEUP), 1);
+}
+
+TEST_F(ComboBoxTest, KeysOpenMoveAndChoose) {
+    HWND combo = Item(kComboId);
+    Fill(combo, {u"one", u"two", u"three"});
+    ASSERT_TRUE(program.Tap(kFieldX, kFieldY));
+    ASSERT_TRUE(program.Type(u"typed"));
+    ASSERT_TRUE(program.Press(VK_DOWN));  // opens
+    EXPECT_TRUE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+    ASSERT_TRUE(program.Press(VK_DOWN));
+    ASSERT_TRUE(program.Press(VK_DOWN));
+    ASSERT_TRUE(program.Press(VK_DOWN));
+    ASSERT_TRUE(program.Press(VK_UP));
+    ASSERT_TRUE(program.Press(VK_RETURN));
+    EXPECT_EQ(program.Text(combo), u"two");
+    EXPECT_FALSE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+    // Escape closes without choosing; Enter on a closed box sends nothing to the parent.
+    ASSERT_TRUE(program.Press(VK_DOWN));
+    ASSERT_TRUE(program.Press(VK_DOWN));
+    ASSERT_TRUE(program.Press(VK_ESCAPE));
+    EXPECT_FALSE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_EQ(program.Text(combo), u"two");
+    ASSERT_TRUE(program.Press(VK_RETURN));
+    EXPECT_EQ(CountCode(IDOK, BN_CLICKED), 0);
+}
+
+TEST_F(ComboBoxTest, TheListClosesWhenTheFocusLeaves) {
+    HWND combo = Item(kComboId);
+    Fill(combo, {u"one"});
+    ASSERT_TRUE(program.Tap(kArrowX, kArrowY));
+    ASSERT_TRUE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+    ASSERT_TRUE(program.Tap(225, 36));  // the search button takes the focus
+    EXPECT_FALSE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_EQ(CountCode(kSearchButtonId, BN_CLICKED), 1);
+}
+
+// The field does not scroll: typing and pasting stop at its width, while the program's own
+// text and a chosen item are taken whole.
+TEST_F(ComboBoxTest, FieldStopsAtItsWidthButTakesSetTextWhole) {
+    HWND combo = Item(kComboId);
+    ASSERT_TRUE(program.Tap(kFieldX, kFieldY));
+    ASSERT_TRUE(program.Type(std::u16string(100, u'm')));
+    size_t typed = program.Text(combo).size();
+    EXPECT_GT(typed, 5u);
+    EXPECT_LT(typed, 100u);
+    program.SetHostClipboard(std::u16string(100, u'n'));
+    ASSERT_TRUE(program.Press(VK_HOME, VK_SHIFT));
+    ASSERT_TRUE(program.Press('V', VK_CONTROL));
+    size_t pasted = program.Text(combo).size();
+    EXPECT_GT(pasted, 5u);
+    EXPECT_LT(pasted, 100u);
+    std::u16string longItem(300, u'长');
+    SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(longItem.c_str()));
+    ASSERT_TRUE(program.Tap(kArrowX, kArrowY));
+    ASSERT_TRUE(program.Tap(30, 47 + 7));
+    EXPECT_EQ(program.Text(combo), longItem);
+    std::u16string setText(256, u'x');
+    SetWindowTextW(combo, setText.c_str());
+    EXPECT_EQ(GetWindowTextLengthW(combo), 256);
+    EXPECT_EQ(program.Text(combo), setText);
+}
+
+TEST_F(ComboBoxTest, CommandsSentToTheBoxAreNotPassedOn) {
+    HWND combo = Item(kComboId);
+    ASSERT_TRUE(program.Tap(kFieldX, kFieldY));
+    {
+        std::lock_guard<std::mutex> lock(Recorded().mutex);
+        Recorded().mainCommands.clear();
+    }
+    // What an accelerator matched in the field sends to it.
+    SendMessageW(GetFocus(), WM_COMMAND, 40003, 0);
+    SendMessageW(combo, WM_COMMAND, 1, 0);
+    std::lock_guard<std::mutex> lock(Recorded().mutex);
+    EXPECT_TRUE(Recorded().mainCommands.empty());
+}
+
+}  // namespace
+}  // namespace controls_test
