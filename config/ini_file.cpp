@@ -2,6 +2,8 @@
 
 #include <platform.h>
 
+#include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdio>
 
@@ -125,6 +127,50 @@ void CIniFile::Load() {
     }
 }
 
+namespace {
+
+// Writes all of `content` at the file's position; false when the medium took less.
+bool WriteAll(HANDLE file, const std::string& content) {
+    size_t done = 0;
+    while (done < content.size()) {
+        DWORD written = 0;
+        DWORD chunk = static_cast<DWORD>(std::min<size_t>(content.size() - done, 1u << 20));
+        if (!WriteFile(file, content.data() + done, chunk, &written, nullptr) || written == 0) {
+            return false;
+        }
+        done += written;
+    }
+    return true;
+}
+
+// Creates a new, empty file beside `target`, named after it, and returns it with its path.
+HANDLE CreateFileBeside(const std::u16string& target, std::u16string& path) {
+    static std::atomic<unsigned> serial{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string suffix = ".~" + std::to_string(GetCurrentThreadId()) + "-" +
+                             std::to_string(serial.fetch_add(1)) + ".tmp";
+        path = target + std::u16string(suffix.begin(), suffix.end());
+        HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
+// Overwrites an open file from its start and cuts it after the new content. Not atomic: the
+// way out when no new file can be made beside the old one.
+void WriteInPlace(HANDLE file, const std::string& content) {
+    if (SetFilePointer(file, 0, nullptr, FILE_BEGIN) != 0) return;
+    if (!WriteAll(file, content)) return;
+    SetEndOfFile(file);
+    FlushFileBuffers(file);
+}
+
+}  // namespace
+
+// The new content goes to a file beside the old one, reaches the medium, and then takes the
+// old one's name in one rename: a crash, a full medium or a kill leaves the old file or the
+// new one, whole, and never a temporary file in its place.
 void CIniFile::Save() {
     if (FilePath.empty()) return;
     if (!Loaded) Load();
@@ -133,17 +179,51 @@ void CIniFile::Save() {
         content += line;
         content += "\r\n";
     }
-    HANDLE file = CreateFileW(PathToOpen().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return;
-    size_t done = 0;
-    while (done < content.size()) {
-        DWORD written = 0;
-        DWORD chunk = static_cast<DWORD>(std::min<size_t>(content.size() - done, 1u << 20));
-        if (!WriteFile(file, content.data() + done, chunk, &written, nullptr) || written == 0) break;
-        done += written;
+    std::u16string target = PathToOpen();
+
+    // An existing file must be writable, else it is left alone: a rename would replace it
+    // anyway. Opening it for writing changes nothing in it.
+    HANDLE old = CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD permissions = 0;
+    bool keepPermissions = false;
+    if (old == INVALID_HANDLE_VALUE) {
+        if (GetLastError() != ERROR_FILE_NOT_FOUND) return;  // a folder, no access, no folder
+    } else {
+        // Through a symbolic link the link's target is replaced, so that the link stays.
+        DWORD size = GetFinalPathNameByHandleW(old, nullptr, 0, 0);
+        if (size > 0) {
+            std::u16string real(size, u'\0');
+            DWORD length = GetFinalPathNameByHandleW(old, real.data(), size, 0);
+            if (length > 0 && length < size) target = real.substr(0, length);
+        }
+        keepPermissions = GetFilePermissionBits(old, &permissions) != FALSE;
     }
-    CloseHandle(file);
+
+    std::u16string tempPath;
+    HANDLE temp = CreateFileBeside(target, tempPath);
+    if (temp == INVALID_HANDLE_VALUE) {
+        // The folder takes no new file (it is not writable, say): the old file is written in
+        // place, when there is one.
+        if (old != INVALID_HANDLE_VALUE) {
+            WriteInPlace(old, content);
+            CloseHandle(old);
+        }
+        return;
+    }
+    // The permission bits first, so that a private file is never readable while written.
+    bool written = (!keepPermissions || SetFilePermissionBits(temp, permissions)) &&
+                   WriteAll(temp, content) && FlushFileBuffers(temp);
+    CloseHandle(temp);
+    bool renamed = written && MoveFileExW(tempPath.c_str(), target.c_str(),
+                                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!renamed) DeleteFileW(tempPath.c_str());
+    if (old != INVALID_HANDLE_VALUE) {
+        // A file the system will not rename over (one mounted on its own) is still written
+        // in place; a failed write leaves the old file as it was.
+        if (written && !renamed) WriteInPlace(old, content);
+        CloseHandle(old);
+    }
 }
 
 size_t CIniFile::FindKeyLine(const std::string& section, const std::string& key) {

@@ -16,6 +16,7 @@
 #define ERROR_ACCESS_DENIED 5
 #define ERROR_INVALID_HANDLE 6
 #define ERROR_NOT_ENOUGH_MEMORY 8
+#define ERROR_NOT_SAME_DEVICE 17
 #define ERROR_NO_MORE_FILES 18
 #define ERROR_WRITE_FAULT 29
 #define ERROR_READ_FAULT 30
@@ -92,6 +93,31 @@ BOOL DeleteFileW(LPCWSTR path);
 // Returns the attributes of a file or directory, or INVALID_FILE_ATTRIBUTES.
 #define INVALID_FILE_ATTRIBUTES ((DWORD)-1)
 DWORD GetFileAttributesW(LPCWSTR path);
+
+// Cuts the file (opened for writing) at its position, or extends it with zero bytes to it.
+BOOL SetEndOfFile(HANDLE file);
+
+#define MOVEFILE_REPLACE_EXISTING 0x1u
+#define MOVEFILE_WRITE_THROUGH 0x8u
+
+// Renames a file (or folder) in one step: at no moment is `newName` missing or half
+// written. Without MOVEFILE_REPLACE_EXISTING an existing `newName` fails the call
+// (ERROR_ALREADY_EXISTS); with it, a file at `newName` is replaced (a symbolic link there is
+// replaced itself, not its target). MOVEFILE_WRITE_THROUGH returns only once the rename has
+// been flushed to the medium. Both paths must lie on one volume (ERROR_NOT_SAME_DEVICE).
+BOOL MoveFileExW(LPCWSTR existingName, LPCWSTR newName, DWORD flags);
+
+// Writes the device path of the file an open handle names, after every symbolic link, with a
+// terminating zero, and returns its length without the zero; when `size` units are too few,
+// returns the size needed, zero included. 0 on failure (the file has been deleted, or the
+// system cannot tell). `flags` must be 0.
+DWORD GetFinalPathNameByHandleW(HANDLE file, LPWSTR path, DWORD size, DWORD flags);
+
+// Extension of the layer: the permission bits of an open file (the host's mode bits: owner,
+// group and others' read, write and execute, and the set-id and sticky bits, 07777 at most),
+// so that a file written anew can keep those of the file it replaces.
+BOOL GetFilePermissionBits(HANDLE file, DWORD* permissions);
+BOOL SetFilePermissionBits(HANDLE file, DWORD permissions);
 
 // ---- Memory-mapped files ----------------------------------------------------------------
 
