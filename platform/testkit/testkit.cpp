@@ -38,6 +38,25 @@ BackendEvent Event(BackendEvent::Kind kind, int x = 0, int y = 0) {
     return e;
 }
 
+// Programs under test must not see the windows of other processes (other tests running at
+// the same time would answer their single-instance look-ups): the process gets a private
+// instance folder of its own, removed when it ends.
+void IsolateInstances() {
+    static bool done = [] {
+        std::string run = MakeTempDir();
+        if (run.empty())
+            return false;
+        static std::string kept = run;
+        setenv("XDG_RUNTIME_DIR", kept.c_str(), 1);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(kept, ignored);
+        });
+        return true;
+    }();
+    (void)done;
+}
+
 }  // namespace
 
 Program::Program() : dir_(MakeTempDir()) {}
@@ -63,6 +82,7 @@ Program::~Program() {
 bool Program::Start(EntryPoint entry, const std::u16string& commandLine) {
     if (!entry || running_.load() || dir_.empty())
         return false;
+    IsolateInstances();
     SelectBackend(&kHeadlessBackend);
     ExcludeCallingThreadFromIdle();
     SetModulePathOverride(DevicePathFromHost(Path("program")));
@@ -105,7 +125,10 @@ bool Program::WaitFinished(int timeoutMs) {
 }
 
 bool Program::Deliver(const BackendEvent& event) {
-    if (!running_.load() || finished_.load())
+    // Releases always reach the device, so no key or stylus stays down for the next program
+    // when a press ended this one.
+    bool release = event.kind == BackendEvent::KeyUp || event.kind == BackendEvent::StylusUp;
+    if (!running_.load() || (finished_.load() && !release))
         return false;
     DeliverInput(event);
     return WaitIdle();
@@ -152,12 +175,12 @@ bool Program::KeyUp(UINT vk) {
 }
 
 bool Program::Press(UINT vk, UINT modifier) {
-    // A key may end the program; the releases that follow it then go nowhere.
     if (modifier && !KeyDown(modifier))
         return false;
-    bool ok = KeyDown(vk) && (KeyUp(vk) || Finished());
+    bool ok = KeyDown(vk);
+    ok = KeyUp(vk) && ok;
     if (modifier)
-        ok = (KeyUp(modifier) || Finished()) && ok;
+        ok = KeyUp(modifier) && ok;
     return ok;
 }
 

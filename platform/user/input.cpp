@@ -142,12 +142,18 @@ void DeliverInput(const BackendEvent& event) {
 using namespace qv;
 
 SHORT GetKeyState(int virtualKey) {
+    // As of the key messages the calling thread has taken so far, as the message being
+    // handled saw it.
+    auto lock = LockState();
+    if (virtualKey < 0 || virtualKey >= 256)
+        return 0;
+    return CurrentThreadLocked().keys[virtualKey] ? static_cast<SHORT>(0x8000) : 0;
+}
+
+SHORT GetAsyncKeyState(int virtualKey) {
+    // The device's keys now.
     auto lock = LockState();
     if (virtualKey < 0 || virtualKey >= 256)
         return 0;
     return State().keysDown[virtualKey] ? static_cast<SHORT>(0x8000) : 0;
-}
-
-SHORT GetAsyncKeyState(int virtualKey) {
-    return GetKeyState(virtualKey);
 }

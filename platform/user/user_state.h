@@ -88,6 +88,8 @@ struct ThreadState {
     const std::function<bool()>* ready = nullptr;
     int64_t wakeAt = -1;
     int receivingSend = 0;  // depth of sent messages from other threads being run
+    // The keys as of the last key message this thread took from its queue (GetKeyState).
+    std::array<bool, 256> keys{};
 };
 
 struct Timer {

@@ -337,7 +337,8 @@ DWORD GetTickCount();
 #define VK_F1 0x70
 // Letters and digits are their ASCII capitals and digits ('A' = 0x41, '0' = 0x30).
 
-// Bit 15 set while the key is down.
+// Bit 15 set while the key is down: GetKeyState as of the key messages the calling thread has
+// taken from its queue so far (what the message being handled saw), GetAsyncKeyState now.
 SHORT GetKeyState(int virtualKey);
 SHORT GetAsyncKeyState(int virtualKey);
 
