@@ -1,5 +1,6 @@
 // The layer's main. It chooses the backend (the headless one when QV_BACKEND=headless asks for
-// it, the SDL window otherwise), opens it, installs the shell and calls the program's WinMain
+// it, the SDL window otherwise), opens it, installs the shell, lets other processes find this
+// one's windows (and this one theirs), and calls the program's WinMain
 // with SW_SHOW and the command line's arguments. When WinMain returns, the process ends at
 // once with its result, whatever other threads are doing: standard output and error are
 // flushed, then the process exits without running destructors or waiting for anyone.
@@ -13,6 +14,7 @@
 #include "backend/backend.h"
 #include "kernel/utf.h"
 #include "platform.h"
+#include "shell/instance_registry.h"
 #include "shell/shell_setup.h"
 
 namespace {
@@ -81,6 +83,7 @@ int main(int argc, char** argv) {
     if (!backend->Init())
         EndProcess(1);
     qv::InstallShell();
+    qv::EnableInstanceRegistry();
     std::u16string commandLine = CommandLine(argc, argv);
     int result = WinMain(QvProgramInstance(), nullptr, commandLine.data(), SW_SHOW);
     EndProcess(result);

@@ -35,6 +35,7 @@ struct RemoteWindow {
 struct Registry {
     std::atomic<HWND (*)(LPCWSTR, LPCWSTR)> find{nullptr};
     std::atomic<BOOL (*)(HWND)> raise{nullptr};
+    std::atomic<bool> enabled{false};
     std::once_flag serving;
 
     std::mutex remoteMutex;  // makes finding the same window twice give one handle
@@ -175,15 +176,26 @@ std::optional<InstanceReply> Ask(const std::string& folder, pid_t pid,
 
 }  // namespace
 
+static void StartServingWhenReady() {
+    Registry& registry = TheRegistry();
+    if (registry.enabled && registry.find.load())
+        std::call_once(registry.serving, StartServing);
+}
+
+void EnableInstanceRegistry() {
+    TheRegistry().enabled = true;
+    StartServingWhenReady();
+}
+
 void ServeLocalWindows(const LocalWindows& windows) {
     Registry& registry = TheRegistry();
     registry.find = windows.find;
     registry.raise = windows.raise;
-    std::call_once(registry.serving, StartServing);
+    StartServingWhenReady();
 }
 
 HWND FindRemoteWindow(LPCWSTR className, LPCWSTR title) {
-    if (t_answering)
+    if (t_answering || !TheRegistry().enabled)
         return nullptr;
     InstanceRequest request;
     request.op = InstanceOp::Find;

@@ -13,18 +13,23 @@
 
 namespace qv {
 
+// Until this is called, the process neither publishes its windows nor finds any of another
+// process: the layer's main calls it before WinMain, so that programs run in-process by tests
+// stay apart from each other and from programs running on the desktop.
+void EnableInstanceRegistry();
+
 struct LocalWindows {
     HWND (*find)(LPCWSTR className, LPCWSTR title);  // one of our top-level windows, or NULL
     BOOL (*raise)(HWND window);                      // brings it to the front
 };
-// Starts answering other processes of ours about our windows (the first call publishes the
-// socket; later calls only change the functions). Without a safe instance folder nothing is
-// published and other processes do not find us.
+// Starts answering other processes of ours about our windows, once the registry is enabled
+// (the socket is published once; later calls only change the functions). Without a safe instance
+// folder nothing is published and other processes do not find us.
 void ServeLocalWindows(const LocalWindows& windows);
 
 // A window of another process of ours whose class and title match (NULL matches any), as that
 // process's own `find` matches them, as a handle of kind HandleKind::RemoteWindow; NULL when
-// none. Finding the same window again gives the same handle.
+// none or while the registry is not enabled. Finding the same window again gives the same handle.
 HWND FindRemoteWindow(LPCWSTR className, LPCWSTR title);
 
 // True when `window` (bit 0 ignored) names a window found by FindRemoteWindow.

@@ -1,6 +1,7 @@
 // A process with one top-level window, for the single-instance tests: it answers other
 // processes as the layer's window code would, with a window of its own making.
-//   instance_helper <class> <title>
+//   instance_helper <class> <title> [unlisted]
+// ("unlisted": the registry is never enabled, as in a program run in-process by a test).
 // Prints "ready <window>" once others can find it and "raised <window>" when another process
 // brings it to the front. Reads commands from its input: "title <text>" (the window's new
 // title) and "close" (the window goes away), each answered by "ok". Ends at the end of its
@@ -51,12 +52,14 @@ BOOL Raise(HWND window) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: instance_helper CLASS TITLE\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: instance_helper CLASS TITLE [unlisted]\n");
         return 2;
     }
     g_className = qv::Utf8ToUtf16(argv[1]);
     g_title = qv::Utf8ToUtf16(argv[2]);
+    if (argc == 3)
+        qv::EnableInstanceRegistry();
     qv::ServeLocalWindows({Find, Raise});
     std::printf("ready %lx\n", Number(kWindow));
     std::fflush(stdout);

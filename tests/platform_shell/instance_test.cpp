@@ -60,7 +60,8 @@ class Helper {
   public:
     // `staleFolder`: leave a stale socket at the helper's own future name in this folder first,
     // as a dead process with the same process id would have.
-    bool Start(const char* className, const char* title, const char* staleFolder = nullptr) {
+    bool Start(const char* className, const char* title, const char* staleFolder = nullptr,
+               const char* option = nullptr) {
         int in[2], out[2];
         if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0)
             return false;
@@ -78,7 +79,8 @@ class Helper {
             }
             dup2(in[0], 0);
             dup2(out[1], 1);
-            execl(program.c_str(), program.c_str(), className, title, static_cast<char*>(nullptr));
+            execl(program.c_str(), program.c_str(), className, title, option,
+                  static_cast<char*>(nullptr));
             _exit(127);
         }
         close(in[0]);
@@ -147,6 +149,7 @@ class InstanceTest : public ::testing::Test {
         runtime_ = pattern;
         folder_ = runtime_ + "/quelvar";
         setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
+        EnableInstanceRegistry();
     }
     void TearDown() override {
         unsetenv("XDG_RUNTIME_DIR");
@@ -180,6 +183,14 @@ TEST_F(InstanceTest, SecondProcessFindsTheFirstsWindowAndRaisesIt) {
     // The program passes its handle with bit 0 set; the request arrives all the same.
     EXPECT_TRUE(RaiseRemoteWindow(reinterpret_cast<HWND>(Value(window) | 1)));
     EXPECT_EQ(first.ReadLine(), "raised 5a5a0");
+}
+
+TEST_F(InstanceTest, AProcessThatNeverEnabledTheRegistryIsNotFound) {
+    Helper unlisted;
+    ASSERT_TRUE(unlisted.Start("Tobrim", "Quelvar", nullptr, "unlisted"));
+    ASSERT_EQ(unlisted.ReadLine(), "ready 5a5a0");
+    EXPECT_EQ(FindRemoteWindow(u"Tobrim", u"Quelvar"), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(InstanceSocketPath(folder_, unlisted.pid())));
 }
 
 TEST_F(InstanceTest, MatchesTheWindowsCurrentTitleAndForgetsAClosedWindow) {
