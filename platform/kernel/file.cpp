@@ -18,8 +18,9 @@ OpenFile::~OpenFile() {
 }
 
 HandleTable<OpenFile>& FileTable() {
-    static HandleTable<OpenFile> table(HandleKind::File);
-    return table;
+    // Never destroyed: objects with static lifetime may still close handles at exit.
+    static auto* table = new HandleTable<OpenFile>(HandleKind::File);
+    return *table;
 }
 
 std::shared_ptr<OpenFile> LookUpFile(HANDLE handle) {

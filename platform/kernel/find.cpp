@@ -15,8 +15,9 @@
 namespace qv {
 
 HandleTable<FindState>& FindTable() {
-    static HandleTable<FindState> table(HandleKind::Find);
-    return table;
+    // Never destroyed: objects with static lifetime may still close handles at exit.
+    static auto* table = new HandleTable<FindState>(HandleKind::Find);
+    return *table;
 }
 
 namespace {

@@ -11,8 +11,8 @@ namespace {
 
 std::mutex g_blocksMutex;
 std::unordered_map<void*, size_t>& Blocks() {
-    static std::unordered_map<void*, size_t> blocks;
-    return blocks;
+    static auto* blocks = new std::unordered_map<void*, size_t>;  // never destroyed
+    return *blocks;
 }
 
 }  // namespace

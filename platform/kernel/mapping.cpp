@@ -18,16 +18,17 @@ FileMapping::~FileMapping() {
 }
 
 HandleTable<FileMapping>& MappingTable() {
-    static HandleTable<FileMapping> table(HandleKind::Mapping);
-    return table;
+    // Never destroyed: objects with static lifetime may still close handles at exit.
+    static auto* table = new HandleTable<FileMapping>(HandleKind::Mapping);
+    return *table;
 }
 
 namespace {
 
 std::mutex g_viewsMutex;
 std::unordered_map<const void*, size_t>& Views() {
-    static std::unordered_map<const void*, size_t> views;
-    return views;
+    static auto* views = new std::unordered_map<const void*, size_t>;  // never destroyed
+    return *views;
 }
 
 }  // namespace

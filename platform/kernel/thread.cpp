@@ -14,8 +14,9 @@ struct ThreadRecord {
 };
 
 HandleTable<ThreadRecord>& ThreadTable() {
-    static HandleTable<ThreadRecord> table(HandleKind::Thread);
-    return table;
+    // Never destroyed: objects with static lifetime may still close handles at exit.
+    static auto* table = new HandleTable<ThreadRecord>(HandleKind::Thread);
+    return *table;
 }
 
 std::atomic<DWORD> g_nextThreadId{1};

@@ -8,8 +8,9 @@
 namespace qv {
 
 HandleTable<Menu>& MenuTable() {
-    static HandleTable<Menu> table(HandleKind::Menu);
-    return table;
+    // Never destroyed: objects with static lifetime may still close handles at exit.
+    static auto* table = new HandleTable<Menu>(HandleKind::Menu);
+    return *table;
 }
 
 std::shared_ptr<Menu> LookUpMenu(HMENU menu) {

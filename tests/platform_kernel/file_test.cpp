@@ -93,6 +93,25 @@ TEST(Files, StaleAndForgedHandlesAreRefused) {
     CloseHandle(readOnly);
 }
 
+// Objects with static lifetime may close their handles after main has returned, when the
+// layer's own statics could already be gone; the process must still end cleanly.
+struct ClosedAtExit {
+    HANDLE file = INVALID_HANDLE_VALUE;
+    HMENU menu = nullptr;
+    ~ClosedAtExit() {
+        CloseHandle(file);
+        DestroyMenu(menu);
+    }
+} g_closedAtExit;
+
+TEST(Files, HandlesCanBeClosedAfterMain) {
+    static TempDir dir;
+    qvtest::WriteFile(dir.Host("kept"), "x");
+    g_closedAtExit.file = Open(dir.Device("kept"), GENERIC_READ, OPEN_EXISTING);
+    g_closedAtExit.menu = CreatePopupMenu();
+    ASSERT_NE(g_closedAtExit.file, INVALID_HANDLE_VALUE);
+}
+
 TEST(Mappings, ViewOutlivesItsHandlesAndEmptyFilesCannotBeMapped) {
     TempDir dir;
     qvtest::WriteFile(dir.Host("titles"), std::string("abc\0def", 7));
