@@ -59,9 +59,11 @@ bool BelongsTo(HWND dialog, HWND window) {
     return false;
 }
 
+// The item's own visibility counts, not its dialog's: the first tab stop is chosen while the
+// dialog is still hidden.
 bool CanTakeFocus(HWND item) {
-    return IsWindowVisible(item) && IsWindowEnabled(item) &&
-           (GetWindowLongW(item, GWL_STYLE) & WS_TABSTOP);
+    DWORD style = static_cast<DWORD>(GetWindowLongW(item, GWL_STYLE));
+    return (style & WS_VISIBLE) && (style & WS_TABSTOP) && IsWindowEnabled(item);
 }
 
 void FocusItem(HWND item) {
