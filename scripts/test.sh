@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the whole suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the threaded tests under ThreadSanitizer too.
+# UndefinedBehaviorSanitizer, the threaded tests under ThreadSanitizer too, then the fuzz
+# targets briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,3 +17,6 @@ cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=thread 
   -DQV_WERROR=ON -DQV_BUILD_BENCH=OFF >/dev/null
 cmake --build build/tsan
 (cd build/tsan && ctest --output-on-failure -j "$jobs" -L threaded)
+
+# Every fuzz target for a few seconds (clang, libFuzzer), so that they keep building and running.
+tests/fuzz/run-fuzzers.sh -b build/fuzz -t 12

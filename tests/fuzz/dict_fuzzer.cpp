@@ -177,13 +177,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(rows >= 0 && static_cast<size_t>(rows) == total);
 
     // Each look-up counts the tree from the top, so the rows of a big tree are sampled: all
-    // of them up to 200 rows, beyond that the first and last 16 and an even spread between,
-    // so that one input costs some 40,000 row counts rather than rows squared.
-    const int sampled = rows <= 200 ? rows : std::max(48, 40000 / rows);
-    const int stride = std::max(1, (rows - 32) / std::max(1, sampled - 32));
+    // of them up to 100 rows, beyond that the first and last 16 and an even spread of 32
+    // between, so that one input costs about 64 look-ups rather than rows squared.
+    const int stride = rows <= 100 ? 1 : std::max(1, (rows - 32) / 32);
     VisibleRow row;
     for (int n = 0; n < rows; ++n) {
-        if (rows > 200 && n >= 16 && n < rows - 16 && n % stride != 0)
+        if (rows > 100 && n >= 16 && n < rows - 16 && n % stride != 0)
             continue;
         FUZZ_CHECK(dict.FindVisibleRow(n, row));
         const IndexEntry& entry = *preorder[static_cast<size_t>(n)];

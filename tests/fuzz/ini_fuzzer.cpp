@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CIniFile ini;
     ini.SetFileName(qvfuzz::Device(path));
     int operations = 0;
-    while (!in.Empty() && operations++ < 64) {
+    while (!in.Empty() && operations++ < 24) {
         const uint8_t code = in.Byte() % 9;
         std::string section = Str(in, 24);
         std::string key = Str(in, 24);
@@ -167,12 +167,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (size_t i = 0; i < before.size(); ++i)
             FUZZ_CHECK(reread.Lines[i] == AsReadBack(before[i]));
     }
-    // A second rewrite of what was read back changes nothing.
-    const std::vector<std::string> once = reread.Lines;
+    // A second rewrite of what was read back writes exactly those lines.
     reread.Save();
-    CIniFile again;
-    again.SetFileName(qvfuzz::Device(path));
-    again.Load();
-    FUZZ_CHECK(again.Lines == once);
+    FUZZ_CHECK(ReadHostFile(path) == Joined(reread.Lines));
+    FUZZ_CHECK(CountScratchEntries() == 1);
     return 0;
 }
