@@ -125,6 +125,46 @@ TEST_F(SearchTest, OnlySelectedDictionariesAndTheCancelFlag) {
     EXPECT_EQ(seen, (std::vector<int32_t>{zhongguo, zhongwen}));
 }
 
+// Contains-tests on titles of every length, in place in a title buffer.
+TEST(MatchEntry, ContainsOverLongTitlesAndTheEndOfTheFile) {
+    const std::string longTitle = std::string(100, 'x') + "needle" + std::string(10, 'y');
+    const std::string straddle = std::string(62, 'x') + "needle";  // crosses byte 64
+    qvtest::StringFile titles;
+    const int32_t longAt = titles.Add(longTitle);
+    const int32_t straddleAt = titles.Add(straddle);
+    const int32_t neAt = titles.Add("ne");
+    titles.Add("edle");
+    std::string file = titles.bytes();
+    const int32_t tailAt = static_cast<int32_t>(file.size());
+    file += "tail needle";  // the last title, without a zero byte
+    CDict dict;
+    dict.titleView = file.data();
+    dict.titleSize = file.size();
+    struct Case {
+        int32_t offset;
+        std::string pattern;
+        bool matches;
+    } cases[] = {
+        {longAt, "needle", true},
+        {longAt, "yyyy", true},
+        {longAt, "needley", true},
+        {longAt, "needle" + std::string(11, 'y'), false},  // would run into the next title
+        {straddleAt, "needle", true},
+        {neAt, "needle", false},  // never across the zero byte between two titles
+        {tailAt, "needle", true},
+        {tailAt, "needles", false},
+        {static_cast<int32_t>(file.size()), "n", false},
+        {-5, "n", false},
+    };
+    for (const Case& c : cases) {
+        IndexEntry entry;
+        entry.titleOffset = c.offset;
+        EXPECT_EQ(MatchEntry(dict, entry, c.pattern, kSearchContains, false), c.matches)
+            << c.offset << " " << c.pattern;
+    }
+    dict.titleView = nullptr;  // not a mapping of ours
+}
+
 TEST(SearchCancel, FromAnotherThread) {
     // A large flat dictionary of identical titles; the walk is cancelled from another thread
     // and stops long before its end.
