@@ -39,6 +39,8 @@ DWORD SHRecognizeGesture(SHRGINFO* info) {
 
     auto lock = LockState();
     ThreadState& self = CurrentThreadLocked();
+    if (self.lastStylusDownKeys & MK_RBUTTON)
+        return GN_CONTEXTMENU;  // the press was a hold already
     int64_t deadline = NowMs() + kHoldMs;
     for (;;) {
         // Moves that stay near the point are the hold itself: they are used up here.

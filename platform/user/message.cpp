@@ -33,6 +33,8 @@ bool PeekLocked(ThreadState& self, MSG* msg, HWND filter, UINT first, UINT last,
             continue;
         if (msg) {
             *msg = *it;
+            if (remove && it->message == WM_LBUTTONDOWN)
+                self.lastStylusDownKeys = it->wParam;  // for SHRecognizeGesture
             if (remove && (it->message == WM_KEYDOWN || it->message == WM_KEYUP) &&
                 it->wParam < self.keys.size())
                 self.keys[it->wParam] = it->message == WM_KEYDOWN;

@@ -90,6 +90,9 @@ struct ThreadState {
     int receivingSend = 0;  // depth of sent messages from other threads being run
     // The keys as of the last key message this thread took from its queue (GetKeyState).
     std::array<bool, 256> keys{};
+    // The MK_ keys of the last stylus-down taken from the queue (MK_RBUTTON: a tap-and-hold
+    // made at once).
+    WPARAM lastStylusDownKeys = 0;
 };
 
 struct Timer {

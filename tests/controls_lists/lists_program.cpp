@@ -252,16 +252,15 @@ LRESULT MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         }
-        case kOpenMenu:
-        case kOpenMenuCmd: {
-            UINT flags = message == kOpenMenuCmd ? TPM_RETURNCMD : 0;
-            BOOL result = TrackPopupMenuEx(g_menus[std::min<WPARAM>(wParam, 2)], flags,
-                                           static_cast<short>(LOWORD(lParam)),
-                                           static_cast<short>(HIWORD(lParam)), window, nullptr);
-            Add("track", result, message == kOpenMenuCmd);
-            return 0;
-        }
-        case kShowList:
+        case kOpenMenu: {
+        UINT flags = static_cast<UINT>(wParam >> 8);
+        BOOL result = TrackPopupMenuEx(g_menus[std::min<WPARAM>(wParam & 0xFF, 2)], flags,
+                                       static_cast<short>(LOWORD(lParam)),
+                                       static_cast<short>(HIWORD(lParam)), window, nullptr);
+        Add("track", result, flags);
+        return 0;
+    }
+    case kShowList:
             ShowPad(wParam != 0);
             return 0;
         case kInsertProbe: {

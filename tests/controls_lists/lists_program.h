@@ -19,8 +19,9 @@ constexpr UINT kMenuBarId = 102;
 constexpr UINT kBitmapId = 107;
 
 // Messages a test posts to the main window to make the program act on its own thread.
-constexpr UINT kOpenMenu = WM_APP + 1;     // wParam: which menu (Menus), lParam: MAKELPARAM(x, y)
-constexpr UINT kOpenMenuCmd = WM_APP + 2;  // the same with TPM_RETURNCMD
+// kOpenMenu: TrackPopupMenuEx owned by the main window; wParam: which menu (Menus) | TPM_
+// flags << 8, lParam: MAKELPARAM(x, y). Records ("track", the result, the flags).
+constexpr UINT kOpenMenu = WM_APP + 1;
 constexpr UINT kShowList = WM_APP + 3;     // wParam: 0 show the list, 1 show the pad
 // Inserts an item at wParam and records ("insert", the result, whether the call left an update
 // pending without asking for any text).
