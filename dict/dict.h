@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -131,6 +132,10 @@ public:
 
     // Fills `row` for visible row `n` of the browse tree; false when there is none.
     bool FindVisibleRow(int n, VisibleRow& row) const;
+
+    // Calls `visit` for every visible row in order, with the same rows FindVisibleRow gives
+    // for 0, 1, 2 ..., in one walk of the tree (FindVisibleRow starts from the root each time).
+    void ForEachVisibleRow(const std::function<void(int n, const VisibleRow& row)>& visit) const;
 
     // Flips `selected`, updates the menu's check mark and, unless `deferOpenClose` is set,
     // opens or closes the dictionary to match (see CDictCatalog::SetSearchRunning).

@@ -73,7 +73,44 @@ std::u16string TitleToRow(std::string_view gbk, int limit) {
     return out;
 }
 
+// Fills the fields of a row that come from its entry and the node that holds it.
+void FillRow(const CDict& dict, const CDictIndex& node, size_t i, VisibleRow& row) {
+    const IndexEntry& entry = node.entries[i];
+    row.title = TitleToRow(dict.GetTitle(entry.titleOffset), CDict::kMaxRowTitle);
+    row.titleOffset = entry.titleOffset;
+    row.contentOffset = entry.contentOffset;
+    row.shape = PositionCode(i, node.entries.size());
+    row.node = nullptr;
+    if (entry.IsGroup()) {
+        bool open = entry.child && entry.child->expanded;
+        row.shape = row.shape * 16 + (open ? 5 : 4);
+        row.node = entry.child.get();
+    }
+}
+
+void VisitRows(const CDict& dict, const CDictIndex& node, int depth, uint32_t branchMask, int& n,
+               const std::function<void(int, const VisibleRow&)>& visit) {
+    VisibleRow row;
+    for (size_t i = 0; i < node.entries.size(); ++i) {
+        row.depth = depth;
+        row.branchMask = branchMask;
+        FillRow(dict, node, i, row);
+        visit(n++, row);
+        const IndexEntry& entry = node.entries[i];
+        if (entry.child && entry.child->expanded) {
+            uint32_t childMask = branchMask;
+            if (i + 1 != node.entries.size() && depth < 32) childMask |= 1u << depth;
+            VisitRows(dict, *entry.child, depth + 1, childMask, n, visit);
+        }
+    }
+}
+
 }  // namespace
+
+void CDict::ForEachVisibleRow(const std::function<void(int n, const VisibleRow& row)>& visit) const {
+    int n = 0;
+    VisitRows(*this, root, 0, 0, n, visit);
+}
 
 bool CDict::FindVisibleRow(int n, VisibleRow& row) const {
     row = VisibleRow{};
@@ -85,15 +122,7 @@ bool CDict::FindVisibleRow(int n, VisibleRow& row) const {
         for (size_t i = 0; i < count; ++i) {
             const IndexEntry& entry = node->entries[i];
             if (n == 0) {
-                row.title = TitleToRow(GetTitle(entry.titleOffset), kMaxRowTitle);
-                row.titleOffset = entry.titleOffset;
-                row.contentOffset = entry.contentOffset;
-                row.shape = PositionCode(i, count);
-                if (entry.IsGroup()) {
-                    bool open = entry.child && entry.child->expanded;
-                    row.shape = row.shape * 16 + (open ? 5 : 4);
-                    row.node = entry.child.get();
-                }
+                FillRow(*this, *node, i, row);
                 return true;
             }
             --n;

@@ -64,6 +64,24 @@ TEST(Texts, ClosedDictionaryGivesEmptyTexts) {
     EXPECT_EQ(text, "");
 }
 
+// The one-pass walk gives exactly the rows that the look-up by number gives.
+void ExpectWalkMatchesLookUps(const CDict& dict) {
+    int count = 0;
+    dict.ForEachVisibleRow([&](int n, const VisibleRow& walked) {
+        EXPECT_EQ(n, count++);
+        VisibleRow found;
+        ASSERT_TRUE(dict.FindVisibleRow(n, found)) << n;
+        EXPECT_EQ(walked.title, found.title) << n;
+        EXPECT_EQ(walked.titleOffset, found.titleOffset) << n;
+        EXPECT_EQ(walked.contentOffset, found.contentOffset) << n;
+        EXPECT_EQ(walked.depth, found.depth) << n;
+        EXPECT_EQ(walked.shape, found.shape) << n;
+        EXPECT_EQ(walked.branchMask, found.branchMask) << n;
+        EXPECT_EQ(walked.node, found.node) << n;
+    });
+    EXPECT_EQ(count, dict.root.CountVisible());
+}
+
 // Root: A, group G (children G1, G2), B.
 class RowsTest : public ::testing::Test {
 protected:
@@ -97,6 +115,7 @@ protected:
             EXPECT_EQ(row.branchMask, rows[n].branchMask) << n;
             EXPECT_EQ(row.titleOffset, rows[n].titleOffset) << n;
         }
+        ExpectWalkMatchesLookUps(*dict);
         VisibleRow past;
         EXPECT_FALSE(dict->FindVisibleRow(static_cast<int>(rows.size()), past));
         EXPECT_FALSE(dict->FindVisibleRow(-1, past));
@@ -159,6 +178,7 @@ TEST(Rows, SingleEntryLongTitlesAndDeepNesting) {
         }
     }
     EXPECT_EQ(deepest, levels);
+    ExpectWalkMatchesLookUps(*dict);
     EXPECT_EQ(dict->root.CountVisible(), 2 * levels + 1);
 
     TempDir single;

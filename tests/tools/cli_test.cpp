@@ -125,6 +125,10 @@ TEST_F(QuelvarDict, BuildErrorsExitWithTwo) {
         {"build", "--name", "", dir.Host("long.tsv"), dir.Host("out")},
         {"build", "--bogus", dir.Host("long.tsv"), dir.Host("out")},
         {"build", dir.Host("long.tsv")},
+        {"search", "", dir.host()},
+        {"search", std::string(256, 'a'), dir.host()},
+        {"search", "\xF0\x9F\x98\x80", dir.host()},  // no GBK form
+        {"search", "--fuzzy", "a", dir.host()},
     };
     for (const auto& args : cases) {
         Result result = Run(args);

@@ -86,10 +86,9 @@ int RunRows(int argc, char** argv) {
     auto catalog = OpenSingle(argv[0], &dict);
     if (!catalog) return 2;
     if (expandAll) ExpandAll(dict->root);
-    VisibleRow row;
-    for (int n = 0; dict->FindVisibleRow(n, row); ++n) {
+    dict->ForEachVisibleRow([](int n, const VisibleRow& row) {
         printf("%d\t%d\t%d\t%" PRIu32 "\t%" PRId32 "\t%" PRId32 "\t%s\n", n, row.depth, row.shape,
                row.branchMask, row.titleOffset, row.contentOffset, EscapeUtf16(row.title).c_str());
-    }
+    });
     return 0;
 }

@@ -51,6 +51,16 @@ int RunSearch(int argc, char** argv) {
                 "searched\n", text.size(), kMaxSearchUnits - 1);
         return 2;
     }
+    // Characters without a GBK form would become "?" and match every "?" of every text, so
+    // such a pattern is refused rather than searched.
+    BOOL usedDefault = FALSE;
+    WideCharToMultiByte(CP_GBK, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
+                        &usedDefault);
+    if (usedDefault) {
+        fputs("quelvar-dict: the search pattern has characters that GBK cannot write, so no "
+              "dictionary holds them\n", stderr);
+        return 2;
+    }
     char pattern[kPatternBytes];
     size_t patternBytes = wcstombs(pattern, text.c_str(), kPatternBytes - 1);
     pattern[patternBytes] = '\0';
