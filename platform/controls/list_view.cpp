@@ -443,7 +443,8 @@ void ListView::Paint() {
     int first = top_ + std::max<int>(ps.rcPaint.top - HeaderHeight(), 0) / rowHeight_;
     int last = top_ + std::max<int>(ps.rcPaint.bottom - 1 - HeaderHeight(), 0) / rowHeight_;
     last = std::min(last, count_ - 1);
-    for (int row = first; row <= last && !dead_; ++row)
+    // A text request may empty the list (a handler clearing it): stop at its current end.
+    for (int row = first; row <= last && row < count_ && !dead_; ++row)
         PaintRow(dc, row, width);
     if (!dead_) {
         int below = std::max(RowTop(std::max(last + 1, first)), HeaderHeight());
