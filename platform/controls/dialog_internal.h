@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/gdi.h"
 
 namespace qv::controls {
 

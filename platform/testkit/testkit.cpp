@@ -9,6 +9,7 @@
 
 #include "backend/backend.h"
 #include "backend/headless/headless.h"
+#include "controls/dialog_internal.h"
 #include "kernel/module.h"
 #include "kernel/path.h"
 #include "user/input.h"
@@ -229,7 +230,8 @@ void Program::SetHostClipboard(const std::u16string& text) {
 
 bool Program::AnswerDialog(int command) {
     HWND active = GetForegroundWindow();
-    if (!active || !GetWindow(active, GW_OWNER))
+    // A message box may have no owner: the dialog functions' windows count as dialogs too.
+    if (!active || (!GetWindow(active, GW_OWNER) && !IsDialogWindow(active)))
         return false;
     if (!PostMessageW(active, WM_COMMAND, MAKEWPARAM(command, 0), 0))
         return false;

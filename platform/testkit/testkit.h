@@ -81,7 +81,8 @@ class Program {
     void SetHostClipboard(const std::u16string& text);
 
     // Answers the active dialog or message box with a command (IDOK = 1, IDCANCEL = 2), as
-    // its buttons do, and waits until idle. False when no owned window is active.
+    // its buttons do, and waits until idle. False when neither a dialog nor an owned window
+    // is active.
     bool AnswerDialog(int command);
 
     // The composed screen, and the same written as PNG.

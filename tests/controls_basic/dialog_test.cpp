@@ -5,6 +5,7 @@
 
 #include "controls_test_util.h"
 #include "gdi/surface.h"
+#include "shell/shell_setup.h"
 #include "shell/taskbar.h"
 
 namespace controls_test {
@@ -174,21 +175,27 @@ TEST_F(DialogTest, DialogUnitsUseTheTemplateFont) {
     ASSERT_TRUE(program.AnswerDialog(IDCANCEL));
 }
 
+// The golden image covers the dialog below the strip; the strip is the shell's (installed
+// here so that the saved screen shows the caption and the OK button as a user sees them).
 TEST_F(DialogTest, FullScreenDialogMatchesTheGoldenScreen) {
+    qv::InstallShell();
     OpenDialog(kFullScreen);
     const std::string golden = std::string(QV_CONTROLS_GOLDEN_DIR) + "/save_dialog.png";
     const std::string actual = std::string(QV_BIN_DIR) + "/controls_save_dialog.png";
     ASSERT_TRUE(program.SaveScreen(actual));
     qv::Surface screen = program.Screen();
     const char* update = std::getenv("QV_UPDATE_GOLDEN");
+    qv::Surface below(screen.width, screen.height - qv::kTaskbarHeight);
+    std::copy(screen.pixels.begin() + screen.width * qv::kTaskbarHeight, screen.pixels.end(),
+              below.pixels.begin());
     if (update && std::string(update) == "1") {
-        ASSERT_TRUE(qv::SavePng(screen, golden));
+        ASSERT_TRUE(qv::SavePng(below, golden));
     } else {
         qv::Surface expected;
         ASSERT_TRUE(qv::LoadPng(golden, expected)) << golden;
-        ASSERT_EQ(expected.width, screen.width);
-        ASSERT_EQ(expected.height, screen.height);
-        EXPECT_TRUE(expected.pixels == screen.pixels) << "see " << actual;
+        ASSERT_EQ(expected.width, below.width);
+        ASSERT_EQ(expected.height, below.height);
+        EXPECT_TRUE(expected.pixels == below.pixels) << "see " << actual;
     }
     ASSERT_TRUE(program.AnswerDialog(IDOK));
 }
@@ -227,6 +234,15 @@ TEST_F(DialogTest, MessageBoxWithoutOwnerClosesWithItsOkButton) {
     ASSERT_TRUE(GetWindowRect(ok, &r));
     ASSERT_TRUE(program.Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2));
     EXPECT_FALSE(IsWindow(box));
+    {
+        std::lock_guard<std::mutex> lock(Recorded().mutex);
+        EXPECT_EQ(Recorded().messageBoxResult, IDOK);
+        Recorded().messageBoxResult = -100;
+    }
+    // The test kit answers it as well, owner or not.
+    ASSERT_TRUE(PostMessageW(main, kRunMessageBox, 0, 0));
+    ASSERT_TRUE(program.WaitIdle());
+    ASSERT_TRUE(program.AnswerDialog(IDCANCEL));
     std::lock_guard<std::mutex> lock(Recorded().mutex);
     EXPECT_EQ(Recorded().messageBoxResult, IDOK);
 }
