@@ -29,7 +29,69 @@ const QvDialogResource kSaveDialog = {
     u"System",  10,
     kSaveItems, std::size(kSaveItems)};
 
+// The About box: "System" 8 points, an icon and text lines.
+const QvDialogItemResource kAboutItems[] = {
+    {WS_CHILD | WS_VISIBLE | SS_ICON, 0, 11, 17, 21, 20, 0xFFFF, u"STATIC", u"", kIconId},
+    {WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 40, 10, 116, 8, 1009, u"STATIC",
+     u"Quelvar for PPC V1.0 预览版", 0},
+    {WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 40, 25, 130, 8, 0xFFFF, u"STATIC", u"词典查询程序", 0},
+};
+const QvDialogResource kDialogs[] = {
+    {103, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 0, 0, 0, 181, 98,
+     u"关于", u"System", 8, kAboutItems, std::size(kAboutItems)},
+};
+
+uint32_t g_iconPixels[16 * 16];
+const QvImageResource kIcons[] = {{kIconId, 16, 16, g_iconPixels}};
+
+bool FillIcon() {
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            g_iconPixels[y * 16 + x] =
+                (x < 2 || y < 2 || x >= 14 || y >= 14) ? kQvTransparentPixel : kIconColour;
+    return true;
+}
+[[maybe_unused]] const bool g_iconFilled = FillIcon();
+
+const QvResourceTable kResources = {
+    nullptr, 0,       kIcons, std::size(kIcons), nullptr, 0,        nullptr,
+    0,       nullptr, 0,      nullptr,           0,       kDialogs, std::size(kDialogs)};
+QV_REGISTER_RESOURCES(kResources);
+
 DWORD g_initFlags = 0;
+
+INT_PTR AboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_INITDIALOG) {
+        SHINITDLGINFO info{SHIDIM_FLAGS, dialog,
+                           SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIPDOWN};
+        SHInitDialog(&info);
+        return TRUE;
+    }
+    if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+        EndDialog(dialog, LOWORD(wParam));
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// The "..." button of the save dialog, as the save command fills the record.
+void Browse(HWND dialog) {
+    WCHAR file[512] = {};
+    GetDlgItemTextW(dialog, 1001, file, 512);
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = 76;
+    ofn.hwndOwner = dialog;
+    ofn.lpstrFilter = u"*.txt\0*.txt\0";
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = 512;
+    ofn.lpstrDefExt = u".txt";
+    ofn.Flags = OFN_PATHMUSTEXIST;
+    BOOL ok = GetSaveFileNameW(&ofn);
+    if (ok)
+        SetDlgItemTextW(dialog, 1001, file);
+    std::lock_guard<std::mutex> lock(Recorded().mutex);
+    Recorded().browseResult = ok;
+}
 
 void Note(std::vector<Seen>& list, UINT message, WPARAM wParam, LPARAM lParam) {
     std::lock_guard<std::mutex> lock(Recorded().mutex);
@@ -69,6 +131,8 @@ INT_PTR SaveDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
                 EndDialog(dialog, LOWORD(wParam));
                 return TRUE;
             }
+            if (LOWORD(wParam) == 1002)
+                Browse(dialog);
             return FALSE;
         default:
             return FALSE;
@@ -125,6 +189,15 @@ LRESULT MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case kRunSaveDialog:
             RunSave(window);
             return 0;
+        case kRunAbout: {
+            // As the About command: find the resource, load it, run it.
+            HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(103), RT_DIALOG);
+            auto* tmpl = static_cast<LPCDLGTEMPLATEW>(LockResource(LoadResource(nullptr, found)));
+            INT_PTR result = DialogBoxIndirectParamW(nullptr, tmpl, window, AboutProc, 0);
+            std::lock_guard<std::mutex> lock(Recorded().mutex);
+            Recorded().dialogResult = result;
+            return 0;
+        }
         case WM_DESTROY:
             PostQuitMessage(0);
             return 0;

@@ -26,6 +26,11 @@ constexpr int kLabelId = 3005;
 constexpr UINT kRunDialog = WM_APP + 1;      // wParam: SHInitDialog flags (0: no call)
 constexpr UINT kRunMessageBox = WM_APP + 2;  // wParam: 1 with the main window as owner
 constexpr UINT kRunSaveDialog = WM_APP + 3;
+constexpr UINT kRunAbout = WM_APP + 4;  // dialog resource 103, as the About command
+
+// The icon of the About box: 16 x 16, red inside a transparent two-pixel rim.
+constexpr int kIconId = 101;
+constexpr uint32_t kIconColour = 0x00FF0000u;
 
 // One message as a window procedure saw it.
 struct Seen {
@@ -45,6 +50,7 @@ struct Record {
     bool dialogVisibleAtInit = true;
     HWND focusAfterInit = nullptr;
     std::u16string editAtOk;  // the dialog's edit text when OK came
+    BOOL browseResult = -1;   // the "..." button's file-save dialog
     BOOL saveResult = -1;
     std::u16string savePath;
     DWORD saveError = 0;

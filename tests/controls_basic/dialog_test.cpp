@@ -200,6 +200,65 @@ TEST_F(DialogTest, FullScreenDialogMatchesTheGoldenScreen) {
     ASSERT_TRUE(program.AnswerDialog(IDOK));
 }
 
+// The About box as the program runs it: from its resource, "System" 8, an icon (its
+// transparent rim shows the white below) and text, closed by the strip's OK.
+TEST_F(DialogTest, AboutBoxFromItsResourceShowsItsIconAndClosesWithTheStripOk) {
+    ASSERT_TRUE(program.Tap(12, 136));
+    HWND field = GetFocus();
+    ASSERT_TRUE(PostMessageW(main, kRunAbout, 0, 0));
+    ASSERT_TRUE(program.WaitIdle());
+    HWND about = program.Active();
+    ASSERT_NE(about, main);
+    EXPECT_EQ(program.Text(about), u"关于");
+    WCHAR line[64];
+    ASSERT_GT(GetDlgItemTextW(about, 1009, line, 64), 0u);
+    EXPECT_EQ(std::u16string(line), u"Quelvar for PPC V1.0 预览版");
+    RECT icon{11, 17, 32, 37};
+    ASSERT_TRUE(MapDialogRect(about, &icon));
+    POINT origin{0, 0};
+    ASSERT_TRUE(ClientToScreen(about, &origin));
+    qv::Surface screen = program.Screen();
+    EXPECT_EQ(screen.At(origin.x + icon.left + 8, origin.y + icon.top + 8), kIconColour);
+    EXPECT_EQ(screen.At(origin.x + icon.left, origin.y + icon.top), 0x00FFFFFFu);
+    // Item 1009 sits where the About box's own font puts (40, 10).
+    RECT text{40, 10, 156, 18};
+    ASSERT_TRUE(MapDialogRect(about, &text));
+    RECT r{};
+    ASSERT_TRUE(GetWindowRect(GetDlgItem(about, 1009), &r));
+    EXPECT_EQ(r.left - origin.x, text.left);
+    EXPECT_EQ(r.top - origin.y, text.top);
+    ASSERT_TRUE(program.SaveScreen(std::string(QV_BIN_DIR) + "/controls_about.png"));
+    RECT ok = qv::TaskbarOkButtonRect();
+    ASSERT_TRUE(program.Tap((ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2));
+    EXPECT_EQ(Result(), IDOK);
+    EXPECT_EQ(program.Active(), main);
+    EXPECT_EQ(GetFocus(), field);
+}
+
+// The save dialog's "..." opens the file-save dialog over it; its answer comes back into the
+// name field and the save dialog is in front again.
+TEST_F(DialogTest, FileDialogOpensOverTheDialogAndReturnsToIt) {
+    HWND dialog = OpenDialog(kFullScreen);
+    RECT browse{};
+    ASSERT_TRUE(GetWindowRect(GetDlgItem(dialog, 1002), &browse));
+    ASSERT_TRUE(program.Tap((browse.left + browse.right) / 2, (browse.top + browse.bottom) / 2));
+    HWND files = program.Active();
+    ASSERT_NE(files, dialog);
+    EXPECT_EQ(GetWindow(files, GW_OWNER), dialog);
+    EXPECT_FALSE(IsWindowEnabled(dialog));
+    ASSERT_TRUE(program.Press(VK_RETURN));  // takes the proposed "entry.txt"
+    EXPECT_FALSE(IsWindow(files));
+    EXPECT_EQ(program.Active(), dialog);
+    EXPECT_TRUE(IsWindowEnabled(dialog));
+    std::u16string chosen = program.Text(GetDlgItem(dialog, 1001));
+    EXPECT_EQ(chosen.substr(chosen.size() - 10), u"\\entry.txt");
+    EXPECT_EQ(chosen[0], u'\\');
+    ASSERT_TRUE(program.AnswerDialog(IDOK));
+    std::lock_guard<std::mutex> lock(Recorded().mutex);
+    EXPECT_EQ(Recorded().browseResult, TRUE);
+    EXPECT_EQ(Recorded().editAtOk, chosen);
+}
+
 TEST_F(DialogTest, MessageBoxWithAnOwnerDisablesItUntilAnswered) {
     ASSERT_TRUE(PostMessageW(main, kRunMessageBox, 1, 0));
     ASSERT_TRUE(program.WaitIdle());
