@@ -83,9 +83,8 @@ TEST_F(ComboBoxTest, TappingAnItemPutsItsTextIntoTheFieldAndCloses) {
     HWND combo = Item(kComboId);
     Fill(combo, {u"one", u"two", u"three"});
     ASSERT_TRUE(program.Tap(kArrowX, kArrowY));
-    // Rows are the font height plus 2 (14 pixels) from the list's top at 47 (inside its
-    // border): the second row's middle.
-    ASSERT_TRUE(program.Tap(30, 47 + 14 + 7));
+    // Rows from the list's client top at 47 (inside its border): the second row's middle.
+    ASSERT_TRUE(program.Tap(30, 47 + ListRowHeight() * 3 / 2));
     EXPECT_EQ(program.Text(combo), u"two");
     EXPECT_FALSE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
     EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 1);
@@ -118,6 +117,49 @@ TEST_F(ComboBoxTest, KeysOpenMoveAndChoose) {
     EXPECT_EQ(CountCode(IDOK, BN_CLICKED), 0);
 }
 
+// The open list: the highlighted row is a navy band across the list (less its border) with
+// white text; the other rows are white.
+TEST_F(ComboBoxTest, TheHighlightedRowIsDrawnInTheHighlightColours) {
+    HWND combo = Item(kComboId);
+    Fill(combo, {u"one", u"two", u"three"});
+    ASSERT_TRUE(program.Tap(kFieldX, kFieldY));
+    ASSERT_TRUE(program.Press(VK_DOWN));
+    ASSERT_TRUE(program.Press(VK_DOWN));
+    ASSERT_TRUE(program.Press(VK_DOWN));  // the second row
+    qv::Surface screen = program.Screen();
+    ASSERT_TRUE(program.SaveScreen(std::string(QV_BIN_DIR) + "/controls_combo_open.png"));
+    const uint32_t navy = qv::PixelFromColor(GetSysColor(COLOR_HIGHLIGHT));
+    // The band of the second row: one row height below the list's client top (47).
+    int rowTop = -1, rowBottom = -1;
+    for (int y = 47; y < 140; ++y) {
+        bool isNavy = screen.At(100, y) == navy;
+        if (isNavy && rowTop < 0)
+            rowTop = y;
+        if (!isNavy && rowTop >= 0 && rowBottom < 0)
+            rowBottom = y;
+    }
+    ASSERT_GT(rowTop, 47);
+    EXPECT_EQ(rowTop - 47, ListRowHeight());
+    EXPECT_EQ(rowBottom - rowTop, ListRowHeight());
+    int navyPixels = 0, whitePixels = 0;
+    for (int x = 1; x < 209; ++x) {
+        navyPixels += screen.At(x, rowTop) == navy;
+        whitePixels += screen.At(x, rowTop - 1) == 0x00FFFFFFu;
+    }
+    EXPECT_EQ(navyPixels, 208);
+    EXPECT_EQ(whitePixels, 208);
+    bool whiteText = false;
+    for (int y = rowTop + 1; y < rowBottom - 1; ++y)
+        for (int x = 2; x < 40; ++x)
+            whiteText = whiteText || screen.At(x, y) == 0x00FFFFFFu;
+    EXPECT_TRUE(whiteText);
+    // The list's border is black down its sides to its bottom at 276.
+    EXPECT_EQ(screen.At(0, 200), 0x00000000u);
+    EXPECT_EQ(screen.At(209, 200), 0x00000000u);
+    EXPECT_EQ(screen.At(100, 275), 0x00000000u);
+    EXPECT_NE(screen.At(100, 276), 0x00000000u);
+}
+
 TEST_F(ComboBoxTest, TheListClosesWhenTheFocusLeaves) {
     HWND combo = Item(kComboId);
     Fill(combo, {u"one"});
@@ -146,7 +188,7 @@ TEST_F(ComboBoxTest, FieldStopsAtItsWidthButTakesSetTextWhole) {
     std::u16string longItem(300, u'长');
     SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(longItem.c_str()));
     ASSERT_TRUE(program.Tap(kArrowX, kArrowY));
-    ASSERT_TRUE(program.Tap(30, 47 + 7));
+    ASSERT_TRUE(program.Tap(30, 47 + ListRowHeight() / 2));
     EXPECT_EQ(program.Text(combo), longItem);
     std::u16string setText(256, u'x');
     SetWindowTextW(combo, setText.c_str());

@@ -12,6 +12,15 @@
 
 namespace controls_test {
 
+// The height of a list row (combobox list, file list): the default font's text height + 2.
+inline int ListRowHeight() {
+    HDC dc = GetDC(nullptr);
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    ReleaseDC(nullptr, dc);
+    return static_cast<int>(tm.tmHeight) + 2;
+}
+
 class ControlsTest : public ::testing::Test {
   protected:
     void SetUp() override {
