@@ -118,6 +118,7 @@ TEST_F(ListViewTest, SelectionSequenceSendsOneNotificationPerChange) {
         EXPECT_EQ(Selected(), selected) << "after " << what << " " << step.arg;
     }
     EXPECT_EQ(Changes(), expected);
+    EXPECT_TRUE(lists::Log().Take("bad-notify").empty());
 }
 
 TEST_F(ListViewTest, KeysStopAtTheEndsAndScrollTheSelectionIntoView) {

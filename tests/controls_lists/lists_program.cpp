@@ -242,8 +242,13 @@ LRESULT MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_CREATE:
             CreateChildren(window, reinterpret_cast<CREATESTRUCTW*>(lParam)->hInstance);
             return 0;
-        case WM_NOTIFY:
-            return OnNotify(reinterpret_cast<NMHDR*>(lParam));
+        case WM_NOTIFY: {
+            auto* header = reinterpret_cast<NMHDR*>(lParam);
+            // Every notification names its control by id in wParam and in the header.
+            if (header && (wParam != header->idFrom || header->hwndFrom != g_windows.list))
+                Add("bad-notify", static_cast<long long>(wParam), header->code);
+            return OnNotify(header);
+        }
         case WM_COMMAND: {
             Add("command", LOWORD(wParam));
             if (lParam && reinterpret_cast<HWND>(lParam) == g_windows.bar) {
@@ -253,14 +258,14 @@ LRESULT MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case kOpenMenu: {
-        UINT flags = static_cast<UINT>(wParam >> 8);
-        BOOL result = TrackPopupMenuEx(g_menus[std::min<WPARAM>(wParam & 0xFF, 2)], flags,
-                                       static_cast<short>(LOWORD(lParam)),
-                                       static_cast<short>(HIWORD(lParam)), window, nullptr);
-        Add("track", result, flags);
-        return 0;
-    }
-    case kShowList:
+            UINT flags = static_cast<UINT>(wParam >> 8);
+            BOOL result = TrackPopupMenuEx(g_menus[std::min<WPARAM>(wParam & 0xFF, 2)], flags,
+                                           static_cast<short>(LOWORD(lParam)),
+                                           static_cast<short>(HIWORD(lParam)), window, nullptr);
+            Add("track", result, flags);
+            return 0;
+        }
+        case kShowList:
             ShowPad(wParam != 0);
             return 0;
         case kInsertProbe: {
