@@ -101,9 +101,10 @@ std::vector<TextLine> WrapLines(HDC dc, const std::u16string& text, int width) {
             size_t take = left == 0 ? 0 : std::clamp<size_t>(static_cast<size_t>(fit), 1, left);
             size_t next = at + take;
             if (take < left) {
-                size_t space = text.rfind(u' ', next - 1);
-                if (space != std::u16string::npos && space >= at && space + 1 > at + 0 &&
-                    space > at) {
+                // Break at the last space up to the first character that does not fit; the
+                // space itself ends the line unseen.
+                size_t space = text.rfind(u' ', next);
+                if (space != std::u16string::npos && space > at) {
                     take = space - at;
                     next = space + 1;
                 }

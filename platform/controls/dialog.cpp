@@ -166,11 +166,6 @@ void PaintDialog(HWND window, const DialogState& s) {
     EndPaint(window, &ps);
 }
 
-int DefaultButtonId(HWND dialog, const DialogState& s) {
-    (void)dialog;
-    return s.defaultId;
-}
-
 LRESULT DefaultProcessing(HWND window, DialogState& s, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_CLOSE:
@@ -182,7 +177,7 @@ LRESULT DefaultProcessing(HWND window, DialogState& s, UINT message, WPARAM wPar
             PaintDialog(window, s);
             return 0;
         case DM_GETDEFID:
-            return MAKELONG(DefaultButtonId(window, s), DC_HASDEFID);
+            return MAKELONG(s.defaultId, DC_HASDEFID);
         case DM_SETDEFID: {
             int id = static_cast<int>(wParam);
             for (HWND item : s.items) {

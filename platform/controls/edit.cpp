@@ -228,7 +228,7 @@ void Paste(HWND window, EditState& s) {
     ReplaceSelection(window, s, ClipboardText(window));
 }
 
-size_t HitTest(HWND window, const EditState& s, int clientX) {
+size_t HitTest(const EditState& s, int clientX) {
     int x = clientX - kMargin + s.scroll;
     size_t best = 0;
     int bestDistance = INT_MAX;
@@ -241,7 +241,6 @@ size_t HitTest(HWND window, const EditState& s, int clientX) {
         if (i == s.text.size())
             break;
     }
-    (void)window;
     return best;
 }
 
@@ -444,15 +443,14 @@ LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_LBUTTONDOWN: {
             if (!s->focused)
                 SetFocus(window);
-            size_t at = HitTest(window, *s, static_cast<short>(LOWORD(lParam)));
+            size_t at = HitTest(*s, static_cast<short>(LOWORD(lParam)));
             MoveCaret(window, *s, at, KeyDown(VK_SHIFT));
             s->dragging = true;
             return 0;
         }
         case WM_MOUSEMOVE:
             if (s->dragging)
-                MoveCaret(window, *s, HitTest(window, *s, static_cast<short>(LOWORD(lParam))),
-                          true);
+                MoveCaret(window, *s, HitTest(*s, static_cast<short>(LOWORD(lParam))), true);
             return 0;
         case WM_LBUTTONUP:
         case WM_CAPTURECHANGED:
