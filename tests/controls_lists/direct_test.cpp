@@ -10,8 +10,11 @@
 namespace {
 
 std::vector<std::pair<int, int>> g_asked;  // (item, subitem) of each text request
+std::vector<int> g_commands;
 
 LRESULT ParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND)
+        g_commands.push_back(LOWORD(wParam));
     if (message == WM_NOTIFY) {
         auto* info = reinterpret_cast<NMLVDISPINFOW*>(lParam);
         if (info->hdr.code == LVN_GETDISPINFOW) {
@@ -117,6 +120,45 @@ TEST_F(DirectTest, BadMenuBarRequestsFail) {
     SHRGINFO hold{};
     EXPECT_EQ(SHRecognizeGesture(nullptr), 0u);
     EXPECT_EQ(SHRecognizeGesture(&hold), 0u);  // no window
+}
+
+// A menu-bar resource that names things that are not there: a missing menu, a pop-up past the
+// menu's end, an image past the images added, and a bitmap smaller than the images cut from it.
+const uint32_t kTinyPixels[8 * 8] = {};
+const QvImageResource kTinyBitmap[] = {{9, 8, 8, kTinyPixels}};
+const QvMenuBarButtonResource kOddButtons[] = {
+    {-1, 100, TBSTATE_ENABLED, TBSTYLE_DROPDOWN, u"无", 3},
+    {9, 101, TBSTATE_ENABLED, 0, nullptr, -1},
+    {1, 102, TBSTATE_ENABLED, 0, nullptr, -1},
+};
+const QvMenuBarResource kOddBars[] = {{5, 77, kOddButtons, 3}};
+const QvResourceTable kOddResources = {
+    nullptr, 0, nullptr, 0, kTinyBitmap, 1, nullptr, 0, nullptr, 0, kOddBars, 1, nullptr, 0,
+};
+
+TEST_F(DirectTest, AMenuBarResourceNamingMissingPartsStillWorks) {
+    ASSERT_TRUE(QvRegisterResources(&kOddResources));
+    SHMENUBARINFO info{};
+    info.hwndParent = parent;
+    info.nToolBarId = 5;
+    ASSERT_TRUE(SHCreateMenuBar(&info));
+    HWND bar = info.hwndMB;
+    EXPECT_EQ(SendMessageW(bar, SHCMBM_GETMENU, 0, 0), 0);
+    EXPECT_EQ(CommandBar_AddBitmap(bar, nullptr, 9, 4, 16, 16), 0);
+    EXPECT_EQ(CommandBar_AddBitmap(bar, nullptr, 10, 4, 16, 16), -1);  // no such bitmap
+    UpdateWindow(bar);
+    // Taps on each button: the drop-down has no pop-up to open, the image buttons send.
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&msg);
+    g_commands.clear();
+    for (int x : {10, 35, 60}) {
+        SendMessageW(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, 10));
+        SendMessageW(bar, WM_LBUTTONUP, 0, MAKELPARAM(x, 10));
+    }
+    EXPECT_EQ(g_commands, (std::vector<int>{101, 102}));
+    EXPECT_EQ(SendMessageW(bar, TB_GETSTATE, 100, 0), TBSTATE_ENABLED);
+    DestroyWindow(bar);
 }
 
 }  // namespace
