@@ -142,22 +142,28 @@ INT_PTR SaveDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
 void RunSave(HWND window) {
     Record& r = Recorded();
     std::u16string initial;
-    DWORD flags, maxFile;
+    DWORD flags, maxFile, filterIndex;
+    std::u16string filter, defExt;
     {
         std::lock_guard<std::mutex> lock(r.mutex);
         initial = r.saveInitial;
         flags = r.saveFlags;
         maxFile = r.saveMaxFile;
+        filter = r.saveFilter;
+        filterIndex = r.saveFilterIndex;
+        defExt = r.saveDefExt;
     }
+    filter.push_back(u'\0');  // the double zero that ends the pairs
     std::vector<WCHAR> file(std::max<DWORD>(maxFile, 1) + 1, 0);
     initial.copy(file.data(), std::min<size_t>(initial.size(), maxFile ? maxFile - 1 : 0));
     OPENFILENAMEW ofn{};
     ofn.lStructSize = 76;
     ofn.hwndOwner = window;
-    ofn.lpstrFilter = u"*.txt\0*.txt\0";
+    ofn.lpstrFilter = filter.c_str();
+    ofn.nFilterIndex = filterIndex;
     ofn.lpstrFile = file.data();
     ofn.nMaxFile = maxFile;
-    ofn.lpstrDefExt = u".txt";
+    ofn.lpstrDefExt = defExt.c_str();
     ofn.Flags = flags;
     BOOL ok = GetSaveFileNameW(&ofn);
     std::lock_guard<std::mutex> lock(r.mutex);

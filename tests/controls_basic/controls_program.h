@@ -58,6 +58,9 @@ struct Record {
     std::u16string saveInitial;
     DWORD saveFlags = OFN_PATHMUSTEXIST;
     DWORD saveMaxFile = 512;
+    std::u16string saveFilter;  // the pairs with their zeros; the program adds the last one
+    DWORD saveFilterIndex = 0;
+    std::u16string saveDefExt = u".txt";
 };
 Record& Recorded();
 

@@ -12,6 +12,12 @@
 
 namespace controls_test {
 
+// A filter's pairs with their inner zeros (the program adds the last zero).
+template <size_t N>
+std::u16string FilterPairs(const char16_t (&pairs)[N]) {
+    return std::u16string(pairs, N - 1);
+}
+
 // The height of a list row (combobox list, file list): the default font's text height + 2.
 inline int ListRowHeight() {
     HDC dc = GetDC(nullptr);
@@ -36,6 +42,9 @@ class ControlsTest : public ::testing::Test {
             r.saveInitial.clear();
             r.saveFlags = OFN_PATHMUSTEXIST;
             r.saveMaxFile = 512;
+            r.saveFilter = FilterPairs(u"*.txt\0*.txt\0");
+            r.saveFilterIndex = 0;
+            r.saveDefExt = u".txt";
         }
         ASSERT_TRUE(program.Start(ControlsMain));
         main = program.Find(u"QvControlsTest", nullptr);

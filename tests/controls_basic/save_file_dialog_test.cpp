@@ -85,6 +85,37 @@ TEST_F(SaveFileDialogTest, ListsFoldersAndMatchingFilesAndTapsChoose) {
     EXPECT_EQ(Path(), docs + u"\\a.txt");
 }
 
+// The filter's pairs pick the files listed (index 0 and 1 are the first pair; a pattern may
+// list several), and the default extension may come with or without its dot.
+TEST_F(SaveFileDialogTest, FilterIndexChoosesTheListedFilesAndTheExtensionTakesEitherForm) {
+    struct Case {
+        DWORD index;
+        const WCHAR* ext;
+        const WCHAR* thirdRow;  // the first file listed
+        const WCHAR* saved;     // after OK on the proposed "old"
+    };
+    const Case cases[] = {
+        {0, u".txt", u"a.txt", u"\\old.txt"},
+        {1, u"txt", u"a.txt", u"\\old.txt"},
+        {2, u"log", u"b.log", u"\\old.log"},
+        {7, u"", u"a.txt", u"\\old"},  // no such pair: the first; no extension to add
+    };
+    for (const Case& c : cases) {
+        {
+            std::lock_guard<std::mutex> lock(Recorded().mutex);
+            Recorded().saveFilter = FilterPairs(u"Text\0*.txt\0Logs\0*.log;*.LOG\0");
+            Recorded().saveFilterIndex = c.index;
+            Recorded().saveDefExt = c.ext;
+        }
+        HWND dialog = Open(docs + u"\\old");
+        ASSERT_TRUE(program.Tap(30, RowY(2)));
+        EXPECT_EQ(program.Text(GetDlgItem(dialog, kNameId)), c.thirdRow) << "index " << c.index;
+        SetDlgItemTextW(dialog, kNameId, u"old");
+        ASSERT_TRUE(program.Press(VK_RETURN));
+        EXPECT_EQ(Path(), docs + c.saved) << "index " << c.index;
+    }
+}
+
 TEST_F(SaveFileDialogTest, ABareNameStartsInTheCurrentDirectory) {
     HWND dialog = Open(u"plain.txt");
     std::u16string cwd = qv::DevicePathFromHost(std::filesystem::current_path().string());
