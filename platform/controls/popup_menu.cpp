@@ -1,7 +1,8 @@
-// Pop-up menus: a bordered column of items over everything else, chosen with the stylus (press
-// on an item, lift on the same item) or with Up/Down and Enter; Escape or a tap outside closes
-// the menu without a choice. A menu taller than the screen shows arrow strips at its top and
-// bottom that scroll it by one item.
+// Pop-up menus: a bordered column of items over everything else, chosen with the stylus (down
+// inside the menu, lifted on an item; the highlight follows it) or with Up/Down and Enter;
+// Escape or a tap outside closes the menu without a choice. A menu taller than the screen shows arrow strips at its top and
+// bottom that scroll it by one item. An item with a sub-menu opens it at its right (a tap,
+// Enter or Right); Left or Escape closes that sub-menu again.
 //
 // The menu never takes the keyboard focus: its loop takes the keys out of the queue itself, so
 // the focus is where it was when the menu closes. When the menu opens while the stylus is still
@@ -38,6 +39,7 @@ struct PopupItem {
     UINT flags = 0;
     UINT id = 0;
     std::u16string text;
+    HMENU sub = nullptr;  // MF_POPUP items: the menu they open to their right
 };
 
 class Popup {
@@ -53,7 +55,8 @@ class Popup {
         if (i < 0 || i >= static_cast<int>(items.size()))
             return false;
         UINT f = items[i].flags;
-        return !(f & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED | MF_POPUP));
+        return !(f & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED)) &&
+               (!(f & MF_POPUP) || items[i].sub != nullptr);
     }
     int Height(int i) const {
         return (items[i].flags & MF_SEPARATOR) ? kSeparatorHeight : rowHeight;
@@ -226,6 +229,8 @@ std::vector<PopupItem> Snapshot(HMENU menu) {
             continue;
         item.flags = state;
         item.id = GetMenuItemID(menu, i);
+        if (state & MF_POPUP)
+            item.sub = GetSubMenu(menu, i);
         WCHAR buffer[kMaxItemText + 1] = {};
         int len =
             GetMenuStringW(menu, static_cast<UINT>(i), buffer, kMaxItemText + 1, MF_BYPOSITION);
@@ -270,7 +275,11 @@ PopupPlacement PlacePopup(UINT flags, int x, int y, int width, int height) {
     return PopupPlacement{RECT{x, y, x + width, y + height}, scrolls};
 }
 
-UINT RunPopupMenu(HMENU menu, UINT flags, int x, int y) {
+namespace {
+
+// The menu's loop; a nested menu (a sub-menu opened from an item) starts with the stylus up
+// and closes with Left as well as Escape.
+UINT RunMenu(HMENU menu, UINT flags, int x, int y, bool nested) {
     auto popup = std::make_shared<Popup>();
     popup->items = Snapshot(menu);
     if (popup->items.empty())
@@ -304,8 +313,9 @@ UINT RunPopupMenu(HMENU menu, UINT flags, int x, int y) {
 
     // The stylus is still down from the press that opened the menu, or its release is queued.
     MSG peek{};
-    bool ignoreRelease = GetCapture() != nullptr ||
-                         PeekMessageW(&peek, nullptr, WM_LBUTTONUP, WM_LBUTTONUP, PM_NOREMOVE);
+    bool ignoreRelease =
+        !nested && (GetCapture() != nullptr ||
+                    PeekMessageW(&peek, nullptr, WM_LBUTTONUP, WM_LBUTTONUP, PM_NOREMOVE));
     SetCapture(window);
 
     UINT chosen = 0;
@@ -316,6 +326,24 @@ UINT RunPopupMenu(HMENU menu, UINT flags, int x, int y) {
             return;
         popup->hot = i;
         InvalidateRect(window, nullptr, FALSE);
+    };
+    // Chooses item i, or opens its sub-menu beside it and takes that menu's choice.
+    auto activate = [&](int i) {
+        const PopupItem& item = popup->items[i];
+        if (!item.sub) {
+            chosen = item.id;
+            open = false;
+            return;
+        }
+        UINT inner = RunMenu(item.sub, 0, popup->screen.right - 2,
+                             popup->screen.top + popup->Top(i) - 1, true);
+        if (!IsWindow(window))
+            return;
+        SetCapture(window);
+        if (inner) {
+            chosen = inner;
+            open = false;
+        }
     };
     while (open && IsWindow(window)) {
         MSG msg{};
@@ -356,8 +384,7 @@ UINT RunPopupMenu(HMENU menu, UINT flags, int x, int y) {
                 tracking = false;
                 int hit = popup->HitTest(ToClient(*popup, msg.pt));
                 if (popup->Selectable(hit)) {
-                    chosen = popup->items[hit].id;
-                    open = false;
+                    activate(hit);
                 } else {
                     setHot(kNoItem);
                 }
@@ -378,10 +405,16 @@ UINT RunPopupMenu(HMENU menu, UINT flags, int x, int y) {
                         break;
                     }
                     case VK_RETURN:
-                        if (popup->Selectable(popup->hot)) {
-                            chosen = popup->items[popup->hot].id;
+                        if (popup->Selectable(popup->hot))
+                            activate(popup->hot);
+                        break;
+                    case VK_RIGHT:
+                        if (popup->Selectable(popup->hot) && popup->items[popup->hot].sub)
+                            activate(popup->hot);
+                        break;
+                    case VK_LEFT:
+                        if (nested)
                             open = false;
-                        }
                         break;
                     case VK_ESCAPE:
                         open = false;
@@ -404,6 +437,12 @@ UINT RunPopupMenu(HMENU menu, UINT flags, int x, int y) {
     if (IsWindow(window))
         DestroyWindow(window);
     return chosen;
+}
+
+}  // namespace
+
+UINT RunPopupMenu(HMENU menu, UINT flags, int x, int y) {
+    return RunMenu(menu, flags, x, y, false);
 }
 
 }  // namespace qv

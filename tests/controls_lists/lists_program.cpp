@@ -89,7 +89,7 @@ struct Windows {
     HWND pad = nullptr;
 };
 Windows g_windows;  // guarded by Log().mutex
-HMENU g_menus[3] = {};
+HMENU g_menus[4] = {};
 HMENU g_context = nullptr;
 
 void Add(const std::string& what, long long a, long long b = 0) {
@@ -232,6 +232,12 @@ void BuildMenus() {
     for (int i = 0; i < kTallItems; ++i)
         AppendMenuW(g_menus[kTallMenu], MF_STRING, kTallFirstCommand + i,
                     (u"项 " + Number(i)).c_str());
+    g_menus[kNestedMenu] = CreatePopupMenu();
+    AppendMenuW(g_menus[kNestedMenu], MF_STRING, 6101, u"外");
+    HMENU inner = CreatePopupMenu();
+    AppendMenuW(inner, MF_STRING, 6201, u"内一");
+    AppendMenuW(inner, MF_STRING, 6202, u"内二");
+    AppendMenuW(g_menus[kNestedMenu], MF_POPUP, reinterpret_cast<UINT_PTR>(inner), u"更多");
     g_context = CreatePopupMenu();
     AppendMenuW(g_context, MF_STRING, kSelectAllCommand, u"全选");
     AppendMenuW(g_context, MF_STRING, kCopyCommand, u"复制");
@@ -259,7 +265,7 @@ LRESULT MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case kOpenMenu: {
             UINT flags = static_cast<UINT>(wParam >> 8);
-            BOOL result = TrackPopupMenuEx(g_menus[std::min<WPARAM>(wParam & 0xFF, 2)], flags,
+            BOOL result = TrackPopupMenuEx(g_menus[std::min<WPARAM>(wParam & 0xFF, 3)], flags,
                                            static_cast<short>(LOWORD(lParam)),
                                            static_cast<short>(HIWORD(lParam)), window, nullptr);
             Add("track", result, flags);

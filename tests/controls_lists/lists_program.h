@@ -22,12 +22,13 @@ constexpr UINT kBitmapId = 107;
 // kOpenMenu: TrackPopupMenuEx owned by the main window; wParam: which menu (Menus) | TPM_
 // flags << 8, lParam: MAKELPARAM(x, y). Records ("track", the result, the flags).
 constexpr UINT kOpenMenu = WM_APP + 1;
-constexpr UINT kShowList = WM_APP + 3;     // wParam: 0 show the list, 1 show the pad
+constexpr UINT kShowList = WM_APP + 3;  // wParam: 0 show the list, 1 show the pad
 // Inserts an item at wParam and records ("insert", the result, whether the call left an update
 // pending without asking for any text).
 constexpr UINT kInsertProbe = WM_APP + 4;
 
-enum Menus : WPARAM { kSmallMenu = 0, kEmptyMenu = 1, kTallMenu = 2 };
+// kNestedMenu: 外 (6101), then 更多 opening 内一 (6201) and 内二 (6202).
+enum Menus : WPARAM { kSmallMenu = 0, kEmptyMenu = 1, kTallMenu = 2, kNestedMenu = 3 };
 constexpr int kTallItems = 30;
 constexpr UINT kTallFirstCommand = 7000;
 constexpr UINT kSelectAllCommand = 40006;

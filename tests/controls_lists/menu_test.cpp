@@ -246,6 +246,34 @@ TEST_F(MenuTest, ChoicesArePostedOrReturnedAndDisabledItemsChooseNothing) {
     EXPECT_EQ(lists::Log().Take(""), (std::vector<Event>{{"track", 6004, TPM_RETURNCMD}}));
 }
 
+TEST_F(MenuTest, SubMenusOpenBesideTheirItem) {
+    // Keys: Right opens the sub-menu, Left closes it again, Enter chooses in it.
+    ASSERT_TRUE(Open(lists::kNestedMenu, TPM_RETURNCMD, 10, 40));
+    RECT outer = PopupRect();
+    rowHeight = (outer.bottom - outer.top - 2) / 2;
+    for (UINT key : {VK_DOWN, VK_DOWN, VK_RIGHT, VK_LEFT, VK_RIGHT, VK_DOWN, VK_DOWN, VK_RETURN})
+        ASSERT_TRUE(program.Press(key));
+    EXPECT_EQ(lists::Log().Take(""), (std::vector<Event>{{"track", 6202, TPM_RETURNCMD}}));
+    // The stylus: a tap on 更多 opens it at the item's right, a tap on 内一 chooses.
+    lists::Log().Reset();
+    ASSERT_TRUE(Open(lists::kNestedMenu, 0, 10, 40));
+    ASSERT_TRUE(program.Tap(20, ItemY(1)));
+    EXPECT_TRUE(lists::Log().Take("").empty());
+    int innerTop = outer.top + rowHeight;
+    ASSERT_TRUE(program.Tap(outer.right + 10, innerTop + 1 + rowHeight / 2));
+    EXPECT_EQ(lists::Log().Take(""),
+              (std::vector<Event>{{"track", TRUE, 0}, {"command", 6201, 0}}));
+    // Escape closes one menu at a time.
+    lists::Log().Reset();
+    ASSERT_TRUE(Open(lists::kNestedMenu, 0, 10, 40));
+    ASSERT_TRUE(program.Tap(20, ItemY(1)));
+    ASSERT_TRUE(program.Press(VK_ESCAPE));
+    ASSERT_NE(Popup(), nullptr);
+    ASSERT_TRUE(program.Press(VK_ESCAPE));
+    EXPECT_EQ(Popup(), nullptr);
+    EXPECT_EQ(lists::Log().Take(""), (std::vector<Event>{{"track", FALSE, 0}}));
+}
+
 TEST_F(MenuTest, AnEmptyMenuReturnsAtOnce) {
     ASSERT_TRUE(Open(lists::kEmptyMenu, 0, 10, 40));
     EXPECT_EQ(Popup(), nullptr);
