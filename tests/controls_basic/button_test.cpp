@@ -57,6 +57,7 @@ TEST_F(ButtonTest, CheckBoxTogglesAndRadioButtonsClearTheirGroup) {
     EXPECT_EQ(SendMessageW(a, BM_GETCHECK, 0, 0), BST_CHECKED);
     EXPECT_EQ(SendMessageW(b, BM_GETCHECK, 0, 0), BST_UNCHECKED);
     EXPECT_EQ(SendMessageW(check, BM_GETCHECK, 0, 0), BST_CHECKED);
+    ASSERT_TRUE(program.SaveScreen(std::string(QV_BIN_DIR) + "/controls_buttons.png"));
     EXPECT_EQ(CountCode(kRadioAId, BN_CLICKED), 1);
     EXPECT_EQ(CountCode(kRadioBId, BN_CLICKED), 1);
     // Push buttons ignore BM_SETCHECK.
