@@ -333,6 +333,9 @@ BOOL SHCreateMenuBar(SHMENUBARINFO* info) {
         buttons.push_back(std::move(b));
     }
     bar->SetButtons(std::move(buttons));
+    if (info->nBmpId > 0 && info->cBmpImages > 0)
+        bar->AddImages(QvFindBitmapResource(static_cast<UINT>(info->nBmpId)), info->cBmpImages, 16,
+                       16);
     Registry().Add(window, bar);
     ShowWindow(window, SW_SHOWNOACTIVATE);
     info->hwndMB = window;

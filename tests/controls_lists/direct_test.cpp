@@ -141,10 +141,12 @@ TEST_F(DirectTest, AMenuBarResourceNamingMissingPartsStillWorks) {
     SHMENUBARINFO info{};
     info.hwndParent = parent;
     info.nToolBarId = 5;
+    info.nBmpId = 9;  // two images at creation
+    info.cBmpImages = 2;
     ASSERT_TRUE(SHCreateMenuBar(&info));
     HWND bar = info.hwndMB;
     EXPECT_EQ(SendMessageW(bar, SHCMBM_GETMENU, 0, 0), 0);
-    EXPECT_EQ(CommandBar_AddBitmap(bar, nullptr, 9, 4, 16, 16), 0);
+    EXPECT_EQ(CommandBar_AddBitmap(bar, nullptr, 9, 4, 16, 16), 2);
     EXPECT_EQ(CommandBar_AddBitmap(bar, nullptr, 10, 4, 16, 16), -1);  // no such bitmap
     UpdateWindow(bar);
     // Taps on each button: the drop-down has no pop-up to open, the image buttons send.

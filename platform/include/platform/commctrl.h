@@ -166,7 +166,9 @@ typedef SHMENUBARINFO* PSHMENUBARINFO;
 #define QV_MENUBAR_HEIGHT 26
 
 // Creates the menu bar from its resource as a window owned by hwndParent, at (0, 294)-(240,
-// 320); stores it in hwndMB. FALSE (hwndMB NULL) when the resource or the parent is missing.
+// 320); stores it in hwndMB. With nBmpId and cBmpImages the bar starts with those 16 x 16
+// images (as CommandBar_AddBitmap adds them); dwFlags and clrBk are not used. FALSE (hwndMB
+// NULL) when the resource or the parent is missing.
 BOOL SHCreateMenuBar(SHMENUBARINFO* info);
 
 // Adds `count` images of width x height from bitmap resource `bitmapId`, cut from its left
@@ -195,6 +197,7 @@ typedef TPMPARAMS* LPTPMPARAMS;
 // keys; returns when the menu closes. The chosen command is posted to `owner` as WM_COMMAND;
 // with TPM_RETURNCMD it is returned instead (0 when nothing was chosen). Without TPM_RETURNCMD
 // the result is TRUE when a command was chosen. An empty or bad menu returns FALSE at once.
+// `params` (an area to keep clear) is not used.
 BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPARAMS params);
 
 // ---- Activation and settings --------------------------------------------------------------
@@ -216,11 +219,10 @@ BOOL SHHandleWMSettingChange(HWND window, WPARAM wParam, LPARAM lParam, SHACTIVA
 
 // ---- Tap-and-hold -------------------------------------------------------------------------
 
+// The answer is always returned, as SHRG_RETURNCMD asks; nothing is sent to the parent.
 #define SHRG_RETURNCMD 0x00000001u
-#define SHRG_NOTIFYPARENT 0x00000002u
 
 #define GN_CONTEXTMENU 1000
-#define NM_RECOGNIZEGESTURE (0u - 16u)
 
 struct SHRGINFO {
     DWORD cbSize;
