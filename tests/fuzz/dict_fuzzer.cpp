@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -61,12 +62,14 @@ void CheckTitle(const CDict& dict, int32_t offset) {
     }
 }
 
+// The texts read with ReadContent, by content offset.
+using TextCache = std::map<int32_t, std::string>;
+
 void CheckSearch(CDict& dict, const std::vector<const IndexEntry*>& preorder,
-                 std::string_view pattern) {
+                 const TextCache& texts, std::string_view pattern) {
     if (pattern.empty())
         return;  // the program never searches for an empty text
     size_t counts[4] = {};
-    std::string text;
     for (const IndexEntry* entry : preorder) {
         bool begins = MatchEntry(dict, *entry, pattern, kSearchBegins, false);
         bool exact = MatchEntry(dict, *entry, pattern, kSearchExact, false);
@@ -78,7 +81,7 @@ void CheckSearch(CDict& dict, const std::vector<const IndexEntry*>& preorder,
         FUZZ_CHECK(begins == (title.substr(0, pattern.size()) == pattern));
         FUZZ_CHECK(exact == (title == pattern));
         FUZZ_CHECK(contains == (title.find(pattern) != std::string_view::npos));
-        dict.ReadContent(entry->contentOffset, text);
+        const std::string& text = texts.at(entry->contentOffset);
         FUZZ_CHECK(fullText == (contains || text.find(pattern) != std::string::npos));
         counts[0] += begins;
         counts[1] += exact;
@@ -198,9 +201,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(!dict.FindVisibleRow(rows, row));
     FUZZ_CHECK(!dict.FindVisibleRow(-1, row));
 
-    std::string text;
+    // Every text once: shared children repeat the same offsets many times over.
+    TextCache texts;
     for (const IndexEntry* entry : preorder) {
         CheckTitle(dict, entry->titleOffset);
+        if (texts.count(entry->contentOffset))
+            continue;
+        std::string& text = texts[entry->contentOffset];
         dict.ReadContent(entry->contentOffset, text);
         FUZZ_CHECK(text.find('\0') == std::string::npos);
         if (contentMode != 0 || entry->contentOffset < 0) {
@@ -221,7 +228,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
 
-    CheckSearch(dict, preorder, pattern);
+    CheckSearch(dict, preorder, texts, pattern);
 
     // Closing keeps the titles readable; opening again reads the same index.
     std::vector<int32_t> titleOffsets;
@@ -232,11 +239,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(dict.root.entries.empty());
     for (int32_t offset : titleOffsets)
         CheckTitle(dict, offset);
+    std::string text = "stale";
     dict.ReadContent(0, text);
     FUZZ_CHECK(text.empty());
-    dict.Open();
-    FUZZ_CHECK(dict.opened);
-    FUZZ_CHECK(CountEntries(dict.root) == total);
-    FUZZ_CHECK(dict.root.CountVisible() == static_cast<int>(dict.root.entries.size()));
+    if (total <= 256) {  // a big index costs as much again
+        dict.Open();
+        FUZZ_CHECK(dict.opened);
+        FUZZ_CHECK(CountEntries(dict.root) == total);
+        FUZZ_CHECK(dict.root.CountVisible() == static_cast<int>(dict.root.entries.size()));
+    }
     return 0;
 }

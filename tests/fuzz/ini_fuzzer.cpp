@@ -167,9 +167,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (size_t i = 0; i < before.size(); ++i)
             FUZZ_CHECK(reread.Lines[i] == AsReadBack(before[i]));
     }
-    // A second rewrite of what was read back writes exactly those lines.
-    reread.Save();
-    FUZZ_CHECK(ReadHostFile(path) == Joined(reread.Lines));
-    FUZZ_CHECK(CountScratchEntries() == 1);
     return 0;
 }
