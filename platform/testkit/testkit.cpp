@@ -12,6 +12,7 @@
 #include "controls/dialog_internal.h"
 #include "kernel/module.h"
 #include "kernel/path.h"
+#include "shell/shell_setup.h"
 #include "user/input.h"
 #include "user/screen.h"
 #include "user/test_support.h"
@@ -84,6 +85,7 @@ bool Program::Start(EntryPoint entry, const std::u16string& commandLine) {
     if (!entry || running_.load() || dir_.empty())
         return false;
     IsolateInstances();
+    InstallShell();  // the taskbar strip, as the layer's main sets it up
     SelectBackend(&kHeadlessBackend);
     ExcludeCallingThreadFromIdle();
     SetModulePathOverride(DevicePathFromHost(Path("program")));

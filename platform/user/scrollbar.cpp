@@ -16,8 +16,9 @@ constexpr uint32_t kFace = 0x00C0C0C0;
 constexpr uint32_t kInk = 0x00000000;
 
 int MaxPos(const ScrollBar& b) {
-    int hi = b.page > 0 ? b.max - static_cast<int>(b.page) + 1 : b.max;
-    return std::max(b.min, hi);
+    // In 64 bits: a range of the whole int span with a page near it must not overflow.
+    long long hi = b.page > 0 ? static_cast<long long>(b.max) - b.page + 1 : b.max;
+    return static_cast<int>(std::max<long long>(b.min, hi));
 }
 
 // The bar along its length: where the arrows end and the thumb lies (client coordinates on the
@@ -44,12 +45,14 @@ BarLayout Layout(const Window& w, int which, int pos) {
     long long len =
         s.page > 0 && range > 0 ? track * static_cast<long long>(s.page) / range : track;
     l.length = static_cast<int>(std::clamp<long long>(len, std::min(kMinThumb, track), track));
-    int span = MaxPos(s) - s.min;
+    long long span = static_cast<long long>(MaxPos(s)) - s.min;
     int room = track - l.length;
     l.thumb =
-        l.start + (span > 0 ? static_cast<int>(static_cast<long long>(room) *
-                                               (std::clamp(pos, s.min, MaxPos(s)) - s.min) / span)
-                            : 0);
+        l.start +
+        (span > 0 ? static_cast<int>(
+                        static_cast<long long>(room) *
+                        (static_cast<long long>(std::clamp(pos, s.min, MaxPos(s))) - s.min) / span)
+                  : 0);
     return l;
 }
 
@@ -130,11 +133,11 @@ int TrackPosFor(const Window& w, int which, int thumbStart) {
     const ScrollBar& s = w.bars[which];
     BarLayout l = Layout(w, which, s.pos);
     int room = (l.end - l.start) - l.length;
-    int span = MaxPos(s) - s.min;
+    long long span = static_cast<long long>(MaxPos(s)) - s.min;
     if (room <= 0 || span <= 0)
         return s.min;
     int offset = std::clamp(thumbStart - l.start, 0, room);
-    return s.min + static_cast<int>((static_cast<long long>(offset) * span + room / 2) / room);
+    return static_cast<int>(s.min + (offset * span + room / 2) / room);
 }
 
 }  // namespace
@@ -229,7 +232,7 @@ int SetScrollInfo(HWND window, int bar, LPCSCROLLINFO info, BOOL) {
         b.pos = info->nPos;
     long long range = static_cast<long long>(b.max) - b.min + 1;
     if (b.page > range)
-        b.page = static_cast<UINT>(range);
+        b.page = static_cast<UINT>(range);  // range <= page <= UINT_MAX here
     b.pos = std::clamp(b.pos, b.min, MaxPos(b));
     b.shown = range > static_cast<long long>(b.page);
     bool tracking =

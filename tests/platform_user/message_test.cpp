@@ -200,10 +200,13 @@ TEST(Timers, WindowlessTimersTickInModalWaits) {
     ASSERT_NE(id, 0u);
     int64_t start = qv::ActiveBackend().NowMs();
     std::thread clock([] {
-        for (int i = 0; i < 10; ++i) {
-            AdvanceClock(10);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // Each step waits for its tick, so no two ticks fold into one.
+        for (int step = 1; step <= 3; ++step) {
+            AdvanceClock(30);
+            for (int spin = 0; spin < 5000 && g_procTicks.load() < step; ++spin)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+        AdvanceClock(10);
     });
     // Waits until the device clock reaches start + 100 with nothing posted; the timer ticks
     // inside the wait at 30, 60 and 90.

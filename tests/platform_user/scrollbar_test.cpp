@@ -47,9 +47,18 @@ TEST_F(ScrollBarTest, PositionStaysWithinTheRangeLessThePage) {
         bool shown;
     };
     const Case cases[] = {
-        {0, 99, 10, 50, 50, true}, {0, 99, 10, 95, 90, true}, {0, 99, 10, -5, 0, true},
-        {10, 20, 5, 0, 10, true},  {0, 9, 9, 3, 1, true},     {0, 9, 10, 3, 0, false},
-        {0, 9, 20, 5, 0, false},   {5, 5, 0, 7, 5, true},     {0, 0, 1, 0, 0, false},
+        {0, 99, 10, 50, 50, true},
+        {0, 99, 10, 95, 90, true},
+        {0, 99, 10, -5, 0, true},
+        {10, 20, 5, 0, 10, true},
+        {0, 9, 9, 3, 1, true},
+        {0, 9, 10, 3, 0, false},
+        {0, 9, 20, 5, 0, false},
+        {5, 5, 0, 7, 5, true},
+        {0, 0, 1, 0, 0, false},
+        // The widest range with the largest page: nothing overflows.
+        {INT32_MIN, INT32_MAX, 0xFFFFFFFFu, INT32_MAX, INT32_MIN + 1, true},
+        {INT32_MIN, INT32_MAX, 0, INT32_MAX, INT32_MAX, true},
     };
     for (const Case& c : cases) {
         SCROLLINFO si{28, SIF_ALL, c.min, c.max, c.page, c.pos, 0};
