@@ -28,6 +28,9 @@ namespace {
 constexpr int kBarWidth = 12;   // the vertical scroll bar lies over this many right pixels
 constexpr int kTextIndent = 2;  // text starts this far inside its column
 constexpr size_t kMaxColumnText = 259;
+// Limits that keep every row and column coordinate within an int.
+constexpr int kMaxItems = 100000000;
+constexpr int kMaxColumnWidth = 32767;
 
 struct Column {
     int fmt = LVCFMT_LEFT;
@@ -148,7 +151,7 @@ LRESULT ListView::InsertColumn(WPARAM index, const LVCOLUMNW* column) {
     if (column->mask & LVCF_FMT)
         c.fmt = column->fmt;
     if (column->mask & LVCF_WIDTH)
-        c.width = std::max(column->cx, 0);
+        c.width = std::clamp(column->cx, 0, kMaxColumnWidth);
     if ((column->mask & LVCF_TEXT) && column->pszText && column->pszText != LPSTR_TEXTCALLBACKW) {
         for (size_t i = 0; i < kMaxColumnText && column->pszText[i]; ++i)
             c.text.push_back(column->pszText[i]);
@@ -160,7 +163,7 @@ LRESULT ListView::InsertColumn(WPARAM index, const LVCOLUMNW* column) {
 }
 
 LRESULT ListView::InsertItem(const LVITEMW* item) {
-    if (!item || item->iSubItem != 0 || count_ == INT32_MAX)
+    if (!item || item->iSubItem != 0 || count_ >= kMaxItems)
         return -1;
     int at = std::clamp(item->iItem, 0, count_);
     if (!OwnerData()) {
@@ -198,7 +201,7 @@ void ListView::DeleteAll() {
 }
 
 void ListView::SetCount(int count) {
-    count_ = std::max(count, 0);
+    count_ = std::clamp(count, 0, kMaxItems);
     if (!OwnerData())
         items_.resize(static_cast<size_t>(count_));
     if (selected_ >= count_)

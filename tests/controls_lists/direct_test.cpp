@@ -107,6 +107,32 @@ TEST_F(DirectTest, AListWithoutOwnerDataKeepsItsTextsAndAsksForTheRest) {
     EXPECT_FALSE(SendMessageW(list, LVM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&row)));
 }
 
+TEST_F(DirectTest, HugeCountsAndWidthsStayWithinTheListsLimits) {
+    HWND list =
+        CreateWindowExW(0, WC_LISTVIEWW, u"", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDATA, 0,
+                        0, 240, 100, parent, nullptr, nullptr, nullptr);
+    LVCOLUMNW column{};
+    column.mask = LVCF_WIDTH;
+    column.cx = 0x7FFFFFFF;
+    SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+    SendMessageW(list, LVM_INSERTCOLUMNW, 1, reinterpret_cast<LPARAM>(&column));
+    EXPECT_EQ(SendMessageW(list, LVM_SETITEMCOUNT, static_cast<WPARAM>(-1), 0), TRUE);
+    const LRESULT limit = SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
+    EXPECT_EQ(limit, 100000000);
+    LVITEMW item{};
+    item.iItem = 5;
+    EXPECT_EQ(SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)), -1);
+    SendMessageW(list, WM_KEYDOWN, VK_END, 0);
+    EXPECT_EQ(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED),
+              limit - 1);
+    RECT row{};
+    ASSERT_TRUE(SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row)));
+    EXPECT_LT(row.top, 0);  // far above the rows shown
+    UpdateWindow(list);
+    EXPECT_FALSE(g_asked.empty());
+    EXPECT_EQ(g_asked.back().first, limit - 1);
+}
+
 TEST_F(DirectTest, BadMenuBarRequestsFail) {
     SHMENUBARINFO info{};
     info.hwndParent = parent;
