@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/backend.h"
 #include "controls/control_util.h"
 
 namespace qv::controls {
@@ -86,7 +87,7 @@ void Open(ComboState& s) {
     GetWindowRect(s.self, &box);
     int height = std::max(0, s.dropHeight - kClosedHeight);
     int top = static_cast<int>(box.bottom);
-    height = std::min(height, 320 - top);
+    height = std::min(height, kScreenHeight - top);  // never below the screen
     SetWindowPos(s.list, HWND_TOPMOST, box.left, top, box.right - box.left, std::max(height, 0),
                  SWP_NOACTIVATE);
     s.hot = s.current;

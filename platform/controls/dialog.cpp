@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "backend/backend.h"
 #include "controls/control_util.h"
 #include "controls/dialog_internal.h"
 #include "shell/taskbar.h"
@@ -18,9 +19,9 @@ constexpr const WCHAR* kDialogClass = u"QvDialog";
 constexpr const WCHAR* kDoneButtonClass = u"QvDoneButton";
 constexpr int kStateOffset = 16;  // 0, 4 and 8 are the program's DWL_ values
 constexpr int kDialogExtra = 24;
-constexpr int kWorkTop = 26;
-constexpr int kScreenW = 240;
-constexpr int kScreenH = 320;
+constexpr int kWorkTop = kTaskbarHeight;
+constexpr int kScreenW = kScreenWidth;
+constexpr int kScreenH = kScreenHeight;
 
 // What ending the dialog leaves for its modal loop; shared so that it outlives the window.
 struct ModalEnd {
@@ -572,6 +573,7 @@ BOOL SHInitDialog(PSHINITDLGINFO info) {
                 ShowWindow(s->doneButton, SW_SHOWNA);
         }
         SetTaskbarDoneButton(dialog, true);
+        InvalidateRect(dialog, nullptr, FALSE);  // the strip is composed with the next paint
     }
     // SHIDIF_SIPDOWN: the device has no input panel to lower.
     return TRUE;

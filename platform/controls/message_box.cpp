@@ -2,6 +2,7 @@
 // the text broken into lines at the box's width, and an OK button below.
 #include <algorithm>
 
+#include "backend/backend.h"
 #include "controls/control_util.h"
 #include "controls/dialog_internal.h"
 
@@ -12,9 +13,9 @@ constexpr int kBoxMargin = 8;  // between the screen's edges and the box
 constexpr int kPadding = 6;    // inside the box
 constexpr int kButtonWidth = 50;
 constexpr int kButtonHeight = 20;
-constexpr int kScreenW = 240;
-constexpr int kWorkTop = 26;
-constexpr int kScreenH = 320;
+constexpr int kScreenW = kScreenWidth;
+constexpr int kWorkTop = kTaskbarHeight;
+constexpr int kScreenH = kScreenHeight;
 
 INT_PTR MessageBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     if (message == WM_INITDIALOG)

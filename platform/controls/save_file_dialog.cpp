@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "backend/backend.h"
 #include "controls/control_util.h"
 #include "controls/dialog_internal.h"
 #include "kernel/path.h"
@@ -428,7 +429,7 @@ BOOL GetSaveFileNameW(LPOPENFILENAMEW info) {
     DialogLayout layout;
     layout.style = WS_POPUP | WS_CAPTION;
     layout.caption = info->lpstrTitle ? info->lpstrTitle : u"保存";
-    layout.rect = RECT{0, 26, 240, 320};
+    layout.rect = RECT{0, qv::kTaskbarHeight, qv::kScreenWidth, qv::kScreenHeight};
     auto item = [&](const WCHAR* cls, const WCHAR* text, DWORD style, RECT r, int id) {
         DialogItem i;
         i.className = cls;
