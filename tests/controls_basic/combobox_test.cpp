@@ -160,6 +160,22 @@ TEST_F(ComboBoxTest, TheHighlightedRowIsDrawnInTheHighlightColours) {
     EXPECT_NE(screen.At(100, 276), 0x00000000u);
 }
 
+// A list longer than its pop-up gets the scroll bar over its right edge; a tap on the down
+// arrow scrolls one row, so the first row shown is then the second item.
+TEST_F(ComboBoxTest, ALongListScrollsWithItsBar) {
+    HWND combo = Item(kComboId);
+    for (int i = 0; i < 30; ++i) {
+        std::u16string text = u"item " + std::u16string(1, static_cast<char16_t>(u'A' + i));
+        SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    ASSERT_TRUE(program.Tap(kArrowX, kArrowY));
+    // The list's client area: x 1..208, y 47..274; the bar's down arrow at its bottom right.
+    ASSERT_TRUE(program.Tap(203, 270));
+    ASSERT_TRUE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+    ASSERT_TRUE(program.Tap(30, 47 + ListRowHeight() / 2));
+    EXPECT_EQ(program.Text(combo), u"item B");
+}
+
 TEST_F(ComboBoxTest, TheListClosesWhenTheFocusLeaves) {
     HWND combo = Item(kComboId);
     Fill(combo, {u"one"});
