@@ -1,8 +1,8 @@
 // Pop-up menus: a bordered column of items over everything else, chosen with the stylus (down
 // inside the menu, lifted on an item; the highlight follows it) or with Up/Down and Enter;
-// Escape or a tap outside closes the menu without a choice. A menu taller than the screen shows arrow strips at its top and
-// bottom that scroll it by one item. An item with a sub-menu opens it at its right (a tap,
-// Enter or Right); Left or Escape closes that sub-menu again.
+// Escape or a tap outside closes the menu without a choice. A menu taller than the screen shows
+// arrow strips at its top and bottom that scroll it by one item. An item with a sub-menu opens it
+// at its right (a tap, Enter or Right); Left or Escape closes that sub-menu again.
 //
 // The menu never takes the keyboard focus: its loop takes the keys out of the queue itself, so
 // the focus is where it was when the menu closes. When the menu opens while the stylus is still
@@ -257,9 +257,11 @@ int NextSelectable(const Popup& popup, int from, int step) {
 }  // namespace
 
 PopupPlacement PlacePopup(UINT flags, int x, int y, int width, int height) {
-    bool scrolls = height > kScreenHeight;
+    // The taskbar strip is drawn over every window, so menus stay below it.
+    const int room = kScreenHeight - kTaskbarHeight;
+    bool scrolls = height > room;
     if (scrolls)
-        height = kScreenHeight;
+        height = room;
     width = std::min(width, kScreenWidth);
     if (flags & TPM_RIGHTALIGN)
         x -= width;
@@ -269,9 +271,9 @@ PopupPlacement PlacePopup(UINT flags, int x, int y, int width, int height) {
         y -= height;
     else if (flags & TPM_VCENTERALIGN)
         y -= height / 2;
-    // Up and left until it fits, never off the top or left edge.
+    // Up and left until it fits, never off the left edge or over the strip.
     x = std::max(std::min(x, kScreenWidth - width), 0);
-    y = std::max(std::min(y, kScreenHeight - height), 0);
+    y = std::max(std::min(y, kScreenHeight - height), kTaskbarHeight);
     return PopupPlacement{RECT{x, y, x + width, y + height}, scrolls};
 }
 

@@ -8,9 +8,9 @@
 namespace qv {
 
 // Shows `menu` at screen point (x, y) with the TPM_ alignment flags, moved up and left until it
-// fits the screen, and runs the menu's modal loop until the user chooses an item or closes the
-// menu. Returns the chosen command, 0 when nothing was chosen or the menu has no items. Keys
-// and stylus input reach only the menu while it is open; other messages are dispatched.
+// fits the screen below the taskbar strip, and runs the menu's modal loop until the user chooses an
+// item or closes the menu. Returns the chosen command, 0 when nothing was chosen or the menu has no
+// items. Keys and stylus input reach only the menu while it is open; other messages are dispatched.
 UINT RunPopupMenu(HMENU menu, UINT flags, int x, int y);
 
 // Where RunPopupMenu puts a menu of width x height whose anchor is (x, y).

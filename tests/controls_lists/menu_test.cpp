@@ -191,6 +191,7 @@ TEST_F(MenuTest, TrackPopupMenuExPlacesTheMenuOnTheScreen) {
     };
     const Case cases[] = {
         {10, 40, 0, 10, 40, -1, -1},
+        {10, 5, 0, 10, 26, -1, -1},       // never over the taskbar strip
         {100, 300, 0, 100, -1, -1, 320},  // the browse pop-up's place: moved up
         {230, 310, 0, -1, -1, 240, 320},  // moved up and left
         {100, 200, TPM_RIGHTALIGN | TPM_BOTTOMALIGN, -1, -1, 100, 200},
@@ -283,12 +284,12 @@ TEST_F(MenuTest, AnEmptyMenuReturnsAtOnce) {
 TEST_F(MenuTest, AMenuTallerThanTheScreenScrolls) {
     ASSERT_TRUE(Open(lists::kTallMenu, TPM_RETURNCMD, 50, 100));
     RECT r = PopupRect();
-    EXPECT_EQ(r.top, 0);
+    EXPECT_EQ(r.top, 26);  // below the taskbar strip, which covers every window
     EXPECT_EQ(r.bottom, 320);
     // The strip at the bottom scrolls by one item: the first item shown is then item 1.
     ASSERT_TRUE(program.Tap(r.left + 20, 315));
     ASSERT_NE(Popup(), nullptr);
-    ASSERT_TRUE(program.Tap(r.left + 20, 1 + 10 + 5));
+    ASSERT_TRUE(program.Tap(r.left + 20, r.top + 1 + 10 + 5));
     EXPECT_EQ(lists::Log().Take(""),
               (std::vector<Event>{{"track", lists::kTallFirstCommand + 1, TPM_RETURNCMD}}));
     // Keys scroll to items below the screen.
