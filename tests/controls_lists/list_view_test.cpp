@@ -81,6 +81,12 @@ TEST_F(ListViewTest, InsertReturnsTheIndexAndOnlyInvalidates) {
               (std::vector<Event>{{"insert", 1, 1}, {"insert", 3, 1}}));
     EXPECT_EQ(Count(), 4);
     EXPECT_EQ(program.Send(list, LVM_INSERTITEMW, 0, 0), -1);
+    // An insertion above the selected row moves the selection with its row.
+    ASSERT_TRUE(program.Tap(100, RowY(2)));
+    lists::Log().Reset();
+    PostMessageW(lists::MainWindow(), lists::kInsertProbe, 0, 0);
+    ASSERT_TRUE(program.WaitIdle());
+    EXPECT_EQ(Selected(), 3);
     EXPECT_TRUE(Changes().empty());  // insertion never notifies
 }
 
