@@ -4,9 +4,8 @@
 //
 // The control classes exist from the first CreateWindowExW on; a control keeps its own text
 // and state and is driven by its messages, the stylus and the keys. Every call here refuses a
-// stale or forged window handle (FALSE, 0, NULL or -1 as stated per call) and never keeps a
-// pointer the caller passed in beyond the call, except for the dialog template (a resource,
-// alive for the whole process).
+// stale or forged window handle (FALSE, 0, NULL or -1 as stated per call) and keeps nothing
+// the caller passed in beyond the call (a dialog copies its template while it starts).
 #pragma once
 
 #include "platform/resource.h"
