@@ -109,7 +109,7 @@ BOOL GetMessageW(LPMSG msg, HWND window, UINT first, UINT last) {
     std::function<bool()> ready = [&] {
         return PeekLocked(self, nullptr, window, first, last, false);
     };
-    std::function<int64_t()> wakeAt = [&] { return NextTimerDueLocked(&self); };
+    std::function<int64_t()> wakeAt = [&] { return NextTimerDueLocked(&self, window); };
     WaitLocked(lock, self, ready, wakeAt);
     PeekLocked(self, msg, window, first, last, true);
     return msg->message == WM_QUIT ? FALSE : TRUE;

@@ -45,10 +45,13 @@ bool DueTimerLocked(ThreadState& thread, HWND filter, MSG* msg, bool remove) {
     return false;
 }
 
-int64_t NextTimerDueLocked(const ThreadState* thread) {
+int64_t NextTimerDueLocked(const ThreadState* thread, HWND filter) {
     int64_t next = -1;
     for (auto& t : State().timers) {
         if (thread && t->thread.get() != thread)
+            continue;
+        // A wait for one window's messages does not wake for another window's timers.
+        if (filter && !MatchesFilterLocked(t->window, filter))
             continue;
         if (next < 0 || t->due < next)
             next = t->due;

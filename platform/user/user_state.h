@@ -201,7 +201,8 @@ bool MatchesFilterLocked(HWND msgWindow, HWND filter);
 // The thread's first due timer matching the filter; with `remove` its next tick is scheduled.
 bool DueTimerLocked(ThreadState& thread, HWND filter, MSG* msg, bool remove);
 // The earliest due time of the thread's timers (or of all threads' when `thread` is null), or -1.
-int64_t NextTimerDueLocked(const ThreadState* thread);
+// With a window filter, only the timers a GetMessageW for that filter would take count.
+int64_t NextTimerDueLocked(const ThreadState* thread, HWND filter = nullptr);
 void KillWindowTimersLocked(HWND window);
 void KillThreadTimersLocked(const ThreadState& thread);
 // Runs a WM_TIMER message; 0 when the timer is gone.

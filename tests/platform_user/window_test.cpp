@@ -388,3 +388,57 @@ TEST_F(WindowTest, SetWindowPosShowsHidesMovesAndRedrawsAsAsked) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowTest, FocusReturnsToWhereItWasWhenAnOwnedWindowGoes) {
+    HWND top = Keep(
+        Create(WS_VISIBLE, nullptr, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT));
+    HWND child = Create(WS_CHILD | WS_VISIBLE, top, 0, 0, 40, 40, 4);
+    SetFocus(child);
+    HWND popup = Keep(Create(WS_POPUP | WS_VISIBLE, top, 10, 40, 100, 100));
+    EXPECT_EQ(GetForegroundWindow(), popup);
+    EXPECT_EQ(GetFocus(), popup);
+    ShowWindow(popup, SW_HIDE);
+    EXPECT_EQ(GetForegroundWindow(), top);
+    EXPECT_EQ(GetFocus(), child);
+    ShowWindow(popup, SW_SHOW);
+    EXPECT_EQ(GetFocus(), popup);
+    DestroyWindow(popup);
+    EXPECT_EQ(GetForegroundWindow(), top);
+    EXPECT_EQ(GetFocus(), child);
+    // A window that asks never to be activated leaves activation and focus alone.
+    HWND bar = Keep(Create(WS_POPUP | WS_VISIBLE, top, 0, 294, 240, 26, 0, WS_EX_NOACTIVATE));
+    EXPECT_TRUE(IsWindowVisible(bar));
+    EXPECT_EQ(GetForegroundWindow(), top);
+    EXPECT_EQ(GetFocus(), child);
+    Pump();
+}
+
+TEST_F(WindowTest, RedrawClassesRepaintAllOnResize) {
+    static bool registered = [] {
+        WNDCLASSW wc{};
+        wc.style = CS_HREDRAW | CS_VREDRAW;
+        wc.lpfnWndProc = qvtest::RecordingProc;
+        wc.lpszClassName = u"QvTestRedraw";
+        return RegisterClassW(&wc) != 0;
+    }();
+    ASSERT_TRUE(registered);
+    HWND w = Keep(CreateWindowExW(WS_EX_NOACTIVATE, u"QvTestRedraw", u"", WS_POPUP | WS_VISIBLE, 0,
+                                  30, 50, 50, nullptr, nullptr, nullptr, nullptr));
+    Pump();
+    RECT u;
+    MoveWindow(w, 0, 30, 60, 50, TRUE);
+    ASSERT_TRUE(GetUpdateRect(w, &u, FALSE));
+    EXPECT_EQ(u.left, 0);
+    EXPECT_EQ(u.right, 60);
+    Pump();
+    // Shrinking without repainting: nothing to paint, the old pixels stay.
+    MoveWindow(w, 0, 30, 60, 40, FALSE);
+    EXPECT_FALSE(GetUpdateRect(w, &u, FALSE));
+    // Moving only does not repaint either: the window's own surface goes with it.
+    SetWindowPos(w, nullptr, 5, 35, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    EXPECT_FALSE(GetUpdateRect(w, &u, FALSE));
+}
+
+}  // namespace
