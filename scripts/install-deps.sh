@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev
   fonts-arphic-uming fonts-wqy-microhei
-  xvfb xauth xdotool imagemagick
+  xvfb xauth xdotool xclip imagemagick
   clang libclang-rt-14-dev
 )
 missing=()

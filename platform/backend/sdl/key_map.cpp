@@ -1,6 +1,8 @@
-// The table of host keys. The numbers are the device's VK_ codes (letters and digits are their
-// upper-case ASCII codes).
+// The table of host keys. Letters and digits are their upper-case ASCII codes, as VK_ codes
+// are.
 #include "backend/sdl/key_map.h"
+
+#include "platform/user.h"
 
 namespace qv {
 namespace {
@@ -11,31 +13,15 @@ struct KeyEntry {
 };
 
 constexpr KeyEntry kKeys[] = {
-    {SDLK_BACKSPACE, 0x08},  // VK_BACK
-    {SDLK_TAB, 0x09},        // VK_TAB
-    {SDLK_RETURN, 0x0D},     // VK_RETURN
-    {SDLK_KP_ENTER, 0x0D},   // VK_RETURN
-    {SDLK_LSHIFT, 0x10},     // VK_SHIFT
-    {SDLK_RSHIFT, 0x10},     // VK_SHIFT
-    {SDLK_LCTRL, 0x11},      // VK_CONTROL
-    {SDLK_RCTRL, 0x11},      // VK_CONTROL
-    {SDLK_LALT, 0x12},       // VK_MENU
-    {SDLK_RALT, 0x12},       // VK_MENU
-    {SDLK_ESCAPE, 0x1B},     // VK_ESCAPE
-    {SDLK_SPACE, 0x20},      // VK_SPACE
-    {SDLK_PAGEUP, 0x21},     // VK_PRIOR
-    {SDLK_PAGEDOWN, 0x22},   // VK_NEXT
-    {SDLK_END, 0x23},        // VK_END
-    {SDLK_HOME, 0x24},       // VK_HOME
-    {SDLK_LEFT, 0x25},       // VK_LEFT
-    {SDLK_UP, 0x26},         // VK_UP
-    {SDLK_RIGHT, 0x27},      // VK_RIGHT
-    {SDLK_DOWN, 0x28},       // VK_DOWN
-    {SDLK_INSERT, 0x2D},     // VK_INSERT
-    {SDLK_DELETE, 0x2E},     // VK_DELETE
+    {SDLK_BACKSPACE, VK_BACK},  {SDLK_TAB, VK_TAB},       {SDLK_RETURN, VK_RETURN},
+    {SDLK_KP_ENTER, VK_RETURN}, {SDLK_LSHIFT, VK_SHIFT},  {SDLK_RSHIFT, VK_SHIFT},
+    {SDLK_LCTRL, VK_CONTROL},   {SDLK_RCTRL, VK_CONTROL}, {SDLK_LALT, VK_MENU},
+    {SDLK_RALT, VK_MENU},       {SDLK_ESCAPE, VK_ESCAPE}, {SDLK_SPACE, VK_SPACE},
+    {SDLK_PAGEUP, VK_PRIOR},    {SDLK_PAGEDOWN, VK_NEXT}, {SDLK_END, VK_END},
+    {SDLK_HOME, VK_HOME},       {SDLK_LEFT, VK_LEFT},     {SDLK_UP, VK_UP},
+    {SDLK_RIGHT, VK_RIGHT},     {SDLK_DOWN, VK_DOWN},     {SDLK_INSERT, VK_INSERT},
+    {SDLK_DELETE, VK_DELETE},
 };
-
-constexpr UINT kVkF1 = 0x70;
 
 }  // namespace
 
@@ -45,7 +31,7 @@ UINT VirtualKeyFromSdl(SDL_Keycode key) {
     if (key >= SDLK_0 && key <= SDLK_9)
         return static_cast<UINT>('0' + (key - SDLK_0));
     if (key >= SDLK_F1 && key <= SDLK_F12)
-        return kVkF1 + static_cast<UINT>(key - SDLK_F1);
+        return VK_F1 + static_cast<UINT>(key - SDLK_F1);
     for (const KeyEntry& entry : kKeys) {
         if (entry.key == key)
             return entry.vk;

@@ -315,7 +315,9 @@ bool SdlInit() {
                                 kScreenHeight * scale, SDL_WINDOW_SHOWN);
     if (!s.window)
         return Fail("cannot open a window");
-    s.renderer = SDL_CreateRenderer(s.window, -1, 0);
+    // SDL's own software renderer: exact whole-number scaling, and no graphics driver to load
+    // for a screen this small.
+    s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
     if (!s.renderer)
         return Fail("cannot draw in the window");
     // The screen keeps its shape and whole-number scale even if the desktop resizes the window;

@@ -1,0 +1,329 @@
+// The SDL backend in a real window on a virtual X display, driven from outside with xdotool
+// and xclip, as a user's mouse, keyboard and desktop clipboard would drive it: the stylus from
+// the mouse at the screen's scale, keys as VK_ codes, typed text as Char events, the host
+// clipboard both ways, Wake from another thread, and whole-number nearest-neighbour scaling.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "backend/backend.h"
+#include "gtest/gtest.h"
+#include "platform.h"
+
+namespace qv {
+namespace {
+
+using Kind = BackendEvent::Kind;
+
+// The standard output of a shell command (which must succeed).
+std::string Shell(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return out;
+    char chunk[256];
+    size_t got;
+    while ((got = fread(chunk, 1, sizeof chunk, pipe)) > 0)
+        out.append(chunk, got);
+    int status = pclose(pipe);
+    EXPECT_EQ(status, 0) << command;
+    return out;
+}
+
+class SdlWindow : public ::testing::Test {
+  protected:
+    // One window for all the tests of the program, at the default scale.
+    static void SetUpTestSuite() {
+        unsetenv("QV_SCALE");
+        ASSERT_TRUE(kSdlBackend.Init());
+        window_ = FindWindowId();
+    }
+    static void TearDownTestSuite() { kSdlBackend.Shutdown(); }
+
+    static std::string FindWindowId() {
+        std::string id = Shell(std::string("xdotool search --sync --name '^") +
+                               program_invocation_short_name + "$' | head -n 1");
+        while (!id.empty() && (id.back() == '\n' || id.back() == ' '))
+            id.pop_back();
+        return id;
+    }
+
+    void SetUp() override {
+        ASSERT_FALSE(window_.empty());
+        Drain();  // whatever showing the window or an earlier test left
+    }
+
+    // xdotool commands aimed at the window (`%W` stands for its id).
+    static void Xdo(std::string commands) {
+        for (size_t at; (at = commands.find("%W")) != std::string::npos;)
+            commands.replace(at, 2, window_);
+        Shell("xdotool " + commands);
+    }
+
+    // The events that arrive until none has come for a while.
+    static std::vector<BackendEvent> Drain(int quietMs = 300) {
+        std::vector<BackendEvent> events;
+        BackendEvent event;
+        int64_t giveUp = kSdlBackend.NowMs() + 5000;
+        while (kSdlBackend.WaitEvent(&event, kSdlBackend.NowMs() + quietMs)) {
+            if (event.kind != BackendEvent::Wake)
+                events.push_back(event);
+            if (kSdlBackend.NowMs() > giveUp)
+                break;
+        }
+        return events;
+    }
+
+    static std::vector<BackendEvent> Without(std::vector<BackendEvent> events, Kind kind) {
+        std::erase_if(events, [kind](const BackendEvent& e) { return e.kind == kind; });
+        return events;
+    }
+
+    static std::u16string Typed(const std::vector<BackendEvent>& events) {
+        std::u16string text;
+        for (const BackendEvent& e : events)
+            if (e.kind == BackendEvent::Char)
+                text.push_back(e.ch);
+        return text;
+    }
+
+    // Runs a program to its end while this thread keeps taking the window's events, as a live
+    // program does (the clipboard is served by the window's event handling, and text typed
+    // through a key mapping that xdotool changes and restores must be read while it holds);
+    // returns its standard output. The events taken go to `events` when given.
+    static std::string RunWhilePumping(const char* const argv[], const std::string& input,
+                                       std::vector<BackendEvent>* events = nullptr) {
+        int in[2], out[2];
+        if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0)
+            return "<pipe>";
+        pid_t pid = fork();
+        if (pid == 0) {
+            dup2(in[0], 0);
+            dup2(out[1], 1);
+            execvp(argv[0], const_cast<char* const*>(argv));
+            _exit(127);
+        }
+        close(in[0]);
+        close(out[1]);
+        if (!input.empty() && write(in[1], input.data(), input.size()) < 0)
+            return "<write>";
+        close(in[1]);
+        std::string text;
+        int64_t giveUp = kSdlBackend.NowMs() + 10000;
+        for (;;) {
+            BackendEvent event;
+            if (kSdlBackend.WaitEvent(&event, kSdlBackend.NowMs() + 10) && events &&
+                event.kind != BackendEvent::Wake)
+                events->push_back(event);
+            pollfd p{out[0], POLLIN, 0};
+            if (poll(&p, 1, 0) > 0) {
+                char chunk[256];
+                ssize_t got = read(out[0], chunk, sizeof chunk);
+                if (got <= 0)
+                    break;
+                text.append(chunk, static_cast<size_t>(got));
+            }
+            if (kSdlBackend.NowMs() > giveUp) {
+                kill(pid, SIGKILL);
+                break;
+            }
+        }
+        close(out[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << argv[0];
+        return text;
+    }
+
+    static std::string window_;
+};
+
+std::string SdlWindow::window_;
+
+bool Is(const BackendEvent& e, Kind kind, int x, int y) {
+    return e.kind == kind && e.x == x && e.y == y;
+}
+
+TEST_F(SdlWindow, TheLeftButtonIsTheStylusAtTheScreensScale) {
+    // Window pixels are device pixels times two; moving with no button down moves nothing.
+    Xdo("mousemove --sync --window %W 100 200 sleep 0.1 mousemove --sync --window %W 110 210");
+    EXPECT_TRUE(Drain().empty());
+    Xdo("mousedown 1 mousemove --sync --window %W 121 241 mouseup 1");
+    std::vector<BackendEvent> events = Drain();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_TRUE(Is(events[0], BackendEvent::StylusDown, 55, 105));
+    EXPECT_TRUE(Is(events[1], BackendEvent::StylusMove, 60, 120));
+    EXPECT_TRUE(Is(events[2], BackendEvent::StylusUp, 60, 120));
+    Xdo("mousemove --sync --window %W 300 300");
+    EXPECT_TRUE(Drain().empty());
+}
+
+TEST_F(SdlWindow, TheRightButtonIsATapAndHold) {
+    Xdo("mousemove --sync --window %W 40 80 click 3");
+    std::vector<BackendEvent> events = Drain();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_TRUE(Is(events[0], BackendEvent::HoldDown, 20, 40));
+    EXPECT_TRUE(Is(events[1], BackendEvent::StylusUp, 20, 40));
+    // While one button holds the stylus the other changes nothing.
+    Xdo("mousedown 1 click 3 mouseup 1");
+    events = Drain();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].kind, BackendEvent::StylusDown);
+    EXPECT_EQ(events[1].kind, BackendEvent::StylusUp);
+}
+
+TEST_F(SdlWindow, HostKeysArriveAsVkCodesAndControlKeysTypeTheirCharacter) {
+    Xdo("windowfocus --sync %W");
+    Drain();
+    struct Case {
+        const char* key;
+        std::vector<UINT> downs;  // VK_ codes pressed, in order
+        std::u16string typed;
+    };
+    const Case cases[] = {
+        {"Return", {VK_RETURN}, u"\r"},
+        {"BackSpace", {VK_BACK}, u"\b"},
+        {"Escape", {VK_ESCAPE}, u"\x1B"},
+        {"Tab", {VK_TAB}, u"\t"},
+        {"Up", {VK_UP}, u""},
+        {"Next", {VK_NEXT}, u""},
+        {"Home", {VK_HOME}, u""},
+        {"Delete", {VK_DELETE}, u""},
+        {"F1", {VK_F1}, u""},
+        {"F12", {VK_F1 + 11}, u""},
+        {"ctrl+c", {VK_CONTROL, 'C'}, u"\x03"},
+        {"shift+a", {VK_SHIFT, 'A'}, u"A"},
+        {"7", {'7'}, u"7"},
+    };
+    for (const Case& c : cases) {
+        Xdo(std::string("key --clearmodifiers ") + c.key);
+        std::vector<BackendEvent> events = Drain();
+        std::vector<UINT> downs, ups;
+        for (const BackendEvent& e : events) {
+            if (e.kind == BackendEvent::KeyDown)
+                downs.push_back(e.vk);
+            if (e.kind == BackendEvent::KeyUp)
+                ups.push_back(e.vk);
+        }
+        EXPECT_EQ(downs, c.downs) << c.key;
+        EXPECT_EQ(ups.size(), c.downs.size()) << c.key;
+        // Each character exactly once: from the key for control characters, else as text.
+        EXPECT_EQ(Typed(events), c.typed) << c.key;
+    }
+}
+
+TEST_F(SdlWindow, TypedTextArrivesAsCharEventsPerUtf16Unit) {
+    Xdo("windowfocus --sync %W");
+    Drain();
+    const char* const xdotool[] = {"xdotool", "type", "--delay", "300", "Hi 词典", nullptr};
+    std::vector<BackendEvent> events;
+    RunWhilePumping(xdotool, "", &events);
+    std::vector<BackendEvent> rest = Drain();
+    events.insert(events.end(), rest.begin(), rest.end());
+    EXPECT_EQ(Typed(events), u"Hi 词典");
+}
+
+TEST_F(SdlWindow, TheDeviceClipboardGoesToTheHostWithLfLines) {
+    kSdlBackend.SetClipboardText(u"词典\r\nsecond line");
+    const char* const xclip[] = {"xclip", "-o", "-selection", "clipboard", nullptr};
+    EXPECT_EQ(RunWhilePumping(xclip, ""), "词典\nsecond line");
+    // Offered from another thread, it is handed over on the window's thread.
+    std::thread([] { kSdlBackend.SetClipboardText(u"from a worker"); }).join();
+    EXPECT_EQ(RunWhilePumping(xclip, ""), "from a worker");
+}
+
+TEST_F(SdlWindow, TheHostsClipboardIsReadWithCrLfLines) {
+    // xclip keeps serving the selection from the background after it returns.
+    Shell("printf 'host 文本\\nnext' | xclip -i -selection clipboard >/dev/null");
+    std::u16string text;
+    ASSERT_TRUE(kSdlBackend.GetClipboardText(&text));
+    EXPECT_EQ(text, u"host 文本\r\nnext");
+}
+
+TEST_F(SdlWindow, WakeFromAnotherThreadEndsAWaitAndADeadlineEndsOne) {
+    std::thread waker([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        kSdlBackend.Wake();
+    });
+    BackendEvent event;
+    ASSERT_TRUE(kSdlBackend.WaitEvent(&event, -1));
+    EXPECT_EQ(event.kind, BackendEvent::Wake);
+    waker.join();
+    // Several wakes before a wait fold into one.
+    kSdlBackend.Wake();
+    kSdlBackend.Wake();
+    ASSERT_TRUE(kSdlBackend.WaitEvent(&event, kSdlBackend.NowMs() + 1000));
+    EXPECT_EQ(event.kind, BackendEvent::Wake);
+    int64_t deadline = kSdlBackend.NowMs() + 100;
+    EXPECT_FALSE(kSdlBackend.WaitEvent(&event, deadline));
+    EXPECT_GE(kSdlBackend.NowMs(), deadline);
+}
+
+// The window's pixels, as the display shows them: `width` x `height` RGB triples.
+std::vector<uint32_t> Capture(const std::string& window, int* width, int* height) {
+    std::string geometry = Shell("xdotool getwindowgeometry --shell " + window);
+    *width = std::atoi(geometry.substr(geometry.find("WIDTH=") + 6).c_str());
+    *height = std::atoi(geometry.substr(geometry.find("HEIGHT=") + 7).c_str());
+    std::string raw = Shell("import -window " + window + " -depth 8 rgb:-");
+    std::vector<uint32_t> pixels;
+    for (size_t i = 0; i + 2 < raw.size(); i += 3)
+        pixels.push_back((uint32_t(uint8_t(raw[i])) << 16) | (uint32_t(uint8_t(raw[i + 1])) << 8) |
+                         uint8_t(raw[i + 2]));
+    return pixels;
+}
+
+TEST_F(SdlWindow, TheScreenIsScaledByAWholeNumberWithNearestNeighbourPixels) {
+    // A pattern with single-pixel detail: every neighbour differs.
+    Surface screen(kScreenWidth, kScreenHeight);
+    for (int y = 0; y < kScreenHeight; ++y)
+        for (int x = 0; x < kScreenWidth; ++x)
+            screen.pixels[static_cast<size_t>(y) * kScreenWidth + x] =
+                (uint32_t(x) << 16) | (uint32_t(y & 0xFF) << 8) | uint32_t((x + y) % 2 ? 255 : 0);
+    for (int scale : {2, 3}) {
+        kSdlBackend.Shutdown();
+        setenv("QV_SCALE", std::to_string(scale).c_str(), 1);
+        ASSERT_TRUE(kSdlBackend.Init());
+        std::string window = FindWindowId();
+        kSdlBackend.Present(screen);
+        Drain(200);
+        int width = 0, height = 0;
+        std::vector<uint32_t> shown = Capture(window, &width, &height);
+        ASSERT_EQ(width, kScreenWidth * scale);
+        ASSERT_EQ(height, kScreenHeight * scale);
+        ASSERT_EQ(shown.size(), static_cast<size_t>(width) * height);
+        int wrong = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                wrong +=
+                    shown[static_cast<size_t>(y) * width + x] != screen.At(x / scale, y / scale);
+        EXPECT_EQ(wrong, 0) << "scale " << scale;
+    }
+    unsetenv("QV_SCALE");
+    kSdlBackend.Shutdown();
+    ASSERT_TRUE(kSdlBackend.Init());
+    window_ = FindWindowId();
+}
+
+}  // namespace
+}  // namespace qv
+
+// The process ends as the layer's programs end: at once, without the exit-time leak check,
+// which would list only what the X libraries that SDL loads (and unloads) keep for the
+// process's life.
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    int result = RUN_ALL_TESTS();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    _exit(result);
+}
