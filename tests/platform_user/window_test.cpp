@@ -442,3 +442,42 @@ TEST_F(WindowTest, RedrawClassesRepaintAllOnResize) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowTest, SetForegroundWindowIgnoresBitZeroAndSendsActivate) {
+    HWND a = Keep(
+        Create(WS_VISIBLE, nullptr, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT));
+    HWND b = Keep(
+        Create(WS_VISIBLE, nullptr, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT));
+    ASSERT_EQ(GetForegroundWindow(), b);
+    Recorder::Get().Watch({WM_ACTIVATE});
+    auto flagged = reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(a) | 1);
+    EXPECT_TRUE(SetForegroundWindow(flagged));
+    EXPECT_EQ(GetForegroundWindow(), a);
+    EXPECT_TRUE(SetForegroundWindow(a));  // already in front: nothing more is sent
+    std::vector<Seen> expected = {{b, WM_ACTIVATE, WA_INACTIVE}, {a, WM_ACTIVATE, WA_ACTIVE}};
+    EXPECT_EQ(Recorder::Get().Take(), expected);
+    EXPECT_EQ(GetWindow(a, GW_HWNDFIRST), a);  // brought to the top
+    EXPECT_FALSE(SetForegroundWindow(reinterpret_cast<HWND>(uintptr_t{0x12340})));
+}
+
+TEST_F(WindowTest, AHoldMadeAtOnceComesAsAStylusDownWithTheRightButtonFlag) {
+    HWND top = Keep(Create(WS_POPUP | WS_VISIBLE, nullptr, 0, 30, 100, 100));
+    Pump();
+    qv::BackendEvent e;
+    e.kind = qv::BackendEvent::HoldDown;
+    e.x = 10;
+    e.y = 40;
+    qv::DeliverInput(e);
+    e.kind = qv::BackendEvent::StylusUp;
+    qv::DeliverInput(e);
+    MSG down, up;
+    ASSERT_TRUE(PeekMessageW(&down, top, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE));
+    EXPECT_EQ(down.wParam, static_cast<WPARAM>(MK_LBUTTON | MK_RBUTTON));
+    EXPECT_EQ(down.lParam, MAKELPARAM(10, 10));
+    ASSERT_TRUE(PeekMessageW(&up, top, WM_LBUTTONUP, WM_LBUTTONUP, PM_REMOVE));
+    Pump();
+}
+
+}  // namespace
