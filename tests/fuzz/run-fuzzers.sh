@@ -43,6 +43,10 @@ if [ -d /dev/shm ]; then
 fi
 trap 'rm -rf "$scratch"' EXIT
 
+# AddressSanitizer's default quarantine makes each process hold some 500 MB; a small one keeps
+# many processes side by side from exhausting the machine's memory.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=16}"
+
 # Findings of earlier runs stay where they are; only those of this run count.
 started="$scratch/started"
 touch "$started"
@@ -53,7 +57,7 @@ for target in "${targets[@]}"; do
   rm -f "$work"/log-*
   for ((i = 0; i < processes; i++)); do
     QV_FUZZ_SCRATCH="$scratch" "$build/bin/fuzz_$target" -max_total_time="$seconds" \
-      -max_len=4096 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+      -max_len=4096 -timeout=10 -rss_limit_mb=1024 -print_final_stats=1 \
       -artifact_prefix="$work/" "$work/corpus" "$root/tests/fuzz/corpus/$target" \
       >"$work/log-$i" 2>&1 &
     pids+=($!)
