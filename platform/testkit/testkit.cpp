@@ -64,12 +64,12 @@ void IsolateInstances() {
 Program::Program() : dir_(MakeTempDir()) {}
 
 Program::~Program() {
-    if (running_.load() && !finished_.load()) {
+    if (running_.load() && !outcome_->finished.load()) {
         DeliverInput(Event(BackendEvent::Quit));
         WaitFinished(5000);
     }
     if (thread_.joinable()) {
-        if (finished_.load())
+        if (outcome_->finished.load())
             thread_.join();
         else
             thread_.detach();  // a program that never ends; the process ends it
@@ -90,11 +90,11 @@ bool Program::Start(EntryPoint entry, const std::u16string& commandLine) {
     ExcludeCallingThreadFromIdle();
     SetModulePathOverride(DevicePathFromHost(Path("program")));
     running_ = true;
-    thread_ = std::thread([this, entry, commandLine] {
+    thread_ = std::thread([outcome = outcome_, entry, commandLine] {
         std::u16string line = commandLine;
         int code = entry(QvProgramInstance(), nullptr, line.data(), SW_SHOW);
-        exitCode_ = code;
-        finished_ = true;
+        outcome->exitCode = code;
+        outcome->finished = true;
     });
     return WaitIdle();
 }
@@ -104,12 +104,12 @@ bool Program::WaitIdle(int timeoutMs) {
         return false;
     auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
     while (Clock::now() < end) {
-        if (finished_.load())
+        if (outcome_->finished.load())
             return true;
         if (ProgramIdle(1)) {
             // Seen twice a moment apart, so a thread between two waits is not taken for idle.
             std::this_thread::sleep_for(std::chrono::microseconds(200));
-            if (finished_.load() || ProgramIdle(1))
+            if (outcome_->finished.load() || ProgramIdle(1))
                 return true;
         }
         std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -120,18 +120,18 @@ bool Program::WaitIdle(int timeoutMs) {
 bool Program::WaitFinished(int timeoutMs) {
     auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
     while (Clock::now() < end) {
-        if (finished_.load())
+        if (outcome_->finished.load())
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return finished_.load();
+    return outcome_->finished.load();
 }
 
 bool Program::Deliver(const BackendEvent& event) {
     // Releases always reach the device, so no key or stylus stays down for the next program
     // when a press ended this one.
     bool release = event.kind == BackendEvent::KeyUp || event.kind == BackendEvent::StylusUp;
-    if (!running_.load() || (finished_.load() && !release))
+    if (!running_.load() || (outcome_->finished.load() && !release))
         return false;
     DeliverInput(event);
     return WaitIdle();

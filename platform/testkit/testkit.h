@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -41,9 +42,9 @@ class Program {
 
     // Waits (in real time, at most `timeoutMs`) until the program is idle or has finished.
     bool WaitIdle(int timeoutMs = 10000);
-    bool Finished() const { return finished_.load(); }
+    bool Finished() const { return outcome_->finished.load(); }
     // WinMain's result, once it has returned.
-    int ExitCode() const { return exitCode_.load(); }
+    int ExitCode() const { return outcome_->exitCode.load(); }
     bool WaitFinished(int timeoutMs = 10000);
 
     // The stylus, in screen pixels.
@@ -95,8 +96,13 @@ class Program {
     std::string dir_;
     std::thread thread_;
     std::atomic<bool> running_{false};
-    std::atomic<bool> finished_{false};
-    std::atomic<int> exitCode_{0};
+    // Shared with the program's thread, which may outlive this object when a program never
+    // ends.
+    struct Outcome {
+        std::atomic<bool> finished{false};
+        std::atomic<int> exitCode{0};
+    };
+    std::shared_ptr<Outcome> outcome_ = std::make_shared<Outcome>();
 };
 
 }  // namespace qv::testkit
