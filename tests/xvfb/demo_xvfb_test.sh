@@ -2,7 +2,7 @@
 # The demo program in a real window on the SDL backend: tap it, type into it, scroll it, ask it
 # for its report (F1), take screenshots, then close it with Ctrl+Q and check that the process
 # ends with status 0, also while a worker of it is blocked in a send.
-#   demo_xvfb_test.sh <qv_demo> <folder for the screenshots>
+#   demo_xvfb_test.sh <qv-demo> <folder for the screenshots>
 set -euo pipefail
 demo=$1
 shots=$2
@@ -10,16 +10,17 @@ mkdir -p "$shots"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # The program's directory is the binary's: run a copy, so its report lands in our folder.
-cp "$demo" "$work/qv_demo"
+name=$(basename "$demo")
+cp "$demo" "$work/$name"
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 fail() { echo "FAILED: $*"; exit 1; }
 
 start() {
-  "$work/qv_demo" "$@" > "$work/stdout" 2> "$work/stderr" &
+  "$work/$name" "$@" > "$work/stdout" 2> "$work/stderr" &
   pid=$!
-  window=$(xdotool search --sync --name '^qv_demo$' | head -n 1)
+  window=$(xdotool search --sync --name "^$name\$" | head -n 1)
   [ -n "$window" ] || fail "no demo window"
   xdotool windowfocus --sync "$window"
 }
@@ -61,6 +62,9 @@ sleep 0.3
 line=$(report)
 echo "report: $line"
 import -window "$window" "$shots/demo-sdl.png"
+# The screenshot: twice the device's size, the taskbar strip navy, the window white below it.
+seen=$(convert "$shots/demo-sdl.png" -format '%wx%h %[pixel:p{300,20}] %[pixel:p{200,400}]' info:)
+[ "$seen" = "480x640 srgb(0,0,128) srgb(255,255,255)" ] || fail "screenshot shows: $seen"
 case "$line" in
   *"taps=1 last=30,39 "*) ;;  # (30, 65) on the screen is (30, 39) in the window below the strip
   *) fail "tap not reported as taps=1 last=30,39: $line" ;;

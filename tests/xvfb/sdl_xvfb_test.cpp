@@ -243,11 +243,17 @@ TEST_F(SdlWindow, TheDeviceClipboardGoesToTheHostWithLfLines) {
 }
 
 TEST_F(SdlWindow, TheHostsClipboardIsReadWithCrLfLines) {
-    // xclip keeps serving the selection from the background after it returns.
+    // xclip takes the selection from a process of its own in the background, a moment after
+    // it returns.
     Shell("printf 'host 文本\\nnext' | xclip -i -selection clipboard >/dev/null");
+    const std::u16string expected = u"host 文本\r\nnext";
     std::u16string text;
-    ASSERT_TRUE(kSdlBackend.GetClipboardText(&text));
-    EXPECT_EQ(text, u"host 文本\r\nnext");
+    for (int64_t giveUp = kSdlBackend.NowMs() + 5000; kSdlBackend.NowMs() < giveUp;) {
+        if (kSdlBackend.GetClipboardText(&text) && text == expected)
+            break;
+        Drain(20);
+    }
+    EXPECT_EQ(text, expected);
 }
 
 TEST_F(SdlWindow, WakeFromAnotherThreadEndsAWaitAndADeadlineEndsOne) {
