@@ -62,10 +62,16 @@ class Helper {
     // as a dead process with the same process id would have.
     bool Start(const char* className, const char* title, const char* staleFolder = nullptr,
                const char* option = nullptr) {
+        return StartProgram("instance_helper", className, title, option, staleFolder);
+    }
+
+    // A test program of the bin folder with up to three arguments.
+    bool StartProgram(const char* name, const char* first, const char* second = nullptr,
+                      const char* third = nullptr, const char* staleFolder = nullptr) {
         int in[2], out[2];
         if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0)
             return false;
-        std::string program = std::string(QV_BIN_DIR) + "/instance_helper";
+        std::string program = std::string(QV_BIN_DIR) + "/" + name;
         char stalePath[200] = {};
         if (staleFolder)
             snprintf(stalePath, sizeof stalePath, "%s/w", staleFolder);
@@ -79,7 +85,7 @@ class Helper {
             }
             dup2(in[0], 0);
             dup2(out[1], 1);
-            execl(program.c_str(), program.c_str(), className, title, option,
+            execl(program.c_str(), program.c_str(), first, second, third,
                   static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -183,6 +189,26 @@ TEST_F(InstanceTest, SecondProcessFindsTheFirstsWindowAndRaisesIt) {
     // The program passes its handle with bit 0 set; the request arrives all the same.
     EXPECT_TRUE(RaiseRemoteWindow(reinterpret_cast<HWND>(Value(window) | 1)));
     EXPECT_EQ(first.ReadLine(), "raised 5a5a0");
+}
+
+TEST_F(InstanceTest, ASecondProgramFindsTheFirstsWindowAndBringsItToTheFront) {
+    // Both on the layer's main and the headless backend, through FindWindowW and
+    // SetForegroundWindow as the program's start-up uses them.
+    setenv("QV_BACKEND", "headless", 1);
+    Helper first;
+    ASSERT_TRUE(first.StartProgram("instance_program", "first"));
+    ASSERT_EQ(first.ReadLine(), "ready");
+    Helper second;
+    ASSERT_TRUE(second.StartProgram("instance_program", "second"));
+    EXPECT_EQ(second.ReadLine(), "found");
+    EXPECT_EQ(second.ReadLine(), "raised");
+    EXPECT_EQ(first.ReadLine(), "activated");
+    first.Kill();
+    // With the first program gone, a new one finds nothing.
+    Helper third;
+    ASSERT_TRUE(third.StartProgram("instance_program", "second"));
+    EXPECT_EQ(third.ReadLine(), "none");
+    unsetenv("QV_BACKEND");
 }
 
 TEST_F(InstanceTest, AProcessThatNeverEnabledTheRegistryIsNotFound) {

@@ -1,0 +1,67 @@
+// A program on the layer's main, for single instance through the window calls themselves.
+//   instance_program first   shows a window of class "QvSingle" titled "Single", then a second
+//                            window that takes the foreground from it; prints "ready", then
+//                            "activated" whenever the first window comes to the front again
+//   instance_program second  looks for that window as the program does at start-up: prints
+//                            "found" or "none", then, when found, brings it to the front with
+//                            bit 0 of its handle set and prints "raised" or "not raised"
+#include <cstdio>
+#include <string>
+
+#include "platform.h"
+
+namespace {
+
+HWND g_first = nullptr;
+bool g_ready = false;
+
+void Say(const char* text) {
+    std::printf("%s\n", text);
+    std::fflush(stdout);
+}
+
+LRESULT FirstProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_ACTIVATE && window == g_first && g_ready && LOWORD(wParam) != WA_INACTIVE)
+        Say("activated");
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+HWND Show(LPCWSTR className, LPCWSTR title, HINSTANCE instance) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = FirstProc;
+    wc.hInstance = instance;
+    wc.lpszClassName = className;
+    RegisterClassW(&wc);
+    HWND window =
+        CreateWindowExW(0, className, title, WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
+    ShowWindow(window, SW_SHOW);
+    return window;
+}
+
+}  // namespace
+
+int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
+    std::u16string mode = commandLine ? commandLine : u"";
+    if (mode == u"second") {
+        HWND other = FindWindowW(u"QvSingle", u"Single");
+        Say(other ? "found" : "none");
+        if (!other)
+            return 0;
+        HWND flagged = reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(other) | 1);
+        Say(SetForegroundWindow(flagged) ? "raised" : "not raised");
+        return 0;
+    }
+    g_first = Show(u"QvSingle", u"Single", instance);
+    HWND other = Show(u"QvOther", u"Other", instance);
+    if (!g_first || !other || GetForegroundWindow() != other)
+        return 2;
+    g_ready = true;
+    Say("ready");
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return 0;
+}
