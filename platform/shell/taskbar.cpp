@@ -91,11 +91,4 @@ bool TaskbarHasDoneButton(HWND window) {
            std::find(g_doneButtons.begin(), g_doneButtons.end(), window) != g_doneButtons.end();
 }
 
-HWND TaskbarOkButtonTarget(HWND active, int x, int y) {
-    RECT button = TaskbarOkButtonRect();
-    if (x < button.left || x >= button.right || y < button.top || y >= button.bottom)
-        return nullptr;
-    return TaskbarHasDoneButton(active) ? active : nullptr;
-}
-
 }  // namespace qv

@@ -17,14 +17,10 @@ void DrawTaskbar(Surface& screen, const std::u16string& caption, bool okButton);
 // The OK button, in screen pixels.
 RECT TaskbarOkButtonRect();
 
-// Dialog set-up (SHIDIF_DONEBUTTON) marks the windows that have the OK button; a window that
-// is destroyed should be unmarked. Safe from any thread.
+// Dialog set-up (SHIDIF_DONEBUTTON) marks the windows that have the OK button (the dialog code
+// puts a small window over TaskbarOkButtonRect to take its taps); a window that is destroyed
+// should be unmarked. Safe from any thread.
 void SetTaskbarDoneButton(HWND window, bool shown);
 bool TaskbarHasDoneButton(HWND window);
-
-// For the input code: the window that a stylus press at screen (x, y) taps the OK button of,
-// when `active` has one and the press is on it; NULL otherwise. The caller sends it
-// WM_COMMAND with IDOK.
-HWND TaskbarOkButtonTarget(HWND active, int x, int y);
 
 }  // namespace qv

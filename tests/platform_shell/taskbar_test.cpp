@@ -59,22 +59,15 @@ TEST(Taskbar, TheOkButtonEndsTheCaption) {
     EXPECT_GT(Count(plain, kWhite, button.left - 4, button.left), 0);
 }
 
-TEST(Taskbar, TheOkButtonAnswersForTheActiveWindowThatHasIt) {
+TEST(Taskbar, DoneButtonMarksFollowTheirWindows) {
     HWND dialog = reinterpret_cast<HWND>(uintptr_t{0x1000});
     HWND other = reinterpret_cast<HWND>(uintptr_t{0x2000});
-    RECT button = TaskbarOkButtonRect();
-    int x = (button.left + button.right) / 2, y = (button.top + button.bottom) / 2;
     SetTaskbarDoneButton(dialog, true);
-    EXPECT_EQ(TaskbarOkButtonTarget(dialog, x, y), dialog);
-    EXPECT_EQ(TaskbarOkButtonTarget(dialog, button.left, button.top), dialog);
-    EXPECT_EQ(TaskbarOkButtonTarget(dialog, button.right, y), nullptr);
-    EXPECT_EQ(TaskbarOkButtonTarget(dialog, x, button.bottom), nullptr);
-    EXPECT_EQ(TaskbarOkButtonTarget(dialog, 10, y), nullptr);
-    EXPECT_EQ(TaskbarOkButtonTarget(other, x, y), nullptr);
-    EXPECT_EQ(TaskbarOkButtonTarget(nullptr, x, y), nullptr);
+    EXPECT_TRUE(TaskbarHasDoneButton(dialog));
+    EXPECT_FALSE(TaskbarHasDoneButton(other));
+    EXPECT_FALSE(TaskbarHasDoneButton(nullptr));
     SetTaskbarDoneButton(dialog, false);
     EXPECT_FALSE(TaskbarHasDoneButton(dialog));
-    EXPECT_EQ(TaskbarOkButtonTarget(dialog, x, y), nullptr);
 }
 
 }  // namespace
