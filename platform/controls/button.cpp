@@ -173,15 +173,6 @@ void Paint(HWND window, ButtonState& s) {
     EndPaint(window, &ps);
 }
 
-LRESULT CopyText(const std::u16string& text, WPARAM size, LPARAM buffer) {
-    auto* out = reinterpret_cast<WCHAR*>(buffer);
-    if (!out || size == 0)
-        return 0;
-    size_t n = std::min<size_t>(text.size(), size - 1);
-    std::copy_n(text.data(), n, out);
-    out[n] = 0;
-    return static_cast<LRESULT>(n);
-}
 
 }  // namespace
 
@@ -213,7 +204,7 @@ LRESULT ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             return TRUE;
         }
         case WM_GETTEXT:
-            return CopyText(s->text, wParam, lParam);
+            return CopyTextToBuffer(s->text, wParam, lParam);
         case WM_GETTEXTLENGTH:
             return static_cast<LRESULT>(s->text.size());
         case WM_SETFONT:

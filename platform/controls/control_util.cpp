@@ -24,6 +24,16 @@ std::u16string WindowText(HWND window) {
     return text;
 }
 
+LRESULT CopyTextToBuffer(const std::u16string& text, WPARAM size, LPARAM buffer) {
+    auto* out = reinterpret_cast<WCHAR*>(buffer);
+    if (!out || size == 0)
+        return 0;
+    size_t n = std::min<size_t>(text.size(), size - 1);
+    std::copy_n(text.data(), n, out);
+    out[n] = 0;
+    return static_cast<LRESULT>(n);
+}
+
 void FillColor(HDC dc, const RECT& rect, COLORREF color) {
     HBRUSH brush = CreateSolidBrush(color);
     FillRect(dc, &rect, brush);

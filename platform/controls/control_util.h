@@ -41,6 +41,10 @@ void NotifyParent(HWND control, WORD code);
 // The window's text as a string (through WM_GETTEXT).
 std::u16string WindowText(HWND window);
 
+// Answers WM_GETTEXT from a control's own text: copies at most `size` - 1 units and a
+// terminator into the buffer and returns the number of units copied.
+LRESULT CopyTextToBuffer(const std::u16string& text, WPARAM size, LPARAM buffer);
+
 // Fills a rectangle with one colour.
 void FillColor(HDC dc, const RECT& rect, COLORREF color);
 // A one-pixel outline just inside the rectangle.

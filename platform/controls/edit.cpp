@@ -359,15 +359,6 @@ void Paint(HWND window, EditState& s) {
     EndPaint(window, &ps);
 }
 
-LRESULT CopyText(const EditState& s, WPARAM size, LPARAM buffer) {
-    auto* out = reinterpret_cast<WCHAR*>(buffer);
-    if (!out || size == 0)
-        return 0;
-    size_t n = std::min<size_t>(s.text.size(), size - 1);
-    std::copy_n(s.text.data(), n, out);
-    out[n] = 0;
-    return static_cast<LRESULT>(n);
-}
 
 }  // namespace
 
@@ -429,7 +420,7 @@ LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             return TRUE;
         }
         case WM_GETTEXT:
-            return CopyText(*s, wParam, lParam);
+            return CopyTextToBuffer(s->text, wParam, lParam);
         case WM_GETTEXTLENGTH:
             return static_cast<LRESULT>(s->text.size());
         case WM_GETDLGCODE:

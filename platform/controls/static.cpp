@@ -97,15 +97,8 @@ LRESULT StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             InvalidateRect(window, nullptr, FALSE);
             return TRUE;
         }
-        case WM_GETTEXT: {
-            auto* out = reinterpret_cast<WCHAR*>(lParam);
-            if (!out || wParam == 0)
-                return 0;
-            size_t n = std::min<size_t>(s->text.size(), wParam - 1);
-            std::copy_n(s->text.data(), n, out);
-            out[n] = 0;
-            return static_cast<LRESULT>(n);
-        }
+        case WM_GETTEXT:
+            return CopyTextToBuffer(s->text, wParam, lParam);
         case WM_GETTEXTLENGTH:
             return static_cast<LRESULT>(s->text.size());
         case WM_SETFONT:
