@@ -89,19 +89,91 @@ bool MatchEntry(CDict& dict, const IndexEntry& entry, std::string_view pattern, 
     }
 }
 
-void SearchIndexNode(CDict& dict, const CDictIndex& node, const HitSink& sink,
-                     std::string_view pattern, int searchType, bool fullText,
-                     const std::atomic<bool>& cancel) {
+namespace {
+
+// Contains-tests of one dictionary's titles during a walk. The titles of a dictionary are
+// mostly visited in the order they lie in the title file, so instead of searching each title
+// on its own, the scanner keeps the first occurrence of the pattern at or after the titles
+// seen so far, found by memmem over the file itself, and moves it on only when a title starts
+// past it. Those scans never overlap, so a whole walk reads the file about once. A title
+// matches exactly when that first occurrence at or after its start ends before the title
+// does. A title that starts behind the scanned part is tested on its own.
+class TitleScanner {
+public:
+    TitleScanner(const CDict& dict, std::string_view pattern) : dict_(dict), pattern_(pattern) {}
+
+    bool Contains(const IndexEntry& entry) {
+        const int32_t offset = entry.titleOffset;
+        if (pattern_.empty() || !dict_.titleView || offset < 0 ||
+            static_cast<size_t>(offset) >= dict_.titleSize) {
+            return TitleContains(dict_, offset, pattern_);
+        }
+        const size_t start = static_cast<size_t>(offset);
+        if (scanned_ && start < base_) return TitleContains(dict_, offset, pattern_);
+        if (!scanned_ || (next_ != kNone && next_ < start)) {
+            base_ = start;
+            next_ = FindFrom(start);
+            scanned_ = true;
+        }
+        if (next_ == kNone) return false;  // no occurrence at or after `base_` <= start
+        const size_t end = next_ + pattern_.size();
+        // The record's length, when a zero byte stands where it says the title ends, bounds
+        // the title, so most titles are decided without reading them.
+        const int64_t length = entry.titleLength;
+        if (length >= 0 && start + static_cast<size_t>(length) < dict_.titleSize &&
+            dict_.titleView[start + static_cast<size_t>(length)] == '\0' &&
+            end > start + static_cast<size_t>(length)) {
+            return false;
+        }
+        // The occurrence lies in the title when no zero byte comes before its end.
+        return memchr(dict_.titleView + start, 0, end - start) == nullptr;
+    }
+
+private:
+    static constexpr size_t kNone = static_cast<size_t>(-1);
+
+    size_t FindFrom(size_t start) const {
+        const void* found = memmem(dict_.titleView + start, dict_.titleSize - start,
+                                   pattern_.data(), pattern_.size());
+        return found ? static_cast<size_t>(static_cast<const char*>(found) - dict_.titleView) : kNone;
+    }
+
+    const CDict& dict_;
+    std::string_view pattern_;
+    bool scanned_ = false;
+    size_t base_ = 0;      // where the last scan started
+    size_t next_ = kNone;  // the first occurrence at or after base_, or kNone
+};
+
+void WalkNode(CDict& dict, const CDictIndex& node, const HitSink& sink, std::string_view pattern,
+              int searchType, bool fullText, const std::atomic<bool>& cancel,
+              TitleScanner& titles) {
     for (const IndexEntry& entry : node.entries) {
         if (cancel.load(std::memory_order_relaxed)) return;
         if (entry.IsGroup()) {
             if (entry.child) {
-                SearchIndexNode(dict, *entry.child, sink, pattern, searchType, fullText, cancel);
+                WalkNode(dict, *entry.child, sink, pattern, searchType, fullText, cancel, titles);
             }
-        } else if (MatchEntry(dict, entry, pattern, searchType, fullText)) {
-            sink(dict, entry);
+            continue;
         }
+        bool matches;
+        if (searchType == kSearchContains) {
+            matches = titles.Contains(entry) ||
+                      (fullText && ContentContains(dict, entry.contentOffset, pattern));
+        } else {
+            matches = MatchEntry(dict, entry, pattern, searchType, fullText);
+        }
+        if (matches) sink(dict, entry);
     }
+}
+
+}  // namespace
+
+void SearchIndexNode(CDict& dict, const CDictIndex& node, const HitSink& sink,
+                     std::string_view pattern, int searchType, bool fullText,
+                     const std::atomic<bool>& cancel) {
+    TitleScanner titles(dict, pattern);
+    WalkNode(dict, node, sink, pattern, searchType, fullText, cancel, titles);
 }
 
 void SearchCatalog(CDictCatalog& catalog, const HitSink& sink, std::string_view pattern,

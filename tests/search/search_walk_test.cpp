@@ -1,6 +1,8 @@
 // The search walk and the four match modes, on GBK bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <thread>
 
 #include "search/search_walk.h"
@@ -163,6 +165,58 @@ TEST(MatchEntry, ContainsOverLongTitlesAndTheEndOfTheFile) {
             << c.offset << " " << c.pattern;
     }
     dict.titleView = nullptr;  // not a mapping of ours
+}
+
+// The walk's contains-test, which scans the title file ahead of the entries, agrees with the
+// test of each entry on its own, whatever order the titles lie in and whatever their records
+// claim about their lengths.
+TEST(SearchWalk, ContainsAgreesWithTheTestOfEachEntry) {
+    std::mt19937 random(12345);
+    const std::vector<std::string> pieces = {"a", "b", "ab", "\xD6\xD0", "\xB9\xFA", "\xD2\x41", "A"};
+    qvtest::StringFile titles;
+    std::vector<std::pair<int32_t, int32_t>> written;  // offset, true length
+    for (int i = 0; i < 300; ++i) {
+        std::string title;
+        int parts = static_cast<int>(random() % 6);
+        for (int k = 0; k < parts; ++k) title += pieces[random() % pieces.size()];
+        written.push_back({titles.Add(title), static_cast<int32_t>(title.size())});
+    }
+    const std::string file = titles.bytes() + "ab";  // the last title has no zero byte
+    for (int order = 0; order < 3; ++order) {
+        std::vector<qvtest::FlatRecord> records;
+        for (const auto& [offset, length] : written) {
+            // Lengths right, wrong, or the largest; now and then an offset inside a title or
+            // past the file.
+            int kind = static_cast<int>(random() % 8);
+            uint16_t claimed = kind == 0 ? 0xFFFF : kind == 1 ? static_cast<uint16_t>(random() % 12)
+                                                              : static_cast<uint16_t>(length);
+            int32_t at = kind == 2 ? offset + static_cast<int32_t>(random() % 3)
+                         : kind == 3 && random() % 4 == 0 ? static_cast<int32_t>(file.size() + 5)
+                                                          : offset;
+            records.push_back({at, claimed, -1, 0});
+        }
+        if (order == 1) std::reverse(records.begin(), records.end());
+        if (order == 2) std::shuffle(records.begin(), records.end(), random);
+        TempDir dir;
+        qvtest::WriteFile(dir.Host("i"), qvtest::FlatIndex(records));
+        qvtest::WriteFile(dir.Host("t"), file);
+        qvtest::WriteFile(dir.Host("c"), "");
+        qvtest::WriteDescriptor(dir.Host("d.ini"), "R", "i", "t", "c");
+        CDictCatalog catalog;
+        catalog.Scan(dir.device());
+        ASSERT_EQ(catalog.dicts.size(), 1u);
+        CDict& dict = *catalog.dicts[0];
+        for (std::string_view pattern : {"a", "ab", "ba", "A", "\xD0\xB9", "\xD6\xD0\xB9\xFA", "zz", "b"}) {
+            std::vector<const IndexEntry*> walked, expected;
+            std::atomic<bool> cancel{false};
+            SearchCatalog(catalog, [&](CDict&, const IndexEntry& entry) { walked.push_back(&entry); },
+                          pattern, kSearchContains, false, cancel);
+            for (const IndexEntry& entry : dict.root.entries) {
+                if (MatchEntry(dict, entry, pattern, kSearchContains, false)) expected.push_back(&entry);
+            }
+            EXPECT_EQ(walked, expected) << "order " << order << " pattern " << pattern;
+        }
+    }
 }
 
 TEST(SearchCancel, FromAnotherThread) {
