@@ -54,18 +54,7 @@ int VisibleRows(const ComboState& s) {
 }
 
 void UpdateListBar(ComboState& s) {
-    int rows = VisibleRows(s);
-    int count = static_cast<int>(s.items.size());
-    s.top = std::clamp(s.top, 0, std::max(0, count - rows));
-    SCROLLINFO si{sizeof(si),
-                  SIF_RANGE | SIF_PAGE | SIF_POS,
-                  0,
-                  std::max(0, count - 1),
-                  static_cast<UINT>(rows),
-                  s.top,
-                  0};
-    SetScrollInfo(s.list, SB_VERT, &si, TRUE);
-    InvalidateRect(s.list, nullptr, FALSE);
+    s.top = UpdateListScroll(s.list, s.top, static_cast<int>(s.items.size()), VisibleRows(s));
 }
 
 void ShowHot(ComboState& s) {

@@ -34,6 +34,50 @@ LRESULT CopyTextToBuffer(const std::u16string& text, WPARAM size, LPARAM buffer)
     return static_cast<LRESULT>(n);
 }
 
+bool HandleCaptionMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                          std::u16string& text, HFONT& font, LRESULT& result) {
+    switch (message) {
+        case WM_SETTEXT: {
+            const auto* value = reinterpret_cast<const WCHAR*>(lParam);
+            text = value ? value : u"";
+            InvalidateRect(window, nullptr, FALSE);
+            result = TRUE;
+            return true;
+        }
+        case WM_GETTEXT:
+            result = CopyTextToBuffer(text, wParam, lParam);
+            return true;
+        case WM_GETTEXTLENGTH:
+            result = static_cast<LRESULT>(text.size());
+            return true;
+        case WM_SETFONT:
+            font = reinterpret_cast<HFONT>(wParam);
+            if (LOWORD(lParam))
+                InvalidateRect(window, nullptr, FALSE);
+            result = 0;
+            return true;
+        case WM_GETFONT:
+            result = reinterpret_cast<LRESULT>(font);
+            return true;
+        default:
+            return false;
+    }
+}
+
+int UpdateListScroll(HWND list, int top, int count, int rows) {
+    top = std::clamp(top, 0, std::max(0, count - rows));
+    SCROLLINFO si{sizeof(si),
+                  SIF_RANGE | SIF_PAGE | SIF_POS,
+                  0,
+                  std::max(0, count - 1),
+                  static_cast<UINT>(rows),
+                  top,
+                  0};
+    SetScrollInfo(list, SB_VERT, &si, TRUE);
+    InvalidateRect(list, nullptr, FALSE);
+    return top;
+}
+
 void FillColor(HDC dc, const RECT& rect, COLORREF color) {
     HBRUSH brush = CreateSolidBrush(color);
     FillRect(dc, &rect, brush);

@@ -45,6 +45,16 @@ std::u16string WindowText(HWND window);
 // terminator into the buffer and returns the number of units copied.
 LRESULT CopyTextToBuffer(const std::u16string& text, WPARAM size, LPARAM buffer);
 
+// The text and font messages of a control that keeps a caption and a font and repaints when
+// either changes (WM_SETTEXT, WM_GETTEXT, WM_GETTEXTLENGTH, WM_SETFONT, WM_GETFONT). Returns
+// true with `result` set when it handled the message.
+bool HandleCaptionMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                          std::u16string& text, HFONT& font, LRESULT& result);
+
+// Keeps the first shown row of a scrolled list within its items and sets the list's vertical
+// bar to match; repaints the list. Returns the first shown row.
+int UpdateListScroll(HWND list, int top, int count, int rows);
+
 // Fills a rectangle with one colour.
 void FillColor(HDC dc, const RECT& rect, COLORREF color);
 // A one-pixel outline just inside the rectangle.

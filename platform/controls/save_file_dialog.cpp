@@ -185,18 +185,7 @@ int Rows(HWND list) {
 void Refresh(HWND dialog, SaveState& s) {
     SetDlgItemTextW(dialog, kPathId, s.folder.c_str());
     HWND list = GetDlgItem(dialog, kListId);
-    int count = static_cast<int>(s.entries.size());
-    int rows = Rows(list);
-    s.top = std::clamp(s.top, 0, std::max(0, count - rows));
-    SCROLLINFO si{sizeof(si),
-                  SIF_RANGE | SIF_PAGE | SIF_POS,
-                  0,
-                  std::max(0, count - 1),
-                  static_cast<UINT>(rows),
-                  s.top,
-                  0};
-    SetScrollInfo(list, SB_VERT, &si, TRUE);
-    InvalidateRect(list, nullptr, FALSE);
+    s.top = UpdateListScroll(list, s.top, static_cast<int>(s.entries.size()), Rows(list));
 }
 
 void Open(HWND dialog, SaveState& s, const std::u16string& folder) {

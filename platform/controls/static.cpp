@@ -82,6 +82,9 @@ LRESULT StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* s = StateOf<StaticState>(window);
     if (!s)
         return DefWindowProcW(window, message, wParam, lParam);
+    LRESULT result = 0;
+    if (HandleCaptionMessage(window, message, wParam, lParam, s->text, s->font, result))
+        return result;
     switch (message) {
         case WM_NCDESTROY:
             DeleteState<StaticState>(window);
@@ -91,23 +94,6 @@ LRESULT StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_ERASEBKGND:
             return 1;
-        case WM_SETTEXT: {
-            const auto* text = reinterpret_cast<const WCHAR*>(lParam);
-            s->text = text ? text : u"";
-            InvalidateRect(window, nullptr, FALSE);
-            return TRUE;
-        }
-        case WM_GETTEXT:
-            return CopyTextToBuffer(s->text, wParam, lParam);
-        case WM_GETTEXTLENGTH:
-            return static_cast<LRESULT>(s->text.size());
-        case WM_SETFONT:
-            s->font = reinterpret_cast<HFONT>(wParam);
-            if (LOWORD(lParam))
-                InvalidateRect(window, nullptr, FALSE);
-            return 0;
-        case WM_GETFONT:
-            return reinterpret_cast<LRESULT>(s->font);
         case STM_SETICON: {
             HICON old = s->icon;
             s->icon = reinterpret_cast<HICON>(wParam);
