@@ -145,25 +145,42 @@ private:
     size_t next_ = kNone;  // the first occurrence at or after base_, or kNone
 };
 
-void WalkNode(CDict& dict, const CDictIndex& node, const HitSink& sink, std::string_view pattern,
-              int searchType, bool fullText, const std::atomic<bool>& cancel,
-              TitleScanner& titles) {
+// What one walk of a dictionary carries along.
+struct Walk {
+    CDict& dict;
+    const HitSink& sink;
+    std::string_view pattern;
+    int searchType;
+    bool fullText;
+    const std::atomic<bool>& cancel;
+    const WalkPulse& pulse;
+    TitleScanner titles;
+    int untilPulse = kPulseEntries;
+};
+
+void WalkNode(Walk& walk, const CDictIndex& node) {
+    CDict& dict = walk.dict;
+    const std::string_view pattern = walk.pattern;
+    const int searchType = walk.searchType;
+    const bool fullText = walk.fullText;
     for (const IndexEntry& entry : node.entries) {
-        if (cancel.load(std::memory_order_relaxed)) return;
+        if (walk.cancel.load(std::memory_order_relaxed)) return;
+        if (--walk.untilPulse == 0) {
+            walk.untilPulse = kPulseEntries;
+            if (walk.pulse) walk.pulse();
+        }
         if (entry.IsGroup()) {
-            if (entry.child) {
-                WalkNode(dict, *entry.child, sink, pattern, searchType, fullText, cancel, titles);
-            }
+            if (entry.child) WalkNode(walk, *entry.child);
             continue;
         }
         bool matches;
         if (searchType == kSearchContains) {
-            matches = titles.Contains(entry) ||
+            matches = walk.titles.Contains(entry) ||
                       (fullText && ContentContains(dict, entry.contentOffset, pattern));
         } else {
             matches = MatchEntry(dict, entry, pattern, searchType, fullText);
         }
-        if (matches) sink(dict, entry);
+        if (matches) walk.sink(dict, entry);
     }
 }
 
@@ -171,17 +188,20 @@ void WalkNode(CDict& dict, const CDictIndex& node, const HitSink& sink, std::str
 
 void SearchIndexNode(CDict& dict, const CDictIndex& node, const HitSink& sink,
                      std::string_view pattern, int searchType, bool fullText,
-                     const std::atomic<bool>& cancel) {
-    TitleScanner titles(dict, pattern);
-    WalkNode(dict, node, sink, pattern, searchType, fullText, cancel, titles);
+                     const std::atomic<bool>& cancel, const WalkPulse& pulse) {
+    Walk walk{dict, sink, pattern, searchType, fullText, cancel, pulse, TitleScanner(dict, pattern)};
+    WalkNode(walk, node);
+    if (pulse) pulse();
 }
 
 void SearchCatalog(CDictCatalog& catalog, const HitSink& sink, std::string_view pattern,
-                   int searchType, bool fullText, const std::atomic<bool>& cancel) {
+                   int searchType, bool fullText, const std::atomic<bool>& cancel,
+                   const WalkPulse& pulse) {
     const int effectiveType = fullText ? kSearchContains : searchType;
     for (const auto& dict : catalog.dicts) {
         if (dict->selected) {
-            SearchIndexNode(*dict, dict->root, sink, pattern, effectiveType, fullText, cancel);
+            SearchIndexNode(*dict, dict->root, sink, pattern, effectiveType, fullText, cancel,
+                            pulse);
         }
     }
 }

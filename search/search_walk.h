@@ -20,12 +20,19 @@ enum SearchTypeCode { kSearchBegins = 0, kSearchExact = 1, kSearchContains = 2 }
 // Receives a hit: the dictionary and the matching index record.
 using HitSink = std::function<void(CDict& dict, const IndexEntry& entry)>;
 
+// Called now and then during a walk (after every kPulseEntries records, groups included, and
+// once at the end of each dictionary), so that a caller can act on time passing even while no
+// hit comes, for instance to pass on hits it has been holding.
+using WalkPulse = std::function<void()>;
+constexpr int kPulseEntries = 256;
+
 void SearchCatalog(CDictCatalog& catalog, const HitSink& sink, std::string_view pattern,
-                   int searchType, bool fullText, const std::atomic<bool>& cancel);
+                   int searchType, bool fullText, const std::atomic<bool>& cancel,
+                   const WalkPulse& pulse = {});
 
 void SearchIndexNode(CDict& dict, const CDictIndex& node, const HitSink& sink,
                      std::string_view pattern, int searchType, bool fullText,
-                     const std::atomic<bool>& cancel);
+                     const std::atomic<bool>& cancel, const WalkPulse& pulse = {});
 
 // True when the entry's title (and, for a full-text search, its text) matches. All tests
 // compare GBK bytes: a contains-match may start at any byte, a trail byte included.

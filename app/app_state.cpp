@@ -1,0 +1,24 @@
+#include "app/app_state.h"
+
+#include "dict/catalog.h"
+#include "search/result_list.h"
+#include "search/search_command.h"
+#include "textview/disp_text.h"
+
+namespace {
+std::unique_ptr<AppState> g_appState;
+}
+
+AppState::AppState() = default;
+AppState::~AppState() = default;
+
+AppState& App() {
+    if (!g_appState)
+        g_appState = std::make_unique<AppState>();
+    return *g_appState;
+}
+
+void ResetAppState() {
+    WaitForEarlierSearch();
+    g_appState = std::make_unique<AppState>();
+}

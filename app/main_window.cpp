@@ -1,0 +1,270 @@
+#include "app/main_window.h"
+
+#include <iterator>
+
+#include "app/app_state.h"
+#include "app/resource_ids.h"
+#include "app/views.h"
+#include "config/app_config.h"
+#include "dict/catalog.h"
+#include "save/save_dialog.h"
+#include "search/result_list.h"
+#include "search/search_command.h"
+#include "search/search_history.h"
+#include "textview/disp_text.h"
+
+namespace {
+
+constexpr int kNameBufferUnits = 100;
+constexpr int kSearchBarHeight = 20;
+constexpr int kSearchButtonWidth = 30;
+constexpr int kSearchBoxDropHeight = 250;
+
+using MessageHandler = LRESULT (*)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+LRESULT OnSettingChange(HWND window, UINT, WPARAM wParam, LPARAM lParam) {
+    SHHandleWMSettingChange(window, wParam, lParam, &App().activateInfo);
+    return 0;
+}
+
+LRESULT OnActivate(HWND window, UINT, WPARAM wParam, LPARAM lParam) {
+    SHHandleWMActivate(window, wParam, lParam, &App().activateInfo, 0);
+    return 0;
+}
+
+LRESULT OnNotifyMessage(HWND, UINT, WPARAM wParam, LPARAM lParam) {
+    return OnMainNotify(static_cast<int>(wParam), reinterpret_cast<const NMHDR*>(lParam));
+}
+
+LRESULT OnQuitMessage(HWND, UINT, WPARAM, LPARAM) {
+    return 0;
+}
+
+struct MessageEntry {
+    UINT message;
+    MessageHandler handler;
+};
+
+// Searched from the top; the first entry whose number matches wins.
+const MessageEntry kMessageTable[] = {
+    {WM_CREATE, OnCreate},
+    {WM_COMMAND, OnCommand},
+    {WM_SETTINGCHANGE, OnSettingChange},
+    {WM_ACTIVATE, OnActivate},
+    {WM_DESTROY, OnDestroy},
+    {WM_NOTIFY, OnNotifyMessage},
+    {WM_QUIT, OnQuitMessage},
+    {WM_APP_SEARCH_HITS, OnSearchHits},
+    {WM_APP_SEARCH_DONE, OnSearchDone},
+};
+
+struct CommandEntry {
+    UINT command;
+    CommandHandler handler;
+};
+
+const CommandEntry kCommandTable[] = {
+    {IDM_ABOUT, ShowAbout},
+    {IDM_CLOSE, OnCloseCommand},
+    {IDM_VIEW_LIST, OnViewListCommand},
+    {IDM_VIEW_TEXT, OnViewTextCommand},
+    {IDM_VIEW_BROWSE, OnViewBrowseCommand},
+    {IDM_SEARCH, OnSearchButtonCommand},
+    {IDM_TYPE_BEGINS, OnSearchTypeCommand},
+    {IDM_TYPE_EXACT, OnSearchTypeCommand},
+    {IDM_TYPE_CONTAINS, OnSearchTypeCommand},
+    {IDM_FULL_TEXT, OnFullTextCommand},
+    {IDM_SAVE, OnSaveCommand},
+};
+
+int Height(const RECT& r) {
+    return static_cast<int>(r.bottom - r.top);
+}
+int Width(const RECT& r) {
+    return static_cast<int>(r.right - r.left);
+}
+
+HMENU ControlId(int id) {
+    return reinterpret_cast<HMENU>(static_cast<intptr_t>(id));
+}
+
+}  // namespace
+
+int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int show) {
+    RegisterProgramResources();
+    ResetAppState();
+    InitCommonControls();
+    InitAppConfig();
+    if (!InitInstance(instance, show)) {
+        delete g_appConfig;
+        g_appConfig = nullptr;
+        return 0;
+    }
+    HACCEL accelerators = LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDR_ACCELERATORS));
+    App().catalog = StartCatalog(DictionaryMenu());
+    SetSearchType(g_appConfig->SearchType);
+    SetFullText(g_appConfig->SearchAll);
+
+    MSG msg{};
+    while (GetMessageW(&msg, nullptr, 0, 0)) {
+        // Translated for the window the message is addressed to: with the focus in the search
+        // box or a view, Ctrl+A and Ctrl+Q reach that window, which ignores them.
+        if (!TranslateAcceleratorW(msg.hwnd, accelerators, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+    DestroyAcceleratorTable(accelerators);
+    delete g_appConfig;
+    g_appConfig = nullptr;
+    return static_cast<int>(msg.wParam);
+}
+
+bool InitInstance(HINSTANCE instance, int show) {
+    AppState& app = App();
+    app.hInst = instance;
+    WCHAR className[kNameBufferUnits] = {};
+    WCHAR title[kNameBufferUnits] = {};
+    LoadStringW(instance, IDS_APP_CLASS, className, kNameBufferUnits);
+    LoadStringW(instance, IDS_APP_TITLE, title, kNameBufferUnits);
+
+    if (HWND running = FindWindowW(className, title)) {
+        // Bit 0 also brings the windows it owns to the front.
+        SetForegroundWindow(reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(running) | 1));
+        return false;
+    }
+    RegisterMainClass(instance, className);
+    HWND window =
+        CreateWindowExW(0, className, title, WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
+    if (!window)
+        return false;
+    if (app.hwndMenuBar) {
+        RECT frame{}, bar{};
+        GetWindowRect(window, &frame);
+        GetWindowRect(app.hwndMenuBar, &bar);
+        MoveWindow(window, frame.left, frame.top, Width(frame), Height(frame) - Height(bar), FALSE);
+    }
+    ShowWindow(window, show);
+    UpdateWindow(window);
+    return true;
+}
+
+void RegisterMainClass(HINSTANCE instance, const std::u16string& className) {
+    WNDCLASSW wc{};
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = MainWndProc;
+    wc.hInstance = instance;
+    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_APP));
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    wc.lpszClassName = className.c_str();
+    RegisterClassW(&wc);  // already there when the program runs again in one process
+}
+
+LRESULT MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    for (const MessageEntry& entry : kMessageTable) {
+        if (entry.message == message)
+            return entry.handler(window, message, wParam, lParam);
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT OnCreate(HWND window, UINT, WPARAM, LPARAM) {
+    AppState& app = App();
+    app.hwndMain = window;
+    app.hwndMenuBar = CreateMenuBar(window);
+    app.activateInfo = SHACTIVATEINFO{};
+    app.activateInfo.cbSize = sizeof(SHACTIVATEINFO);
+
+    GetClientRect(window, &app.clientArea);
+    if (app.hwndMenuBar) {
+        RECT bar{};
+        GetClientRect(app.hwndMenuBar, &bar);
+        app.clientArea.bottom -= Height(bar);
+    }
+    const RECT& area = app.clientArea;
+    app.hwndSearchBox =
+        CreateWindowExW(0, u"COMBOBOX", u"", WS_CHILD | WS_VISIBLE | WS_BORDER | CBS_DROPDOWN,
+                        area.left, area.top, Width(area) - kSearchButtonWidth, kSearchBoxDropHeight,
+                        window, ControlId(IDC_SEARCH_BOX), app.hInst, nullptr);
+    app.hwndSearchButton =
+        CreateWindowExW(0, u"Button", u"查", WS_CHILD | WS_VISIBLE, area.right - kSearchButtonWidth,
+                        area.top, kSearchButtonWidth, kSearchBarHeight, window,
+                        ControlId(IDC_SEARCH_BUTTON), app.hInst, nullptr);
+    app.hwndText = CreateTextWindow();
+    LoadHistory(*g_appConfig, app.hwndSearchBox);
+    ShowView(1);
+    return 0;
+}
+
+LRESULT OnCommand(HWND window, UINT, WPARAM wParam, LPARAM lParam) {
+    const UINT command = LOWORD(wParam);
+    if (command >= kDictMenuCommandFirst && command < kDictMenuCommandEnd) {
+        if (CDictCatalog* catalog = App().catalog.get())
+            catalog->ToggleDict(static_cast<int>(command - kDictMenuCommandFirst));
+        return 0;
+    }
+    for (const CommandEntry& entry : kCommandTable) {
+        if (entry.command == command)
+            return entry.handler(window, command, reinterpret_cast<HWND>(lParam), HIWORD(wParam));
+    }
+    return 0;  // unknown commands are ignored, not passed on
+}
+
+LRESULT OnDestroy(HWND, UINT, WPARAM, LPARAM) {
+    AppState& app = App();
+    SaveHistory(*g_appConfig, app.hwndSearchBox);
+    DestroyWindow(app.hwndMenuBar);
+    PostQuitMessage(0);
+    return 0;
+}
+
+HWND CreateMenuBar(HWND mainWindow) {
+    AppState& app = App();
+    SHMENUBARINFO& info = app.menuBarInfo;
+    info = SHMENUBARINFO{};
+    info.cbSize = sizeof(SHMENUBARINFO);
+    info.hwndParent = mainWindow;
+    info.nToolBarId = IDR_MENUBAR;
+    info.hInstRes = app.hInst;
+    if (!SHCreateMenuBar(&info))
+        return nullptr;
+    CommandBar_AddBitmap(info.hwndMB, app.hInst, IDB_MENUBAR, 4, 16, 16);
+    return info.hwndMB;
+}
+
+LRESULT ShowAbout(HWND window, UINT, HWND, UINT) {
+    HINSTANCE instance = App().hInst;
+    HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(IDD_ABOUT), RT_DIALOG);
+    auto* dialog = static_cast<LPCDLGTEMPLATEW>(LockResource(LoadResource(instance, found)));
+    DialogBoxIndirectParamW(instance, dialog, window, AboutDlgProc, 0);
+    return 0;
+}
+
+INT_PTR AboutDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+        case WM_INITDIALOG: {
+            SHINITDLGINFO info{};
+            info.dwMask = SHIDIM_FLAGS;
+            info.hDlg = dialog;
+            info.dwFlags = SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIPDOWN;
+            SHInitDialog(&info);
+            return TRUE;
+        }
+        case WM_COMMAND: {
+            UINT command = LOWORD(wParam);
+            if (command == IDOK || command == IDCANCEL) {
+                EndDialog(dialog, command);
+                return TRUE;
+            }
+            return FALSE;
+        }
+        default:
+            return FALSE;
+    }
+}
+
+LRESULT OnCloseCommand(HWND window, UINT, HWND, UINT) {
+    SendMessageW(window, WM_CLOSE, 0, 0);
+    return 0;
+}

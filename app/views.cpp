@@ -1,0 +1,138 @@
+#include "app/views.h"
+
+#include "app/app_state.h"
+#include "app/resource_ids.h"
+#include "browse/browse_window.h"
+#include "config/app_config.h"
+#include "dict/catalog.h"
+#include "search/result_list.h"
+
+namespace {
+
+const UINT kViewButtons[] = {IDM_VIEW_LIST, IDM_VIEW_TEXT, IDM_VIEW_BROWSE};
+constexpr int kBrowseMenuX = 100;
+constexpr int kBrowseMenuY = 300;
+
+LRESULT ButtonState(UINT command) {
+    return SendMessageW(App().hwndMenuBar, TB_GETSTATE, command, 0);
+}
+
+void SetButtonState(UINT command, LRESULT state) {
+    SendMessageW(App().hwndMenuBar, TB_SETSTATE, command, MAKELPARAM(LOWORD(state), 0));
+}
+
+HMENU MenuBarPopup(int position) {
+    HWND bar = App().hwndMenuBar;
+    if (!bar)
+        return nullptr;
+    auto menu = reinterpret_cast<HMENU>(SendMessageW(bar, SHCMBM_GETMENU, 0, 0));
+    return menu ? GetSubMenu(menu, position) : nullptr;
+}
+
+void ShowIfThere(HWND window, bool show) {
+    if (window)
+        ShowChild(window, show);
+}
+
+}  // namespace
+
+HMENU DictionaryMenu() {
+    return MenuBarPopup(0);
+}
+HMENU OptionsMenu() {
+    return MenuBarPopup(1);
+}
+
+void ShowChild(HWND window, bool show) {
+    SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                 (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW) | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
+}
+
+void ShowView(int view) {
+    AppState& app = App();
+    for (UINT button : kViewButtons)
+        SetButtonState(button, ButtonState(button) & ~TBSTATE_CHECKED);
+    HWND shown = nullptr;
+    switch (view) {
+        case 0:
+            if (!app.hwndResultList)
+                CreateResultList();
+            ShowIfThere(app.hwndBrowse, false);
+            ShowIfThere(app.hwndText, false);
+            shown = app.hwndResultList;
+            break;
+        case 1:
+            ShowIfThere(app.hwndResultList, false);
+            ShowIfThere(app.hwndBrowse, false);
+            shown = app.hwndText;
+            break;
+        case 2:
+            if (!app.hwndBrowse)
+                CreateBrowseWindow();
+            ShowIfThere(app.hwndResultList, false);
+            ShowIfThere(app.hwndText, false);
+            shown = app.hwndBrowse;
+            break;
+        default:
+            return;
+    }
+    ShowIfThere(shown, true);
+    if (shown)
+        SetFocus(shown);
+    UINT button = kViewButtons[view];
+    SetButtonState(button, ButtonState(button) | TBSTATE_CHECKED);
+}
+
+void OnBrowseCommand() {
+    AppState& app = App();
+    if (!(ButtonState(IDM_VIEW_BROWSE) & TBSTATE_CHECKED)) {
+        ShowView(2);
+        return;
+    }
+    if (!app.browseMenu) {
+        app.browseMenu = CreatePopupMenu();
+        if (app.catalog)
+            app.catalog->FillBrowseMenu(app.browseMenu);
+    }
+    TrackPopupMenuEx(app.browseMenu, 0, kBrowseMenuX, kBrowseMenuY, app.hwndBrowse, nullptr);
+}
+
+void SetSearchType(int type) {
+    g_appConfig->SearchType = type;
+    HMENU options = OptionsMenu();
+    for (int t = 0; t < 3; ++t)
+        CheckMenuItem(options, IDM_TYPE_BEGINS + static_cast<UINT>(t),
+                      MF_BYCOMMAND | (t == type ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void SetFullText(bool flag) {
+    g_appConfig->SearchAll = flag;
+    CheckMenuItem(OptionsMenu(), IDM_FULL_TEXT, MF_BYCOMMAND | (flag ? MF_CHECKED : MF_UNCHECKED));
+}
+
+LRESULT OnViewListCommand(HWND, UINT, HWND, UINT) {
+    ShowView(0);
+    return 0;
+}
+
+LRESULT OnViewTextCommand(HWND, UINT, HWND, UINT) {
+    ShowView(1);
+    return 0;
+}
+
+LRESULT OnViewBrowseCommand(HWND, UINT, HWND, UINT) {
+    OnBrowseCommand();
+    return 0;
+}
+
+LRESULT OnSearchTypeCommand(HWND, UINT command, HWND, UINT) {
+    SetSearchType(static_cast<int>(command - IDM_TYPE_BEGINS));
+    g_appConfig->Save();
+    return 0;
+}
+
+LRESULT OnFullTextCommand(HWND, UINT, HWND, UINT) {
+    SetFullText(!g_appConfig->SearchAll);
+    g_appConfig->Save();
+    return 0;
+}

@@ -1,0 +1,1 @@
+set(QV_APP_PART_SOURCES browse_window.cpp)

@@ -1,0 +1,130 @@
+#include "search/result_list.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/app_state.h"
+#include "app/resource_ids.h"
+#include "dict/dict.h"
+#include "textview/disp_text.h"
+
+namespace {
+constexpr int kTitleColumnWidth = 180;
+constexpr int kNameColumnWidth = 60;
+constexpr int kSearchBarHeight = 20;
+}  // namespace
+
+void CreateResultList() {
+    AppState& app = App();
+    RECT area = app.clientArea;
+    area.top += kSearchBarHeight;
+    app.resultList = std::make_unique<CResultList>();
+    app.resultList->Create(app.hInst, app.hwndMain, area, IDC_RESULT_LIST);
+    app.hwndResultList = app.resultList->listView;
+}
+
+bool CResultList::Create(HINSTANCE instance, HWND parent, const RECT& area, int controlId) {
+    listView = CreateWindowExW(
+        0, WC_LISTVIEWW, u"",
+        WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL | LVS_OWNERDATA | LVS_NOCOLUMNHEADER,
+        area.left, area.top, area.right - area.left, area.bottom - area.top, parent,
+        reinterpret_cast<HMENU>(static_cast<intptr_t>(controlId)), instance, nullptr);
+    if (!listView)
+        return false;
+    LRESULT style = SendMessageW(listView, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0);
+    SendMessageW(listView, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
+                 static_cast<LPARAM>(style) | LVS_EX_FULLROWSELECT);
+    InsertColumns();
+    return true;
+}
+
+void CResultList::InsertColumns() {
+    SendMessageW(listView, LVM_DELETEALLITEMS, 0, 0);
+    WCHAR title[] = u"标题";
+    WCHAR name[] = u"辞典";
+    LVCOLUMNW column{};
+    column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
+    column.fmt = LVCFMT_LEFT;
+    column.cx = kTitleColumnWidth;
+    column.pszText = title;
+    column.iSubItem = 0;
+    SendMessageW(listView, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+    column.cx = kNameColumnWidth;
+    column.pszText = name;
+    column.iSubItem = 1;
+    SendMessageW(listView, LVM_INSERTCOLUMNW, 1, reinterpret_cast<LPARAM>(&column));
+}
+
+void CResultList::AddHits(const SearchHit* batch, size_t count) {
+    if (count == 0)
+        return;
+    hits.insert(hits.end(), batch, batch + count);
+    itemCount = static_cast<int>(hits.size());
+    SendMessageW(listView, LVM_SETITEMCOUNT, static_cast<WPARAM>(itemCount), 0);
+}
+
+void CResultList::Clear() {
+    hits.clear();
+    hits.shrink_to_fit();
+    itemCount = 0;
+    SendMessageW(listView, LVM_DELETEALLITEMS, 0, 0);
+}
+
+void CResultList::OnNotify(const NMHDR* header) {
+    if (!header)
+        return;
+    if (header->code == LVN_GETDISPINFOW) {
+        auto* info = reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(header));
+        FillText(*info);
+    } else if (header->code == LVN_ITEMCHANGED) {
+        const auto* change = reinterpret_cast<const NMLISTVIEW*>(header);
+        if (change->iItem == -1 || !(change->uNewState & LVIS_SELECTED) || change->iItem < 0 ||
+            static_cast<size_t>(change->iItem) >= hits.size()) {
+            return;
+        }
+        const SearchHit& hit = hits[static_cast<size_t>(change->iItem)];
+        ShowEntry(hit.dict, hit.titleOffset, hit.contentOffset);
+    }
+}
+
+void CResultList::FillText(NMLVDISPINFOW& info) const {
+    LVITEMW& item = info.item;
+    if (!(item.mask & LVIF_TEXT) || !item.pszText || item.cchTextMax <= 0 || item.iItem < 0 ||
+        static_cast<size_t>(item.iItem) >= hits.size()) {
+        return;
+    }
+    const SearchHit& hit = hits[static_cast<size_t>(item.iItem)];
+    const size_t room = static_cast<size_t>(item.cchTextMax);
+    if (item.iSubItem != 0) {
+        const std::u16string& name = hit.dict->name;
+        size_t units = std::min(name.size(), room - 1);
+        std::copy_n(name.data(), units, item.pszText);
+        item.pszText[units] = 0;
+        return;
+    }
+    // At most titleLength characters and the terminator, and never more than the buffer.
+    size_t units = std::min(static_cast<size_t>(std::max(hit.titleLength, 0)), room - 1);
+    std::string_view gbk = hit.dict->GetTitle(hit.titleOffset);
+    // A GBK character takes one or two bytes, so 2 x units bytes give at least units units.
+    gbk = gbk.substr(0, std::min(gbk.size(), 2 * units));
+    size_t written = 0;
+    if (!gbk.empty()) {
+        thread_local std::u16string wide;
+        int needed =
+            MultiByteToWideChar(CP_GBK, 0, gbk.data(), static_cast<int>(gbk.size()), nullptr, 0);
+        wide.resize(static_cast<size_t>(std::max(needed, 0)));
+        if (needed > 0)
+            MultiByteToWideChar(CP_GBK, 0, gbk.data(), static_cast<int>(gbk.size()), wide.data(),
+                                needed);
+        written = std::min(wide.size(), units);
+        std::copy_n(wide.data(), written, item.pszText);
+    }
+    item.pszText[written] = 0;
+}
+
+LRESULT OnMainNotify(int controlId, const NMHDR* header) {
+    AppState& app = App();
+    if (controlId == IDC_RESULT_LIST && app.resultList)
+        app.resultList->OnNotify(header);
+    return 0;
+}

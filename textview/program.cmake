@@ -1,0 +1,1 @@
+set(QV_APP_PART_SOURCES disp_text.cpp)
