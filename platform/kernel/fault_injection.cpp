@@ -6,7 +6,9 @@
 namespace qv::fault {
 namespace {
 std::atomic<int64_t> g_writeBudget{-1};
-}
+std::atomic<bool> g_threadCreationFails{false};
+std::atomic<ThreadStartHook> g_threadStartHook{nullptr};
+}  // namespace
 
 void SetWriteBudget(int64_t bytes) { g_writeBudget.store(bytes); }
 
@@ -20,5 +22,11 @@ DWORD AllowedWriteBytes(DWORD wanted) {
     }
     return wanted;
 }
+
+void SetThreadCreationFails(bool fail) { g_threadCreationFails.store(fail); }
+bool ThreadCreationFails() { return g_threadCreationFails.load(); }
+
+void SetThreadStartHook(ThreadStartHook hook) { g_threadStartHook.store(hook); }
+ThreadStartHook CurrentThreadStartHook() { return g_threadStartHook.load(); }
 
 }  // namespace qv::fault

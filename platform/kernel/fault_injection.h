@@ -15,4 +15,14 @@ void SetWriteBudget(int64_t bytes);
 // How many of `wanted` bytes the next write may write; used by WriteFile.
 DWORD AllowedWriteBytes(DWORD wanted);
 
+// While set, CreateThread starts nothing and fails with ERROR_NOT_ENOUGH_MEMORY.
+void SetThreadCreationFails(bool fail);
+bool ThreadCreationFails();
+
+// A function every thread started by CreateThread runs first, before its start routine (none
+// when null); the test kit uses it to hold new threads.
+using ThreadStartHook = void (*)();
+void SetThreadStartHook(ThreadStartHook hook);
+ThreadStartHook CurrentThreadStartHook();
+
 }  // namespace qv::fault

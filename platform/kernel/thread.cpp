@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "kernel/fault_injection.h"
 #include "kernel/handle_table.h"
 #include "platform/kernel.h"
 
@@ -45,6 +46,10 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, size_t, LPTHREAD_START_ROUTINE start,
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
+    if (fault::ThreadCreationFails()) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
     DWORD id = g_nextThreadId.fetch_add(1);
     auto record = std::make_shared<ThreadRecord>();
     record->id = id;
@@ -55,8 +60,10 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, size_t, LPTHREAD_START_ROUTINE start,
     }
     g_liveThreads.fetch_add(1);
     try {
-        std::thread([start, parameter, id] {
+        fault::ThreadStartHook hook = fault::CurrentThreadStartHook();
+        std::thread([start, parameter, id, hook] {
             t_threadId = id;
+            if (hook) hook();
             start(parameter);
             g_liveThreads.fetch_sub(1);
         }).detach();

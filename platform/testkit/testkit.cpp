@@ -5,11 +5,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <vector>
 
 #include "backend/backend.h"
 #include "backend/headless/headless.h"
 #include "controls/dialog_internal.h"
+#include "kernel/fault_injection.h"
 #include "kernel/module.h"
 #include "kernel/path.h"
 #include "shell/shell_setup.h"
@@ -59,6 +61,46 @@ void IsolateInstances() {
     (void)done;
 }
 
+// Held threads wait for this thread message, posted to each of them on release.
+constexpr UINT kReleaseThread = WM_APP + 0x3FFF;
+
+struct HeldThreads {
+    std::mutex mutex;
+    bool holding = false;
+    std::vector<DWORD> ids;
+};
+
+HeldThreads& Held() {
+    static HeldThreads held;
+    return held;
+}
+
+void HoldThisThread() {
+    MSG msg;
+    // The thread's queue exists once it has called into the window system, so that the
+    // release posted to it from now on is kept.
+    PeekMessageW(&msg, nullptr, kReleaseThread, kReleaseThread, PM_NOREMOVE);
+    {
+        std::lock_guard<std::mutex> lock(Held().mutex);
+        if (!Held().holding)
+            return;
+        Held().ids.push_back(GetCurrentThreadId());
+    }
+    GetMessageW(&msg, nullptr, kReleaseThread, kReleaseThread);
+}
+
+void ReleaseAllHeld() {
+    std::vector<DWORD> ids;
+    {
+        std::lock_guard<std::mutex> lock(Held().mutex);
+        Held().holding = false;
+        ids.swap(Held().ids);
+    }
+    fault::SetThreadStartHook(nullptr);
+    for (DWORD id : ids)
+        PostThreadMessageW(id, kReleaseThread, 0, 0);
+}
+
 }  // namespace
 
 Program::Program() : dir_(MakeTempDir()) {}
@@ -68,6 +110,8 @@ Program::~Program() {
         DeliverInput(Event(BackendEvent::Quit));
         WaitFinished(5000);
     }
+    ReleaseAllHeld();
+    fault::SetThreadCreationFails(false);
     if (thread_.joinable()) {
         if (outcome_->finished.load())
             thread_.join();
@@ -126,6 +170,28 @@ bool Program::WaitFinished(int timeoutMs) {
     }
     return outcome_->finished.load();
 }
+
+bool Program::Close() {
+    if (!running_.load() || outcome_->finished.load())
+        return false;
+    DeliverInput(Event(BackendEvent::Quit));
+    return WaitFinished();
+}
+
+void Program::HoldNewThreads(bool hold) {
+    {
+        std::lock_guard<std::mutex> lock(Held().mutex);
+        Held().holding = hold;
+    }
+    fault::SetThreadStartHook(hold ? HoldThisThread : nullptr);
+}
+
+bool Program::ReleaseThreads() {
+    ReleaseAllHeld();
+    return WaitIdle();
+}
+
+void Program::FailThreadCreation(bool fail) { fault::SetThreadCreationFails(fail); }
 
 bool Program::Deliver(const BackendEvent& event) {
     // Releases always reach the device, so no key or stylus stays down for the next program

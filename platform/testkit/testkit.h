@@ -16,6 +16,7 @@
 
 #include "backend/backend.h"
 #include "gdi/surface.h"
+#include "platform/kernel.h"
 #include "platform/user.h"
 
 namespace qv::testkit {
@@ -27,7 +28,7 @@ class Program {
     // Creates the temporary program directory (files may be put there before Start).
     Program();
     // Asks a running program to close (as the host closing the device would), waits for it,
-    // and removes the program directory.
+    // lets go of threads it still holds (HoldNewThreads), and removes the program directory.
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -46,6 +47,18 @@ class Program {
     // WinMain's result, once it has returned.
     int ExitCode() const { return outcome_->exitCode.load(); }
     bool WaitFinished(int timeoutMs = 10000);
+    // Closes the program as the desktop's close button does and waits until WinMain has
+    // returned; the program directory stays for the test to read.
+    bool Close();
+
+    // While set, every thread the program starts with CreateThread waits inside the layer
+    // before it runs its start routine (so the program counts as idle), until released. A test
+    // then sees a worker's effects step by step, on the device clock.
+    void HoldNewThreads(bool hold);
+    // Lets the held threads run (and stops holding new ones); true once the program is idle.
+    bool ReleaseThreads();
+    // While set, CreateThread fails.
+    void FailThreadCreation(bool fail);
 
     // The stylus, in screen pixels.
     bool Tap(int x, int y);

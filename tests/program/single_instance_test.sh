@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Two starts of the real program give one window: the second process finds the first one's
+# window, brings it to the front and ends at once with status 0, while the first keeps running.
+# usage: single_instance_test.sh PATH/TO/quelvar
+set -euo pipefail
+
+program="$1"
+work="$(mktemp -d)"
+run="$(mktemp -d)"
+first=""
+cleanup() {
+  if [ -n "$first" ]; then kill "$first" 2>/dev/null || true; fi
+  rm -rf "$work" "$run"
+}
+trap cleanup EXIT
+
+# A copy of its own, so the program's directory holds no dictionaries and no settings.
+cp "$program" "$work/quelvar"
+export QV_BACKEND=headless XDG_RUNTIME_DIR="$run"
+
+"$work/quelvar" &
+first=$!
+# The first process publishes its windows once its main window exists.
+for _ in $(seq 200); do
+  if compgen -G "$run/quelvar/*" >/dev/null; then break; fi
+  sleep 0.05
+done
+if ! compgen -G "$run/quelvar/*" >/dev/null; then
+  echo "the first program never published its window" >&2
+  exit 1
+fi
+
+status=0
+timeout 20 "$work/quelvar" || status=$?
+if [ "$status" -ne 0 ]; then
+  echo "the second start ended with status $status, expected 0" >&2
+  exit 1
+fi
+if ! kill -0 "$first" 2>/dev/null; then
+  echo "the first program ended when the second started" >&2
+  exit 1
+fi
+echo "second start ended at once with status 0; the first program runs on"
