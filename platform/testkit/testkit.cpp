@@ -66,7 +66,8 @@ constexpr UINT kReleaseThread = WM_APP + 0x3FFF;
 
 struct HeldThreads {
     std::mutex mutex;
-    bool holding = false;
+    bool holdingStarts = false;
+    UINT heldSend = 0;  // 0: none
     std::vector<DWORD> ids;
 };
 
@@ -75,28 +76,40 @@ HeldThreads& Held() {
     return held;
 }
 
-void HoldThisThread() {
+// Records the calling thread as held when `held` says so (under the lock), then waits.
+template <typename Condition>
+void HoldIf(Condition held) {
     MSG msg;
     // The thread's queue exists once it has called into the window system, so that the
     // release posted to it from now on is kept.
     PeekMessageW(&msg, nullptr, kReleaseThread, kReleaseThread, PM_NOREMOVE);
     {
         std::lock_guard<std::mutex> lock(Held().mutex);
-        if (!Held().holding)
+        if (!held(Held()))
             return;
         Held().ids.push_back(GetCurrentThreadId());
     }
     GetMessageW(&msg, nullptr, kReleaseThread, kReleaseThread);
 }
 
+void HoldNewThread() {
+    HoldIf([](const HeldThreads& h) { return h.holdingStarts; });
+}
+
+void HoldBeforeSend(UINT message) {
+    HoldIf([message](const HeldThreads& h) { return h.heldSend != 0 && h.heldSend == message; });
+}
+
 void ReleaseAllHeld() {
     std::vector<DWORD> ids;
     {
         std::lock_guard<std::mutex> lock(Held().mutex);
-        Held().holding = false;
+        Held().holdingStarts = false;
+        Held().heldSend = 0;
         ids.swap(Held().ids);
     }
     fault::SetThreadStartHook(nullptr);
+    SetCrossThreadSendHook(nullptr);
     for (DWORD id : ids)
         PostThreadMessageW(id, kReleaseThread, 0, 0);
 }
@@ -181,9 +194,17 @@ bool Program::Close() {
 void Program::HoldNewThreads(bool hold) {
     {
         std::lock_guard<std::mutex> lock(Held().mutex);
-        Held().holding = hold;
+        Held().holdingStarts = hold;
     }
-    fault::SetThreadStartHook(hold ? HoldThisThread : nullptr);
+    fault::SetThreadStartHook(hold ? HoldNewThread : nullptr);
+}
+
+void Program::HoldSends(UINT message) {
+    {
+        std::lock_guard<std::mutex> lock(Held().mutex);
+        Held().heldSend = message;
+    }
+    SetCrossThreadSendHook(message ? HoldBeforeSend : nullptr);
 }
 
 bool Program::ReleaseThreads() {

@@ -55,7 +55,10 @@ class Program {
     // before it runs its start routine (so the program counts as idle), until released. A test
     // then sees a worker's effects step by step, on the device clock.
     void HoldNewThreads(bool hold);
-    // Lets the held threads run (and stops holding new ones); true once the program is idle.
+    // While `message` is not 0, a thread that sends it to another thread's window waits inside
+    // the layer before the send, until released: a worker can be stopped at a chosen report.
+    void HoldSends(UINT message);
+    // Lets every held thread go on (and stops holding); true once the program is idle.
     bool ReleaseThreads();
     // While set, CreateThread fails.
     void FailThreadCreation(bool fail);

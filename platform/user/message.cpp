@@ -1,5 +1,8 @@
 // Message queues: posting, sending (also across threads), getting, peeking and dispatching.
+#include <atomic>
+
 #include "platform/kernel.h"
+#include "user/test_support.h"
 #include "user/user_state.h"
 
 namespace qv {
@@ -169,7 +172,26 @@ BOOL PostThreadMessageW(DWORD threadId, UINT message, WPARAM wParam, LPARAM lPar
     return TRUE;
 }
 
+namespace qv {
+namespace {
+std::atomic<CrossThreadSendHook> g_crossThreadSendHook{nullptr};
+}
+
+void SetCrossThreadSendHook(CrossThreadSendHook hook) { g_crossThreadSendHook.store(hook); }
+
+}  // namespace qv
+
 LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (CrossThreadSendHook hook = g_crossThreadSendHook.load()) {
+        bool crossThread = false;
+        {
+            auto lock = LockState();
+            auto w = FindWindowLocked(window);
+            crossThread = w && w->thread.get() != &CurrentThreadLocked();
+        }
+        if (crossThread)
+            hook(message);
+    }
     auto lock = LockState();
     return SendLocked(lock, window, message, wParam, lParam);
 }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/types.h"
+
 namespace qv {
 
 // The calling thread (a test driving a program) is not one of the program's threads: its
@@ -17,5 +19,10 @@ bool ProgramIdle(int programThreads);
 
 // The earliest due time of any timer on the device clock, or -1 when there is none.
 int64_t NextTimerDue();
+
+// A function that SendMessageW calls first when a thread sends a message to another thread's
+// window (none when null); the test kit uses it to hold a worker before chosen sends.
+using CrossThreadSendHook = void (*)(UINT message);
+void SetCrossThreadSendHook(CrossThreadSendHook hook);
 
 }  // namespace qv

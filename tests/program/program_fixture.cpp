@@ -57,7 +57,10 @@ void AddDictionary(Program& program, const std::string& folder, const std::vecto
     std::string descriptor = writer.Finish(name);
     if (!selected) {
         std::string text = qvtest::ReadFile(descriptor);
-        qvtest::WriteFile(descriptor, text + "SELECTED=0\r\n");
+        size_t at = text.find("SELECTED=1");
+        if (at != std::string::npos)
+            text.replace(at, 10, "SELECTED=0");
+        qvtest::WriteFile(descriptor, text);
     }
 }
 

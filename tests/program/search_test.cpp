@@ -1,0 +1,207 @@
+// The search: starting, refusing and cancelling, the caption's ticks on the device clock, the
+// modes and the full-text flag, a worker that cannot start, and the result list it fills.
+#include <gtest/gtest.h>
+
+#include "app/main_window.h"
+#include "app/resource_ids.h"
+#include "program_fixture.h"
+#include "test_files.h"
+
+namespace {
+
+using namespace qvprogram;
+using Rows = std::vector<std::string>;
+
+const std::vector<Entry> kWords = {
+    {"中国", "zhōng guó\nChina"}, {"国家", "country"}, {"中国人", "Chinese person"},
+    {"人民", "people of the 国"}, {"中", "middle"},
+};
+
+class SearchTest : public ::testing::Test {
+  protected:
+    void StartWith(const std::string& settings = "") {
+        AddDictionary(program, "dicts/words", kWords, u"词");
+        if (!settings.empty())
+            WriteSettings(program, settings);
+        ASSERT_TRUE(program.Start(WinMain));
+    }
+    std::u16string Caption() { return program.Text(App().hwndSearchButton); }
+    Program program;
+};
+
+TEST_F(SearchTest, FillsTheListInWalkOrderShowsItAndAddsTheHistory) {
+    StartWith();
+    ASSERT_TRUE(Search(program, u"中"));
+    EXPECT_EQ(ResultRows(program), (Rows{"中国|词", "中国人|词", "中|词"}));
+    EXPECT_TRUE(ButtonChecked(program, IDM_VIEW_LIST));
+    EXPECT_FALSE(ButtonChecked(program, IDM_VIEW_TEXT));
+    EXPECT_TRUE(IsWindowVisible(App().hwndResultList));
+    EXPECT_FALSE(IsWindowVisible(App().hwndText));
+    EXPECT_EQ(HistoryItems(program), std::vector<std::u16string>{u"中"});
+    EXPECT_EQ(Caption(), u"查");
+    EXPECT_FALSE(App().searchRunning);
+    // A second search shows only its own hits, from row 0.
+    ASSERT_TRUE(Search(program, u"人民"));
+    EXPECT_EQ(ResultRows(program), Rows{"人民|词"});
+    EXPECT_EQ(HistoryItems(program), (std::vector<std::u16string>{u"人民", u"中"}));
+}
+
+TEST_F(SearchTest, ModesAndTheFullTextFlag) {
+    struct Case {
+        const char* settings;
+        std::u16string text;
+        Rows rows;
+    } cases[] = {
+        {"[Tobrim]\nSearchType=0\n", u"中国", {"中国|词", "中国人|词"}},
+        {"[Tobrim]\nSearchType=1\n", u"中国", {"中国|词"}},
+        {"[Tobrim]\nSearchType=1\n", u"中", {"中|词"}},
+        {"[Tobrim]\nSearchType=2\n", u"国", {"中国|词", "国家|词", "中国人|词"}},
+        // With the full-text flag, beginning and exact search as contains, texts included.
+        {"[Tobrim]\nSearchType=0\nSearchAll=1\n",
+         u"国",
+         {"中国|词", "国家|词", "中国人|词", "人民|词"}},
+        {"[Tobrim]\nSearchType=1\nSearchAll=1\n",
+         u"国",
+         {"中国|词", "国家|词", "中国人|词", "人民|词"}},
+        {"[Tobrim]\nSearchType=2\nSearchAll=1\n", u"China", {"中国|词"}},
+        // A type outside 0..2 finds nothing.
+        {"[Tobrim]\nSearchType=7\n", u"中", {}},
+    };
+    for (const Case& c : cases) {
+        Program p;
+        AddDictionary(p, "dicts/words", kWords, u"词");
+        WriteSettings(p, c.settings);
+        ASSERT_TRUE(p.Start(WinMain));
+        ASSERT_TRUE(Search(p, c.text));
+        EXPECT_EQ(ResultRows(p), c.rows) << c.settings << Utf8(c.text);
+    }
+}
+
+TEST_F(SearchTest, AContainsSearchMatchesAcrossATrailByte) {
+    // 丄 is 0x81 0x41 in GBK: its second byte is the letter A.
+    AddDictionary(program, "dicts/trail", {{"丄", "x"}, {"乂", "y"}}, u"T");
+    WriteSettings(program, "[Tobrim]\nSearchType=2\n");
+    ASSERT_TRUE(program.Start(WinMain));
+    ASSERT_TRUE(Search(program, u"A"));
+    EXPECT_EQ(ResultRows(program), Rows{"丄|T"});
+}
+
+TEST_F(SearchTest, TextLengthLimitAndEmptyBox) {
+    StartWith();
+    ASSERT_TRUE(Search(program, u"中"));
+    const Rows before = ResultRows(program);
+    // 255 characters are searched (nothing matches them).
+    std::u16string longest(255, u'长');
+    ASSERT_TRUE(Search(program, longest));
+    EXPECT_TRUE(ResultRows(program).empty());
+    EXPECT_EQ(HistoryItems(program).front(), longest);
+    ASSERT_TRUE(Search(program, u"中"));
+    // 256 are refused with a message; nothing else changes.
+    ASSERT_TRUE(Search(program, std::u16string(256, u'长')));
+    HWND box = program.Active();
+    ASSERT_NE(box, App().hwndMain);
+    EXPECT_EQ(program.Text(box), u"注意");
+    ASSERT_TRUE(program.AnswerDialog(IDOK));
+    EXPECT_EQ(program.Active(), App().hwndMain);
+    EXPECT_EQ(ResultRows(program), before);
+    EXPECT_EQ(HistoryItems(program).size(), 2u);
+    // An empty box does nothing at all.
+    ASSERT_TRUE(Search(program, u""));
+    EXPECT_EQ(ResultRows(program), before);
+    EXPECT_EQ(HistoryItems(program).size(), 2u);
+    EXPECT_EQ(App().searchTimerId, 0u);
+    EXPECT_EQ(Caption(), u"查");
+}
+
+TEST_F(SearchTest, EnterInTheBoxStartsNothing) {
+    StartWith();
+    ASSERT_TRUE(program.Tap(kSearchBoxX, kSearchBarY));
+    ASSERT_TRUE(program.Type(u"中"));
+    ASSERT_TRUE(program.Press(VK_RETURN));
+    EXPECT_EQ(program.Text(App().hwndSearchBox), u"中");
+    EXPECT_EQ(App().hwndResultList, nullptr);
+    EXPECT_TRUE(HistoryItems(program).empty());
+    EXPECT_TRUE(program.Find(u"Tobrim", u"Quelvar"));
+}
+
+TEST_F(SearchTest, CaptionTicksEvery500MsWhileTheWorkerRunsThenRests) {
+    StartWith();
+    program.HoldNewThreads(true);
+    ASSERT_TRUE(Search(program, u"中"));
+    EXPECT_TRUE(App().searchRunning);
+    std::vector<std::u16string> captions{Caption()};
+    for (int tick = 0; tick < 6; ++tick) {
+        ASSERT_TRUE(program.Advance(499));
+        EXPECT_EQ(Caption(), captions.back()) << "changed before its 500 ms";
+        ASSERT_TRUE(program.Advance(1));
+        captions.push_back(Caption());
+    }
+    EXPECT_EQ(captions,
+              (std::vector<std::u16string>{u"查", u"正", u"在", u"搜", u"索", u"正", u"在"}));
+    ASSERT_TRUE(program.ReleaseThreads());
+    EXPECT_EQ(Caption(), u"查");
+    EXPECT_FALSE(App().searchRunning);
+    EXPECT_EQ(ResultRows(program).size(), 3u);
+    // No tick changes the caption afterwards.
+    ASSERT_TRUE(program.Advance(3000));
+    EXPECT_EQ(Caption(), u"查");
+}
+
+TEST_F(SearchTest, CancelKeepsTheHitsFoundAndTheHistory) {
+    StartWith();
+    // The worker stops before it hands over its first hit; the press asks it to stop.
+    program.HoldSends(WM_APP_SEARCH_HITS);
+    ASSERT_TRUE(Search(program, u"中"));
+    ASSERT_TRUE(program.Tap(kSearchButtonX, kSearchBarY));
+    EXPECT_TRUE(App().searchCancel);
+    ASSERT_TRUE(program.ReleaseThreads());
+    EXPECT_EQ(ResultRows(program), Rows{"中国|词"});
+    EXPECT_EQ(Caption(), u"查");
+    EXPECT_EQ(HistoryItems(program), std::vector<std::u16string>{u"中"});
+    // The next press starts a new search, which clears the list.
+    ASSERT_TRUE(program.Tap(kSearchButtonX, kSearchBarY));
+    EXPECT_EQ(ResultRows(program).size(), 3u);
+    EXPECT_EQ(HistoryItems(program), std::vector<std::u16string>{u"中"});
+}
+
+TEST_F(SearchTest, AModeChangeDuringASearchAppliesToTheNext) {
+    StartWith();
+    program.HoldNewThreads(true);
+    ASSERT_TRUE(Search(program, u"国"));
+    ASSERT_TRUE(PostCommand(program, IDM_TYPE_CONTAINS));
+    EXPECT_EQ(SettingValue(program, "Tobrim", "SearchType"), "2");
+    ASSERT_TRUE(program.ReleaseThreads());
+    EXPECT_EQ(ResultRows(program), Rows{"国家|词"});  // begins, as when it started
+    ASSERT_TRUE(Search(program, u"国"));
+    EXPECT_EQ(ResultRows(program), (Rows{"中国|词", "国家|词", "中国人|词"}));
+}
+
+TEST_F(SearchTest, NoDictionarySelectedEndsAtOnceWithAnEmptyList) {
+    AddDictionary(program, "dicts/words", kWords, u"词", false, /*selected=*/false);
+    ASSERT_TRUE(program.Start(WinMain));
+    ASSERT_TRUE(Search(program, u"中"));
+    EXPECT_TRUE(ResultRows(program).empty());
+    EXPECT_FALSE(App().searchRunning);
+    EXPECT_EQ(App().searchTimerId, 0u);
+    EXPECT_EQ(Caption(), u"查");
+}
+
+TEST_F(SearchTest, AWorkerThatCannotStartEndsTheSearchAsOneThatFoundNothing) {
+    StartWith();
+    ASSERT_TRUE(Search(program, u"国"));
+    program.FailThreadCreation(true);
+    ASSERT_TRUE(Search(program, u"中"));
+    EXPECT_TRUE(ResultRows(program).empty());
+    EXPECT_FALSE(App().searchRunning);
+    EXPECT_EQ(App().searchTimerId, 0u);
+    EXPECT_EQ(Caption(), u"查");
+    EXPECT_TRUE(ButtonChecked(program, IDM_VIEW_LIST));
+    EXPECT_EQ(HistoryItems(program), (std::vector<std::u16string>{u"中", u"国"}));
+    ASSERT_TRUE(program.Advance(2000));
+    EXPECT_EQ(Caption(), u"查");
+    program.FailThreadCreation(false);
+    ASSERT_TRUE(Search(program, u"中"));
+    EXPECT_EQ(ResultRows(program).size(), 3u);
+}
+
+}  // namespace
