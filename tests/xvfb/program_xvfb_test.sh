@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# The program in a real window on the SDL backend: a copy of quelvar with the basic sample
+# dictionary below it. Type 中国 into the search box (as input-method text), press 查, see the
+# first row drawn, open it, check that Ctrl+Q with the focus in the text view leaves the program
+# running, then close the desktop window and find the search in the history of Tobrim.ini.
+#   program_xvfb_test.sh <quelvar> <basic dictionary folder> <close_window> <screenshots folder>
+set -euo pipefail
+program=$1
+basic=$2
+close_window=$3
+shots=$4
+mkdir -p "$shots"
+work=$(mktemp -d)
+trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+pid=""
+cp "$program" "$work/quelvar"
+mkdir -p "$work/dicts"
+cp -r "$basic" "$work/dicts/basic"
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+fail() { echo "FAILED: $*"; exit 1; }
+
+# Whether the screenshot holds dark pixels in a rectangle (window pixels, at the scale of 2).
+has_ink() {  # file width height x y
+  local darkest
+  darkest=$(convert "$1" -crop "$2x$3+$4+$5" +repage -colorspace Gray -format '%[fx:minima]' info:)
+  awk -v d="$darkest" 'BEGIN { exit !(d < 0.5) }'
+}
+
+"$work/quelvar" > "$work/stdout" 2> "$work/stderr" &
+pid=$!
+window=$(xdotool search --sync --name '^quelvar$' | head -n 1)
+[ -n "$window" ] || fail "no program window"
+xdotool windowfocus --sync "$window"
+sleep 0.5
+
+# The first row of the result list: device x 2..177, y 47..58 (window pixels twice that).
+row="352 22 4 94"
+# Device (90, 36) is the search box, (225, 36) the search button.
+xdotool mousemove --sync --window "$window" 180 72 click 1
+sleep 0.2
+xdotool type --delay 300 '中国'
+sleep 0.3
+xdotool mousemove --sync --window "$window" 450 72 click 1
+sleep 1
+import -window "$window" "$shots/program-results.png"
+# shellcheck disable=SC2086
+has_ink "$shots/program-results.png" $row || fail "no first row drawn after the search"
+
+# Open the first row; the text view replaces the list.
+xdotool mousemove --sync --window "$window" 80 104 click 1
+sleep 0.5
+import -window "$window" "$shots/program-entry.png"
+if cmp -s "$shots/program-results.png" "$shots/program-entry.png"; then
+  fail "the screen did not change when the first row was opened"
+fi
+
+# Ctrl+Q with the focus in the text view does nothing.
+xdotool key --clearmodifiers ctrl+q
+sleep 0.8
+kill -0 "$pid" 2>/dev/null || fail "Ctrl+Q in the text view ended the program"
+
+# The desktop's close button.
+"$close_window" "$window"
+status="still running"
+for _ in $(seq 100); do
+  if ! kill -0 "$pid" 2>/dev/null; then
+    set +e; wait "$pid"; status=$?; set -e
+    break
+  fi
+  sleep 0.1
+done
+pid=""
+[ "$status" = 0 ] || fail "the program ended with '$status' when its window was closed"
+[ -f "$work/Tobrim.ini" ] || fail "no Tobrim.ini beside the program"
+history=$(iconv -f GBK -t UTF-8 "$work/Tobrim.ini" | tr -d '\r' | sed -n '/^\[history\]/,/^\[/p')
+case "$history" in
+  *"0 = 中国"*) ;;
+  *) fail "the history does not hold 0 = 中国: $history" ;;
+esac
+echo "program checks passed; screenshots in $shots"
