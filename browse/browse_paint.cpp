@@ -51,17 +51,16 @@ void PaintBrowse(HWND window) {
     }
     const int h = browse.rowHeight;
     browse.widestRow = 0;
+    // The page and one row more, found once at topRow and then stepped through.
     const int page = BrowsePageRows();
-    VisibleRow row;
-    for (int i = 0; i <= page; ++i) {
-        if (!browse.dict->FindVisibleRow(browse.topRow + i, row))
-            break;
+    browse.dict->VisitVisibleRows(browse.topRow, page + 1, [&](int n, const VisibleRow& row) {
+        const int i = n - browse.topRow;
         const int x = DrawRowDecoration(dc, row.depth, i, row.shape, row.branchMask);
-        const bool selected = i == browse.selectedRow - browse.topRow;
+        const bool selected = n == browse.selectedRow;
         const int width = DrawTitle(dc, row.title, x, i * h, h, selected);
         if (width + x + kTitleMargin > browse.widestRow)
             browse.widestRow = width + x + kTitleMargin;
-    }
+    });
     const int paintedTop = browse.topRow;
     const int paintedX = browse.xOffset;
     SetHScroll(window, browse.xOffset);

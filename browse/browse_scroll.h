@@ -16,6 +16,8 @@ void SetVScroll(HWND window, int position);
 void SetHScroll(HWND window, int position);
 
 // A WM_VSCROLL or WM_HSCROLL: moves by the scroll code, then repaints the window.
+// `thumbPosition` is where the thumb is for SB_THUMBTRACK and SB_THUMBPOSITION (the window
+// procedure reads it from the bar, since the message's 16 bits cannot hold every row).
 void OnBrowseVScroll(HWND window, int code, int thumbPosition);
 void OnBrowseHScroll(HWND window, int code, int thumbPosition);
 

@@ -22,6 +22,16 @@ void OnBrowsePick(HWND window, UINT command) {
     InvalidateBrowse(window);
 }
 
+// The thumb position of a scroll message, read from the bar: the message carries it in 16 bits,
+// too few for a dictionary of more than 65,535 rows.
+int TrackPosition(HWND window, int bar) {
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_TRACKPOS;
+    GetScrollInfo(window, bar, &info);
+    return info.nTrackPos;
+}
+
 }  // namespace
 
 LRESULT BrowseWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -36,10 +46,10 @@ LRESULT BrowseWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             OnBrowsePick(window, LOWORD(wParam));
             return 0;
         case WM_VSCROLL:
-            OnBrowseVScroll(window, LOWORD(wParam), HIWORD(wParam));
+            OnBrowseVScroll(window, LOWORD(wParam), TrackPosition(window, SB_VERT));
             return 0;
         case WM_HSCROLL:
-            OnBrowseHScroll(window, LOWORD(wParam), HIWORD(wParam));
+            OnBrowseHScroll(window, LOWORD(wParam), TrackPosition(window, SB_HORZ));
             return 0;
         case WM_LBUTTONUP:
             OnBrowseTap(window, LOWORD(lParam), HIWORD(lParam));

@@ -66,8 +66,7 @@ void ExpandAll(CDictIndex& node) {
     for (IndexEntry& entry : node.entries) {
         if (!entry.child)
             continue;
-        if (!entry.child->expanded)
-            entry.child->ToggleExpanded();
+        entry.child->SetExpanded(true);
         ExpandAll(*entry.child);
     }
 }

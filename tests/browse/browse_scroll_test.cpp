@@ -6,6 +6,7 @@
 #include "app/resource_ids.h"
 #include "browse/browse_state.h"
 #include "browse_fixture.h"
+#include "dict/catalog.h"
 #include "dict/dict.h"
 
 namespace {
@@ -118,7 +119,6 @@ TEST_F(BrowseScroll, TheEndShowsTheLastRowsAndEmptyRowsBelowThem) {
 
     // Page Down from near the end stops at the same limit.
     ASSERT_TRUE(program.Press(VK_HOME));
-    ASSERT_TRUE(PostToBrowse(program, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0)));
     for (int i = 0; i < 10; ++i)
         ASSERT_TRUE(program.Press(VK_NEXT));
     EXPECT_EQ(Browse().topRow, last);
@@ -141,6 +141,27 @@ TEST_F(BrowseScroll, TheThumbMovesTheRowsToWhereItIsDragged) {
     ASSERT_TRUE(program.Drag(x, kBrowseTop + trackBottom - thumb / 2, x,
                              kBrowseTop + (trackTop + trackBottom) / 2));
     EXPECT_NEAR(Browse().topRow, (rows + 2 - page) / 2, (rows + 2 - page) / 20);
+}
+
+TEST_F(BrowseScroll, TheThumbReachesRowsPastSixtyFiveThousand) {
+    Open(70000);
+    const int x = kBrowseWidth - 6;
+    const int last = rows + 2 - page;
+    ASSERT_TRUE(program.Drag(x, kBrowseTop + 12 + 2, x, kBrowseTop + kBrowseHeight + 40, 8));
+    EXPECT_EQ(Browse().topRow, last);
+    VisibleRow row;
+    ASSERT_TRUE(Browse().dict->FindVisibleRow(Browse().topRow, row));
+    EXPECT_EQ(row.title, qvprogram::Utf16("条目" + std::to_string(last)));
+    EXPECT_EQ(CompareDecorations(program.Screen(), RowsOnScreen(), h, 0), "");
+    // Dragged a few pixels back up: a row still far beyond 65,535, a little above the end.
+    ASSERT_EQ(Bar(SB_VERT).nPos, last);
+    const int y = kBrowseTop + kBrowseHeight - 12 - 4;
+    ASSERT_TRUE(program.Drag(x, y, x, y - 5, 5));
+    EXPECT_GT(Browse().topRow, 65535);
+    EXPECT_LT(Browse().topRow, last - 500);
+    EXPECT_EQ(Bar(SB_VERT).nPos, Browse().topRow);
+    ASSERT_TRUE(Browse().dict->FindVisibleRow(Browse().topRow, row));
+    EXPECT_EQ(row.title, qvprogram::Utf16("条目" + std::to_string(Browse().topRow)));
 }
 
 TEST(BrowseScrollPage, OneRowIsPaintedBelowThePage) {
@@ -187,16 +208,19 @@ TEST(BrowseScrollInactive, NothingMovesWithoutADictionaryOrARowHeight) {
     EXPECT_EQ(browse.rowHeight, 0);
     EXPECT_EQ(CompareDecorations(program.Screen(), {}, 1, 0), "");
 
-    // A dictionary picked, but the scroll code and the tap arrive before the first paint has
-    // measured the row height (a paint comes only once the queue is empty).
-    HWND window = App().hwndBrowse;
-    ASSERT_TRUE(PostMessageW(window, WM_COMMAND, 50000, 0));
-    ASSERT_TRUE(PostMessageW(window, WM_VSCROLL, SB_LINEDOWN, 0));
-    ASSERT_TRUE(PostMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(50, 100)));
-    ASSERT_TRUE(program.WaitIdle());
-    EXPECT_GT(browse.rowHeight, 0);
+    // A dictionary set, but no paint has measured the row height yet (the test sets it while
+    // the program waits: a pick would repaint, and the paint measures the height).
+    Browse().dict = App().catalog->GetDict(0);
+    ASSERT_TRUE(PostToBrowse(program, WM_VSCROLL, SB_LINEDOWN));
+    ASSERT_TRUE(PostToBrowse(program, WM_KEYDOWN, VK_END));
+    ASSERT_TRUE(PostToBrowse(program, WM_LBUTTONUP, 0, MAKELPARAM(50, 100)));
+    EXPECT_EQ(browse.rowHeight, 0);
     EXPECT_EQ(browse.topRow, 0);
     EXPECT_EQ(browse.selectedRow, 0);
+    EXPECT_EQ(CompareDecorations(program.Screen(), {}, 1, 0), "");
+    // The first paint measures it.
+    ASSERT_TRUE(PostToBrowse(program, WM_COMMAND, 50000));
+    EXPECT_GT(browse.rowHeight, 0);
     // From now on they act.
     ASSERT_TRUE(PostToBrowse(program, WM_VSCROLL, SB_PAGEDOWN));
     EXPECT_GT(browse.topRow, 0);
