@@ -28,21 +28,21 @@ class RandomTree {
     const std::string& titles() const { return titles_.bytes(); }
 
   private:
-    struct NodeSpec {
+    struct NodeShape {
         std::vector<bool> groups;      // per record: a group?
         std::vector<size_t> children;  // per group record: its node
     };
 
     size_t Node(int depth, int maxDepth) {
-        size_t at = specs_.size();
-        specs_.emplace_back();
+        size_t at = shapes_.size();
+        shapes_.emplace_back();
         int count = static_cast<int>(random_() % 6) + (depth == 0 ? 1 : 0);
         for (int i = 0; i < count; ++i) {
             bool group = depth < maxDepth && random_() % 3 == 0;
-            specs_[at].groups.push_back(group);
+            shapes_[at].groups.push_back(group);
             if (group) {
                 size_t child = Node(depth + 1, maxDepth);
-                specs_[at].children.push_back(child);
+                shapes_[at].children.push_back(child);
             }
         }
         return at;
@@ -50,17 +50,17 @@ class RandomTree {
 
     // Writes node `at` and then the nodes of its groups, and returns the node's offset.
     int32_t Write(size_t at) {
-        const NodeSpec spec = specs_[at];
+        const NodeShape shape = shapes_[at];
         const int32_t offset = static_cast<int32_t>(index_.size());
-        index_ += std::string(4 + 17 * spec.groups.size(), '\0');
+        index_ += std::string(4 + 17 * shape.groups.size(), '\0');
         std::vector<TreeRecord> records;
         size_t group = 0;
-        for (bool isGroup : spec.groups) {
+        for (bool isGroup : shape.groups) {
             int32_t title = titles_.Add("t" + std::to_string(serial_));
             int32_t content = isGroup ? -1 : serial_;
             ++serial_;
             if (isGroup) {
-                int32_t child = Write(spec.children[group++]);
+                int32_t child = Write(shape.children[group++]);
                 records.push_back({1, title, -1, content, child});
             } else {
                 records.push_back({2, title, 1, content, 0});
@@ -72,7 +72,7 @@ class RandomTree {
     }
 
     std::mt19937 random_;
-    std::vector<NodeSpec> specs_;
+    std::vector<NodeShape> shapes_;
     std::string index_;
     qvtest::StringFile titles_;
     int32_t serial_ = 0;
