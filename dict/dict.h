@@ -45,9 +45,17 @@ struct TreeLoadContext {
     std::vector<int64_t> openPath;  // offsets of the nodes being loaded, root first
 };
 
+// A node of the index tree. Besides its entries it keeps the numbers the browse window needs
+// to find a row without counting the tree: its own count of visible rows, the row at which each
+// of its groups starts, and a link to the node that holds it. RebuildVisibleCounts makes them
+// for a whole tree once it is loaded; SetExpanded and ToggleExpanded keep them right along the
+// path to the root. These run on the user-interface thread only; the search worker reads
+// `entries` alone.
 class CDictIndex {
 public:
     std::vector<IndexEntry> entries;
+    // Whether the rows of this node show below its group's row. Read it freely; change it only
+    // through SetExpanded or ToggleExpanded, which keep the counts of the nodes above right.
     bool expanded = false;
 
     // Loads the node at `offset` of a tree index, and its child nodes. A node whose offset is
@@ -57,12 +65,42 @@ public:
     void LoadTreeNode(TreeLoadContext& context, int64_t offset);
     // Loads a flat index (12-byte records from offset 0) into this node.
     void LoadFlatIndex(HANDLE file);
-    // Deletes the child nodes of all groups, recursively, and empties `entries`.
+    // Deletes the child nodes of all groups, recursively, and empties `entries` (and the row
+    // counts). Meant for the root: the counts of the nodes above a cleared node are not changed.
     void Clear();
 
+    // Makes the row counts of this node and every node below it, and links each child node to
+    // this one. Called on the root once a tree is loaded (LoadIndex does), and again after any
+    // change to `entries`.
+    void RebuildVisibleCounts();
+
     // The number of visible rows: one per entry, plus the visible rows of expanded groups.
-    int CountVisible() const;
-    void ToggleExpanded() { expanded = !expanded; }
+    // Taken from the counts, so it costs nothing.
+    int CountVisible() const { return visibleRows_; }
+    // Opens or closes this node and moves the counts of the nodes above it by its rows, up to
+    // the first of them that is itself closed; costs about the number of groups that follow
+    // the path in those nodes.
+    void SetExpanded(bool open);
+    void ToggleExpanded() { SetExpanded(!expanded); }
+
+    // Finds the entry of this node whose rows hold row `n` of the node (0 <= n <
+    // CountVisible): returns its index, and in `inside` 0 for the entry's own row or k + 1 for
+    // row k of its child node. Costs about log(groups of the node).
+    size_t LocateRow(int n, int& inside) const;
+
+private:
+    // A group entry of this node and the node's row number of the group's own row.
+    struct GroupRow {
+        size_t entry;
+        int firstRow;
+    };
+    void ResetVisibleCounts();
+    int ChildRows(const IndexEntry& entry) const;
+
+    int visibleRows_ = 0;
+    std::vector<GroupRow> groupRows_;  // in entry order
+    CDictIndex* parent_ = nullptr;     // the node that holds this node's group; none for a root
+    size_t slotInParent_ = 0;          // this node's group in parent_->groupRows_
 };
 
 // One row of the browse tree, found by row number.
@@ -130,11 +168,19 @@ public:
     // caller reads the text with ReadContent instead.
     std::string_view GetContentInPlace(int32_t contentOffset, bool& available) const;
 
-    // Fills `row` for visible row `n` of the browse tree; false when there is none.
+    // Fills `row` for visible row `n` of the browse tree; false when there is none. Found
+    // through the row counts: about depth x log(groups of a node).
     bool FindVisibleRow(int n, VisibleRow& row) const;
 
+    // Calls `visit` for up to `count` visible rows from row `first` on, in order, with the same
+    // rows FindVisibleRow gives for first, first + 1, ...: the first is found through the row
+    // counts, each further one is one step along the tree. Returns how many rows were visited
+    // (fewer at the end of the tree, 0 when `first` is no row).
+    int VisitVisibleRows(int first, int count,
+                         const std::function<void(int n, const VisibleRow& row)>& visit) const;
+
     // Calls `visit` for every visible row in order, with the same rows FindVisibleRow gives
-    // for 0, 1, 2 ..., in one walk of the tree (FindVisibleRow starts from the root each time).
+    // for 0, 1, 2 ..., in one plain walk of the tree that does not use the row counts.
     void ForEachVisibleRow(const std::function<void(int n, const VisibleRow& row)>& visit) const;
 
     // Flips `selected`, updates the menu's check mark and, unless `deferOpenClose` is set,

@@ -70,6 +70,7 @@ bool CDict::LoadIndex() {
         root.LoadFlatIndex(file);
     }
     CloseHandle(file);
+    root.RebuildVisibleCounts();
     return true;
 }
 
@@ -189,4 +190,5 @@ void CDictIndex::Clear() {
     }
     entries.clear();
     entries.shrink_to_fit();
+    ResetVisibleCounts();
 }

@@ -94,7 +94,7 @@ TEST(HostileIndex, EachDamagedTreeLoadsWhatTheRulesGive) {
             pending.pop_back();
             for (IndexEntry& entry : node->entries) {
                 if (entry.child) {
-                    entry.child->expanded = true;
+                    entry.child->SetExpanded(true);
                     pending.push_back(entry.child.get());
                 }
             }
@@ -180,7 +180,7 @@ TEST(HostileIndex, NestingDeeperThanTheLoaderFollowsEndsInEmptyNodes) {
     CDictIndex* open = &dict->root;
     while (!open->entries.empty()) {
         open = open->entries[1].child.get();
-        open->expanded = true;
+        open->SetExpanded(true);
     }
     int rows = dict->root.CountVisible();
     EXPECT_EQ(rows, 2 * depth);

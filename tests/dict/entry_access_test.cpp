@@ -160,7 +160,7 @@ TEST(Rows, SingleEntryLongTitlesAndDeepNesting) {
     std::function<void(CDictIndex&)> expandAll = [&](CDictIndex& node) {
         for (IndexEntry& entry : node.entries) {
             if (entry.child) {
-                entry.child->expanded = true;
+                entry.child->SetExpanded(true);
                 expandAll(*entry.child);
             }
         }

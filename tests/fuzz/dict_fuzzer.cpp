@@ -36,7 +36,7 @@ void ExpandAll(CDictIndex& node, std::vector<const IndexEntry*>& preorder, int d
         if (entry.IsGroup())
             FUZZ_CHECK(entry.child != nullptr);
         if (entry.child) {
-            entry.child->expanded = true;
+            entry.child->SetExpanded(true);
             ExpandAll(*entry.child, preorder, depth + 1, depths);
         }
     }

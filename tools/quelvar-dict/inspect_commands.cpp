@@ -51,7 +51,7 @@ void DumpNode(const CDict& dict, const CDictIndex& node, int depth) {
 void ExpandAll(CDictIndex& node) {
     for (IndexEntry& entry : node.entries) {
         if (entry.child) {
-            entry.child->expanded = true;
+            entry.child->SetExpanded(true);
             ExpandAll(*entry.child);
         }
     }
