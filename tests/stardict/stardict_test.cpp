@@ -359,12 +359,12 @@ TEST(StarDictMarkup, TagsCommentsAndReferences) {
 }
 
 TEST(StarDictFields, TextFieldsJoinWithCrLf) {
-    std::string block = Field('m', "a\nb") + Field('m', "c\rd") + Field('m', "") +
-                        Field('t', "e\r\n") + Field('W', "sound");
+    std::string block = Field('m', "a\nb\n") + Field('m', "c\rd") + Field('m', "") +
+                        Field('t', "e\r\n\n") + Field('W', "sound");
     std::vector<StarDictField> fields = SplitStarDictFields(block, "", "where");
     ASSERT_EQ(fields.size(), 5u);
     size_t skipped = 0;
-    EXPECT_EQ(StarDictText(fields, skipped), "a\r\nb\r\nc\r\nd\r\ne\r\n");
+    EXPECT_EQ(StarDictText(fields, skipped), "a\r\nb\r\nc\r\nd\r\ne");
     EXPECT_EQ(skipped, 1u);
     EXPECT_TRUE(IsValidUtf8("中文 text"));
     for (const char* bad : {"\xE9", "\xC0\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE4\xB8"})

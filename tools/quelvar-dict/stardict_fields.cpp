@@ -264,6 +264,9 @@ std::string StarDictText(const std::vector<StarDictField>& fields, size_t& skipp
         std::string part = kind == StarDictFieldKind::kText
                                ? std::string(field.data)
                                : TextWithoutMarkup(field.data, field.type);
+        // A field's own line break at its end would leave an empty line before the next field.
+        while (!part.empty() && (part.back() == '\n' || part.back() == '\r'))
+            part.pop_back();
         if (part.empty())
             continue;
         if (!text.empty())

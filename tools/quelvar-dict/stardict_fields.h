@@ -10,7 +10,8 @@
 // "x" (XDXF), "h" (HTML), "k" (PowerWord XML) and "w" (MediaWiki) without their markup, with
 // the XML entities, "&nbsp;" and numeric character references decoded. Everything else ("r",
 // "n", "W", "P", "X", unknown letters, "l" that is not UTF-8) is skipped and counted. Several
-// texts are joined by a line break, and every line break becomes CR LF.
+// texts are joined by a line break (line breaks at the end of a text are dropped, so no empty
+// line comes between them), and every line break becomes CR LF.
 #pragma once
 
 #include <cstddef>
