@@ -101,8 +101,7 @@ std::optional<std::vector<Expected>> ParsePieces(std::string_view ifo, std::stri
                 return std::nullopt;
             std::string_view block =
                 std::string_view(dict).substr(static_cast<size_t>(word.offset), word.size);
-            std::vector<StarDictField> fields =
-                SplitStarDictFields(block, info.sameTypeSequence, "fz.dict");
+            std::vector<StarDictField> fields = SplitStarDictFields(block, info.sameTypeSequence);
             for (const StarDictField& field : fields) {
                 FUZZ_CHECK(field.data.data() >= block.data() &&
                            field.data.data() + field.data.size() <= block.data() + block.size());

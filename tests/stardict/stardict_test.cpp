@@ -361,7 +361,7 @@ TEST(StarDictMarkup, TagsCommentsAndReferences) {
 TEST(StarDictFields, TextFieldsJoinWithCrLf) {
     std::string block = Field('m', "a\nb\n") + Field('m', "c\rd") + Field('m', "") +
                         Field('t', "e\r\n\n") + Field('W', "sound");
-    std::vector<StarDictField> fields = SplitStarDictFields(block, "", "where");
+    std::vector<StarDictField> fields = SplitStarDictFields(block, "");
     ASSERT_EQ(fields.size(), 5u);
     size_t skipped = 0;
     EXPECT_EQ(StarDictText(fields, skipped), "a\r\nb\r\nc\r\nd\r\ne");

@@ -31,7 +31,7 @@ std::string_view UpToZero(std::string_view data) {
 
 // Takes one field of `type` off the front of `rest`; `last` marks a sametypesequence's last
 // field, which runs to the end of the data.
-StarDictField TakeField(char type, std::string_view& rest, bool last, const std::string& where) {
+StarDictField TakeField(char type, std::string_view& rest, bool last) {
     StarDictField field{type, {}};
     if (last) {
         field.data = IsUpper(type) ? rest : UpToZero(rest);
@@ -40,12 +40,12 @@ StarDictField TakeField(char type, std::string_view& rest, bool last, const std:
     }
     if (IsUpper(type)) {
         if (rest.size() < 4) {
-            throw BuildError(where + ": the length of a field of type " + std::string(1, type) +
+            throw BuildError("the length of a field of type " + std::string(1, type) +
                              " is cut off");
         }
         uint32_t length = BigEndian32(rest.data());
         if (length > rest.size() - 4) {
-            throw BuildError(where + ": a field of type " + std::string(1, type) + " of " +
+            throw BuildError("a field of type " + std::string(1, type) + " of " +
                              std::to_string(length) + " bytes runs past the word's data");
         }
         field.data = rest.substr(4, length);
@@ -54,7 +54,7 @@ StarDictField TakeField(char type, std::string_view& rest, bool last, const std:
     }
     size_t zero = rest.find('\0');
     if (zero == std::string_view::npos) {
-        throw BuildError(where + ": a field of type " + std::string(1, type) +
+        throw BuildError("a field of type " + std::string(1, type) +
                          " has no zero byte before the end of the word's data");
     }
     field.data = rest.substr(0, zero);
@@ -215,21 +215,20 @@ std::string WithCrLf(std::string_view text) {
 }  // namespace
 
 std::vector<StarDictField> SplitStarDictFields(std::string_view block,
-                                               std::string_view sameTypeSequence,
-                                               const std::string& where) {
+                                               std::string_view sameTypeSequence) {
     std::vector<StarDictField> fields;
     std::string_view rest = block;
     if (!sameTypeSequence.empty()) {
         for (size_t i = 0; i < sameTypeSequence.size(); ++i) {
             bool last = i + 1 == sameTypeSequence.size();
-            fields.push_back(TakeField(sameTypeSequence[i], rest, last, where));
+            fields.push_back(TakeField(sameTypeSequence[i], rest, last));
         }
         return fields;
     }
     while (!rest.empty()) {
         char type = rest[0];
         rest.remove_prefix(1);
-        fields.push_back(TakeField(type, rest, false, where));
+        fields.push_back(TakeField(type, rest, false));
     }
     return fields;
 }

@@ -24,11 +24,10 @@ struct StarDictField {
     std::string_view data;  // without type letter, terminator or length; points into the block
 };
 
-// The fields of one word's data. Throws BuildError starting with `where` (the .dict file and
-// the word) when the data does not hold its fields whole.
+// The fields of one word's data. Throws BuildError saying what is wrong (the caller adds
+// which file and word) when the data does not hold its fields whole.
 std::vector<StarDictField> SplitStarDictFields(std::string_view block,
-                                               std::string_view sameTypeSequence,
-                                               const std::string& where);
+                                               std::string_view sameTypeSequence);
 
 enum class StarDictFieldKind { kText, kMarkup, kSkipped };
 StarDictFieldKind KindOfField(const StarDictField& field);

@@ -125,8 +125,7 @@ StarDictBook::StarDictBook(const std::string& ifoPath) {
         sharedText_[i] = place->second;
         if (!added)
             continue;
-        for (const StarDictField& field :
-             SplitStarDictFields(Block(i), info_.sameTypeSequence, Where(i))) {
+        for (const StarDictField& field : Fields(i)) {
             if (KindOfField(field) == StarDictFieldKind::kSkipped)
                 ++skippedFields_;
         }
@@ -137,9 +136,13 @@ std::u16string StarDictBook::Name() const {
     return Utf16FromUtf8(info_.bookName);
 }
 
-std::string StarDictBook::Where(size_t word) const {
-    return dictName_ + ": word " + std::to_string(word + 1) + " \"" +
-           std::string(words_[word].word) + "\"";
+std::vector<StarDictField> StarDictBook::Fields(size_t word) const {
+    try {
+        return SplitStarDictFields(Block(word), info_.sameTypeSequence);
+    } catch (const BuildError& error) {
+        throw BuildError(dictName_ + ": word " + std::to_string(word + 1) + " \"" +
+                         std::string(words_[word].word) + "\": " + error.what());
+    }
 }
 
 std::string_view StarDictBook::Block(size_t word) const {
@@ -172,8 +175,7 @@ void StarDictBook::AddTo(DictWriter& writer) const {
         entry.text.clear();
         if (!writer.HasSharedText(entry.sharedText)) {
             size_t skipped = 0;  // counted when the book was read
-            entry.text = Utf16FromUtf8(StarDictText(
-                SplitStarDictFields(Block(i), info_.sameTypeSequence, Where(i)), skipped));
+            entry.text = Utf16FromUtf8(StarDictText(Fields(i), skipped));
         }
         add(words_[i].word);
         for (uint32_t s = firstSynonym[i]; s < firstSynonym[i + 1]; ++s)

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tools/quelvar-dict/build_writer.h"
+#include "tools/quelvar-dict/stardict_fields.h"
 #include "tools/quelvar-dict/stardict_reader.h"
 
 class StarDictBook {
@@ -37,8 +38,10 @@ class StarDictBook {
     void AddTo(DictWriter& writer) const;
 
   private:
-    std::string Where(size_t word) const;  // the .dict file and a word, for error messages
     std::string_view Block(size_t word) const;
+    // The fields of a word's block; a damaged block throws BuildError naming the .dict file
+    // and the word.
+    std::vector<StarDictField> Fields(size_t word) const;
 
     std::string dictName_;
     StarDictInfo info_;
