@@ -9,6 +9,7 @@
 #include "search/search_walk.h"
 #include "stardict_files.h"
 #include "tests/tools/build_fixture.h"
+#include "tools/quelvar-dict/gzip_inflate.h"
 #include "tools/quelvar-dict/stardict_fields.h"
 #include "tools/quelvar-dict/stardict_import.h"
 
@@ -356,6 +357,34 @@ TEST(StarDictMarkup, TagsCommentsAndReferences) {
     for (const Case& c : cases) {
         EXPECT_EQ(TextWithoutMarkup(c.markup, c.type), c.text) << c.markup;
     }
+}
+
+TEST(GzipInflate, MembersLimitsAndDamage) {
+    std::string two = sdtest::Gzip("abc") + sdtest::Gzip(std::string(5000, 'd'), 1024);
+    Inflated whole = InflateGzip(two, "two.gz");
+    EXPECT_EQ(whole.data, "abc" + std::string(5000, 'd'));  // members inflate in turn
+    EXPECT_EQ(whole.total, 5003u);
+    Inflated kept = InflateGzip(two, "two.gz", {4, false});
+    EXPECT_EQ(kept.data, "abcd");  // the rest inflated, checked and dropped
+    EXPECT_EQ(kept.total, 5003u);
+    EXPECT_EQ(InflateGzip(sdtest::Gzip(""), "empty.gz").total, 0u);
+    const std::pair<std::string, const char*> refused[] = {
+        {two + "junk", "damaged"},         {two.substr(0, two.size() - 1), "ends early"},
+        {two.substr(0, 10), "ends early"}, {"", "not a gzip file"},
+        {"\x1F", "not a gzip file"},
+    };
+    for (const auto& [bytes, words] : refused) {
+        try {
+            InflateGzip(bytes, "x.gz");
+            ADD_FAILURE() << "accepted " << bytes.size() << " bytes";
+        } catch (const BuildError& error) {
+            std::string message = error.what();
+            EXPECT_EQ(message.rfind("x.gz: ", 0), 0u) << message;
+            EXPECT_NE(message.find(words), std::string::npos) << message;
+        }
+    }
+    EXPECT_THROW(InflateGzip(two, "two.gz", {5002, true}), BuildError);
+    EXPECT_EQ(InflateGzip(two, "two.gz", {5003, true}).total, 5003u);
 }
 
 TEST(StarDictFields, TextFieldsJoinWithCrLf) {

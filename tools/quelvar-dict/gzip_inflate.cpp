@@ -33,12 +33,12 @@ class Inflater {
     z_stream stream_{};
 };
 
-}  // namespace
-
 bool LooksLikeGzip(std::string_view bytes) {
     return bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0x1F &&
            static_cast<unsigned char>(bytes[1]) == 0x8B;
 }
+
+}  // namespace
 
 Inflated InflateGzip(std::string_view bytes, const std::string& fileName,
                      const InflateLimit& limit) {

@@ -26,8 +26,5 @@ struct Inflated {
     uint64_t total = 0;  // the length of the whole inflated data
 };
 
-// True when `bytes` begin as a gzip file does.
-bool LooksLikeGzip(std::string_view bytes);
-
 Inflated InflateGzip(std::string_view bytes, const std::string& fileName,
                      const InflateLimit& limit = {});
