@@ -3,10 +3,11 @@
 
 The seeds are the dictionaries, settings files and texts the tests use: the browse example
 tree, both index formats with their edge cases, a default settings file with history and
-hand-edited lines, and GBK and UTF-16 texts. Run it again after changing an input layout.
+hand-edited lines, GBK and UTF-16 texts, and small StarDict dictionaries. Run it again after changing an input layout.
 """
 import os
 import struct
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -136,9 +137,89 @@ def build_seeds():
     }
 
 
+def sd_field(kind, data):
+    """A StarDict field with its type letter."""
+    if kind.isupper():
+        return kind.encode() + struct.pack(">I", len(data)) + data
+    return kind.encode() + data + b"\0"
+
+
+def sd_gzip(data, chunk=0):
+    """A gzip file; with chunk > 0 a dictzip file with its chunk table in the extra field."""
+    body, sizes = b"", []
+    compressor = zlib.compressobj(9, zlib.DEFLATED, -15)
+    pieces = [data[i:i + chunk] for i in range(0, len(data), chunk)] if chunk else [data]
+    for number, piece in enumerate(pieces):
+        last = number == len(pieces) - 1
+        out = compressor.compress(piece) + compressor.flush(zlib.Z_FINISH if last else zlib.Z_FULL_FLUSH)
+        sizes.append(len(out))
+        body += out
+    header = b"\x1f\x8b\x08" + (b"\x04" if chunk else b"\x00") + b"\0\0\0\0\x02\x03"
+    if chunk:
+        table = struct.pack("<HHH", 1, chunk, len(sizes)) + b"".join(struct.pack("<H", s) for s in sizes)
+        extra = b"RA" + struct.pack("<H", len(table)) + table
+        header += struct.pack("<H", len(extra)) + extra
+    return header + body + struct.pack("<II", zlib.crc32(data), len(data) & 0xFFFFFFFF)
+
+
+def stardict_input(words, blocks, synonyms=(), sequence="", version="2.4.2", bits=32, flags=0,
+                   line_end="\n", kind="dict"):
+    """[flags][ifo, idx, syn lengths][ifo][idx][syn][dict], as stardict_fuzzer.cpp reads it."""
+    dict_data, offsets = b"", []
+    for block in blocks:
+        offsets.append(len(dict_data))
+        dict_data += block
+    number = ">Q" if bits == 64 else ">I"
+    idx = b"".join(w.encode() + b"\0" + struct.pack(number, offsets[b]) + struct.pack(">I", len(blocks[b]))
+                   for w, b in words)
+    syn = b"".join(w.encode() + b"\0" + struct.pack(">I", i) for w, i in synonyms)
+    lines = ["StarDict's %s ifo file" % kind, "version=" + version, "bookname=Seed book",
+             "wordcount=%d" % len(words), "idxfilesize=%d" % len(idx)]
+    if synonyms:
+        lines.append("synwordcount=%d" % len(synonyms))
+    if sequence:
+        lines.append("sametypesequence=" + sequence)
+    if bits == 64:
+        lines.append("idxoffsetbits=64")
+    ifo = (line_end.join(lines) + line_end).encode()
+    if flags & 1:
+        idx = sd_gzip(idx)
+    if flags & 2:
+        dict_data = sd_gzip(dict_data, 32)
+    if synonyms:
+        flags |= 4
+    return struct.pack("<BHHH", flags, len(ifo), len(idx), len(syn)) + ifo + idx + syn + dict_data
+
+
+def stardict_seeds():
+    every_kind = (sd_field("m", "含义 meaning\n".encode()) + sd_field("t", b"/ap-l/") +
+                  sd_field("y", "りんご".encode()) + sd_field("l", b"\xe9t\xe9") +
+                  sd_field("g", b"<b>bold</b> &amp; &#20013;") + sd_field("x", b"<k>k</k>\n<dtrn>x</dtrn>") +
+                  sd_field("h", b"a<br>b<p>c</p>&lt;d&gt;<!-- no --><style>s</style>") +
+                  sd_field("k", "<单词>k</单词>".encode()) + sd_field("w", b"'''w''' [[a|b]]") +
+                  sd_field("r", b"img:x.png") + sd_field("n", b"wn") + sd_field("W", b"RIFF\0") +
+                  sd_field("P", b"\x89PNG") + sd_field("X", b"x") + sd_field("Q", b"q"))
+    plain = [b"to like\nto love", "中国 China".encode(), b"centre\rmiddle"]
+    return {
+        "plain-m": stardict_input([("爱", 0), ("中国", 1), ("中", 2), ("中国", 0)], plain,
+                                  [("love", 0), ("China", 1)], sequence="m"),
+        "gz-every-kind": stardict_input([("apple", 0), ("pomme", 0), ("😀", 1)],
+                                        [every_kind, sd_field("m", b"smile")], [("smiley", 2)],
+                                        flags=3),
+        "tree-64bit": stardict_input([("中国", 0), ("中文", 1), ("国", 0)],
+                                     [b"/t/\0<b>China</b>", b"/w/\0<i>Chinese</i>"], sequence="th",
+                                     version="3.0.0", bits=64, flags=8, line_end="\r\n"),
+        "cr-lines-syn-past-end": stardict_input([("a", 0)], [b"x"], [("b", 1)], sequence="m",
+                                                line_end="\r"),
+        "treedict": stardict_input([("a", 0)], [b"x"], sequence="m", kind="treedict"),
+        "upper-last": stardict_input([("a", 0), ("b", 1)], [b"text\0WAVE", b"\0\0\0\x02hiPN"],
+                                     sequence="mW"),
+    }
+
+
 def main():
     for target, seeds in (("dict", dict_seeds()), ("ini", ini_seeds()), ("codepage", codepage_seeds()),
-                          ("build", build_seeds())):
+                          ("build", build_seeds()), ("stardict", stardict_seeds())):
         folder = os.path.join(HERE, "corpus", target)
         os.makedirs(folder, exist_ok=True)
         for name, data in seeds.items():

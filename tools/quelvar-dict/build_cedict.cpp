@@ -138,13 +138,6 @@ std::u16string SyllableKey(std::u16string_view pinyin) {
     return key;
 }
 
-// The first character (one or two UTF-16 units) of a non-empty text.
-std::u16string FirstCharacter(std::u16string_view text) {
-    bool pair = text.size() >= 2 && text[0] >= 0xD800 && text[0] <= 0xDBFF && text[1] >= 0xDC00 &&
-                text[1] <= 0xDFFF;
-    return std::u16string(text.substr(0, pair ? 2 : 1));
-}
-
 }  // namespace
 
 std::u16string PinyinWithMarks(std::u16string_view numbered) {

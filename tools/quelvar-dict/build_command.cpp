@@ -8,12 +8,15 @@
 #include "tools/quelvar-dict/build_source.h"
 #include "tools/quelvar-dict/build_writer.h"
 #include "tools/quelvar-dict/commands.h"
+#include "tools/quelvar-dict/stardict_command.h"
 
 namespace {
 
 int Usage() {
-    fputs("usage: quelvar-dict build [--tree] [--cedict|--list] [--name NAME] INPUT OUTDIR\n",
-          stderr);
+    fputs(
+        "usage: quelvar-dict build [--tree] [--cedict|--list] [--name NAME] INPUT OUTDIR\n"
+        "       quelvar-dict build --stardict [--tree] [--name NAME] NAME.ifo OUTDIR\n",
+        stderr);
     return 2;
 }
 
@@ -34,6 +37,7 @@ std::string StemOf(const std::string& input) {
 int RunBuild(int argc, char** argv) {
     bool tree = false;
     InputFormat format = InputFormat::kDetect;
+    bool stardict = false;
     const char* name = nullptr;
     int i = 0;
     for (; i < argc && !strncmp(argv[i], "--", 2); ++i) {
@@ -43,6 +47,8 @@ int RunBuild(int argc, char** argv) {
             format = InputFormat::kCedict;
         } else if (!strcmp(argv[i], "--list")) {
             format = InputFormat::kList;
+        } else if (!strcmp(argv[i], "--stardict")) {
+            stardict = true;
         } else if (!strcmp(argv[i], "--name")) {
             if (i + 1 == argc) {
                 fputs("quelvar-dict: --name needs a value\n", stderr);
@@ -59,6 +65,11 @@ int RunBuild(int argc, char** argv) {
     std::string input = argv[i];
     std::string outDir = argv[i + 1];
     std::string stem = StemOf(input);
+    if (stardict) {
+        if (format != InputFormat::kDetect)
+            return Usage();  // --cedict and --list name other inputs
+        return RunStarDictBuild(input, outDir, stem, tree, name);
+    }
     std::u16string displayName = Utf16FromUtf8(name ? name : stem);
     if (displayName.empty()) {
         fputs("quelvar-dict: the name is empty\n", stderr);

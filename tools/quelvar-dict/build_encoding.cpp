@@ -52,3 +52,9 @@ bool HasGbkForm(std::u16string_view text) {
     EncodeGbk(text, unmappable);
     return unmappable == 0;
 }
+
+std::u16string FirstCharacter(std::u16string_view text) {
+    bool pair = text.size() >= 2 && text[0] >= 0xD800 && text[0] <= 0xDBFF && text[1] >= 0xDC00 &&
+                text[1] <= 0xDFFF;
+    return std::u16string(text.substr(0, pair ? 2 : 1));
+}

@@ -17,3 +17,7 @@ std::string EncodeGbk(std::u16string_view text, size_t& unmappable);
 
 // True when every character of `text` has a GBK form.
 bool HasGbkForm(std::u16string_view text);
+
+// The first character of `text`: one UTF-16 unit, or two for a surrogate pair; empty for an
+// empty text.
+std::u16string FirstCharacter(std::u16string_view text);

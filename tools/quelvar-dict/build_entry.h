@@ -4,6 +4,7 @@
 // A BuildError carries a message for the user; the command prints it and exits with status 2.
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -24,4 +25,7 @@ struct SourceEntry {
     std::u16string title;
     std::u16string text;             // lines separated by CR LF; empty means no text
     std::vector<GroupLevel> groups;  // outermost first; empty puts the entry in the root
+    // Entries with the same number (0 or more) share one copy of their text: the text of the
+    // first of them that is written. -1: the entry's text is its own.
+    int64_t sharedText = -1;
 };

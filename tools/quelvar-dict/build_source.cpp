@@ -30,12 +30,6 @@ std::string UnescapeListText(std::string_view text) {
     return out;
 }
 
-std::u16string FirstCharacter(std::u16string_view text) {
-    bool pair = text.size() >= 2 && text[0] >= 0xD800 && text[0] <= 0xDBFF && text[1] >= 0xDC00 &&
-                text[1] <= 0xDFFF;
-    return std::u16string(text.substr(0, pair ? 2 : 1));
-}
-
 }  // namespace
 
 SourceEntry ParseListLine(std::string_view line) {

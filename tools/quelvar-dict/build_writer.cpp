@@ -143,12 +143,20 @@ void DictWriter::Add(const SourceEntry& entry) {
     if (static_cast<int64_t>(title.size()) > limits_.maxOffset) {
         throw BuildError("a title of " + std::to_string(title.size()) + " bytes is too long");
     }
-    std::string text = EncodeGbk(entry.text, stats_.replaced);
+    auto shared = entry.sharedText >= 0 ? sharedTexts_.find(entry.sharedText) : sharedTexts_.end();
+    bool ownText = shared == sharedTexts_.end();
+    std::string text = ownText ? EncodeGbk(entry.text, stats_.replaced) : std::string();
 
     EntryRecord record;
     record.titleLength = static_cast<int32_t>(title.size());
     record.titleOffset = Append(titles_, title, "title");
-    record.contentOffset = text.empty() ? -1 : Append(contents_, text, "content");
+    if (ownText) {
+        record.contentOffset = text.empty() ? -1 : Append(contents_, text, "content");
+        if (entry.sharedText >= 0)
+            sharedTexts_.emplace(entry.sharedText, record.contentOffset);
+    } else {
+        record.contentOffset = shared->second;
+    }
     if (tree_) {
         groupTree_.Add(record, entry.groups);
     } else {
@@ -170,7 +178,8 @@ void DictWriter::ClosePartChecked(PartFile& part) {
 // Entries went to the data files in input order, but the walk (searching, browsing) visits
 // them group by group. Rewriting both files in the walk's order lets a walk read them front
 // to back instead of jumping about, which matters once they no longer fit in the caches.
-// The group titles follow the entries' titles.
+// The group titles follow the entries' titles. A shared text is written where the walk first
+// meets it.
 void DictWriter::WriteInWalkOrder() {
     ClosePartChecked(titles_);
     ClosePartChecked(contents_);
@@ -184,12 +193,21 @@ void DictWriter::WriteInWalkOrder() {
             if (!part->file)
                 throw BuildError(SystemError("cannot create", part->partPath));
         }
+        std::unordered_map<int32_t, int32_t> moved;  // old offset -> new, for shared texts only
         groupTree_.ForEachEntry([&](EntryRecord& entry) {
             entry.titleOffset = Append(titles, oldTitles.StringAt(entry.titleOffset), "title");
-            if (entry.contentOffset >= 0) {
+            if (entry.contentOffset < 0)
+                return;
+            if (sharedTexts_.empty()) {
                 entry.contentOffset =
                     Append(contents, oldContents.StringAt(entry.contentOffset), "content");
+                return;
             }
+            auto [place, added] = moved.try_emplace(entry.contentOffset, 0);
+            if (added)
+                place->second =
+                    Append(contents, oldContents.StringAt(entry.contentOffset), "content");
+            entry.contentOffset = place->second;
         });
         groupTree_.ForEachGroup([&](GroupNode& group) {
             size_t unmappable = 0;  // group titles come from titles that have a GBK form

@@ -1,6 +1,9 @@
 // Writes one dictionary: the descriptor OUTDIR/STEM.ini and its three data files
 // STEM_index.dat, STEM_title.dat and STEM_content.dat, all GBK.
 //
+// Entries that name the same shared text (SourceEntry::sharedText) point to one copy of it,
+// also in the tree format's walk order.
+//
 // The writer owns its files. Titles and texts go to the data files as entries are added (to
 // names ending in ".part"; for the tree format they are rewritten at the end in the order the
 // search walk visits them); Finish writes the index and the descriptor and only then renames
@@ -17,6 +20,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "tools/quelvar-dict/build_entry.h"
@@ -43,7 +47,11 @@ class DictWriter {
     DictWriter(const DictWriter&) = delete;
     DictWriter& operator=(const DictWriter&) = delete;
 
+    // Writes the entry's title and, unless it shares a text already written, its text.
     void Add(const SourceEntry& entry);
+    // True when an entry naming `sharedText` has been written, so that the text of further
+    // such entries is not read (and need not be made).
+    bool HasSharedText(int64_t sharedText) const { return sharedTexts_.contains(sharedText); }
     // Writes the index and the descriptor with the given NAME. Returns the descriptor's path.
     std::string Finish(const std::u16string& name);
 
@@ -72,6 +80,7 @@ class DictWriter {
     PartFile contents_;
     std::vector<EntryRecord> flat_;
     GroupTree groupTree_;
+    std::unordered_map<int64_t, int32_t> sharedTexts_;  // shared text -> its content offset
     BuildStats stats_;
     bool finished_ = false;
 };

@@ -1,0 +1,42 @@
+#include "tools/quelvar-dict/stardict_command.h"
+
+#include <cstdio>
+
+#include "tools/quelvar-dict/build_encoding.h"
+#include "tools/quelvar-dict/build_writer.h"
+#include "tools/quelvar-dict/stardict_import.h"
+
+int RunStarDictBuild(const std::string& ifoPath, const std::string& outDir, const std::string& stem,
+                     bool tree, const char* name) {
+    try {
+        // The whole book is read and checked before the writer makes anything.
+        StarDictBook book(ifoPath);
+        std::u16string displayName = name ? Utf16FromUtf8(name) : book.Name();
+        if (displayName.empty()) {
+            fputs("quelvar-dict: the name is empty\n", stderr);
+            return 2;
+        }
+        DictWriter writer(outDir, stem, tree);
+        book.AddTo(writer);
+        std::string descriptor = writer.Finish(displayName);
+        const BuildStats& stats = writer.stats();
+        if (!HasGbkForm(displayName)) {
+            fputs("quelvar-dict: the name has characters without a GBK form; they became ?\n",
+                  stderr);
+        }
+        printf("wrote %zu entries in %zu groups: %s\n", stats.entries, stats.groups,
+               descriptor.c_str());
+        printf(
+            "left out %zu entries (title not in GBK), replaced %zu characters of texts by ? "
+            "(not in GBK)\n",
+            stats.leftOut, stats.replaced);
+        printf(
+            "read %zu words and %zu synonyms; skipped %zu fields that hold no text "
+            "(sounds, pictures, resources, other kinds)\n",
+            book.words(), book.synonyms(), book.skippedFields());
+    } catch (const std::exception& error) {
+        fprintf(stderr, "quelvar-dict: %s\n", error.what());
+        return 2;
+    }
+    return 0;
+}
