@@ -25,6 +25,25 @@ int32_t MeasureWidth(HDC dc, const WCHAR* text, int32_t count) {
     return size.cx;
 }
 
+// The fitting count of `n` units within `extent` pixels, as one GetTextExtentExPointW over all
+// of them gives it, and their whole size when they all fit. Measured over a prefix that doubles
+// until a unit falls outside the extent or the text ends: advances are never negative, so the
+// count is then the same, and a long paragraph costs each line its own length rather than the
+// length of all the text that follows it.
+void MeasureLine(HDC dc, const WCHAR* text, int32_t n, int32_t extent, INT& fit, SIZE& size) {
+    constexpr int32_t kFirstPrefix = 64;
+    int32_t count = n < kFirstPrefix ? n : kFirstPrefix;
+    while (true) {
+        fit = 0;
+        size = {};
+        if (!GetTextExtentExPointW(dc, text, count, extent, &fit, nullptr, &size))
+            return;
+        if (fit < count || count == n)
+            return;
+        count = count > n / 2 ? n : count * 2;
+    }
+}
+
 }  // namespace
 
 std::u16string_view CTextRun::Fit(HDC dc, std::u16string_view remaining, LayoutPen& pen,
@@ -44,8 +63,7 @@ std::u16string_view CTextRun::Fit(HDC dc, std::u16string_view remaining, LayoutP
     const auto n = static_cast<int32_t>(remaining.size());
     INT fit = 0;
     SIZE size{};
-    if (!GetTextExtentExPointW(dc, text, n, layoutWidth - x, &fit, nullptr, &size))
-        fit = 0;
+    MeasureLine(dc, text, n, layoutWidth - x, fit, size);
     // A character wider than the whole line still takes a line of its own, so that every
     // line makes progress.
     int32_t taken = fit > 0 ? fit : 1;

@@ -163,6 +163,13 @@ TEST(TextDisplay, StartupPageHasTheGuideAndABoldClosingNotice) {
     EXPECT_EQ(doc.scrollY, 0);
 
     ASSERT_TRUE(program.SaveScreen(ScreenshotPath("textview_startup.png")));
+
+    // The end of the page, with the notice in view.
+    ASSERT_TRUE(program.Send(app.hwndText, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 65535)) == 0);
+    ASSERT_TRUE(program.WaitIdle());
+    EXPECT_EQ(doc.scrollY, doc.docHeight - 248 + 20);
+    EXPECT_LT(notice.top - doc.scrollY + notice.extent, 248);
+    ASSERT_TRUE(program.SaveScreen(ScreenshotPath("textview_startup_end.png")));
 }
 
 TEST(TextDisplay, ClosingNoticeNamesTheYear) {
@@ -263,6 +270,43 @@ TEST(TextDisplay, EntryTextIsSplitAtCarriageReturnsOnly) {
         expected.push_back(u"|");
         expected.push_back(u"【R】");
         EXPECT_EQ(Texts(), expected);
+    }
+}
+
+TEST(TextDisplay, EntryStyleComesFromTheSettings) {
+    const std::u16string longFace(40, u'体');
+    struct Case {
+        std::string settings;
+        std::u16string face;
+        int32_t pointSize;
+        uint8_t clearType;
+    } cases[] = {
+        {"[Tobrim]\nFontSize=16\nClearType=0\n", u"宋体", 16, 0},
+        {"[Tobrim]\nFontName=" + Utf8(longFace) + "\n", longFace.substr(0, 31), 12, 1},
+        // A size edited by hand to something absurd: every character on a line of its own.
+        {"[Tobrim]\nFontSize=2000000000\n", u"宋体", 2000000000, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        Program program;
+        WriteSettings(program, c.settings);
+        AddDictionary(program, "dicts/d", {{"甲", "乙丙"}}, u"D");
+        ASSERT_TRUE(program.Start(WinMain));
+        ASSERT_TRUE(OpenFirstHit(program, u"甲"));
+        ASSERT_EQ(Doc().styles.size(), 1u);
+        const CTextStyle& style = *Doc().styles[0];
+        EXPECT_EQ(std::u16string(style.faceName), c.face);
+        EXPECT_EQ(style.pointSize, c.pointSize);
+        EXPECT_EQ(style.clearType, c.clearType);
+        EXPECT_EQ(style.bold, 0);
+        EXPECT_EQ(Texts()[2], u"乙丙");
+        if (c.pointSize > 1000) {
+            for (const auto& run : Doc().paragraphs[2]->runs)
+                EXPECT_EQ(run->length, 1);
+        }
+        if (c.face.size() == 31) {
+            EXPECT_EQ(g_appConfig->FontName, longFace) << "the setting keeps its whole text";
+        }
     }
 }
 

@@ -358,4 +358,37 @@ TEST(TextLayout, CharacterWiderThanTheLineTakesALineOfItsOwn) {
     EXPECT_EQ(q.runs.size(), 2u);
 }
 
+TEST(TextLayout, LongParagraphLinesTakeAllThatFitsAndNoMore) {
+    LayoutCanvas c;
+    CTextStyle* style = c.AddStyle(12);
+    std::u16string text;
+    for (int i = 0; i < 700; ++i)
+        text += i % 3 ? u'中' : static_cast<char16_t>(u'a' + i % 26);
+    CTextParagraph& p = c.Text(style, text);
+    c.Layout(228);
+    ASSERT_GT(p.runs.size(), 20u);
+    size_t at = 0;
+    for (size_t i = 0; i < p.runs.size(); ++i) {
+        const CTextRun& run = *p.runs[i];
+        ASSERT_EQ(run.text, p.text.data() + at) << i;
+        const std::u16string line = text.substr(at, static_cast<size_t>(run.length));
+        EXPECT_LE(c.Width(style, line), 228) << i;
+        if (i + 1 < p.runs.size()) {
+            // One more character would not have fitted.
+            EXPECT_GT(c.Width(style, text.substr(at, line.size() + 1)), 228) << i;
+            EXPECT_EQ(run.width, 228) << i;
+        } else {
+            EXPECT_EQ(run.width, c.Width(style, line));
+        }
+        at += line.size();
+    }
+    EXPECT_EQ(at, text.size());
+
+    // All of it on one line of a wide enough layout, as wide as its characters.
+    c.Layout(1 << 20);
+    ASSERT_EQ(p.runs.size(), 1u);
+    EXPECT_EQ(p.runs[0]->length, 700);
+    EXPECT_EQ(p.runs[0]->width, c.Width(style, text));
+}
+
 }  // namespace
