@@ -4,18 +4,13 @@
 
 namespace {
 
-// How many of the first `count` units fit into `extent` pixels, and their width.
-struct Measure {
-    int32_t fit = 0;
-    int32_t width = 0;
-};
-
-Measure MeasureFit(HDC dc, const WCHAR* text, int32_t count, int32_t extent) {
+// How many of the first `count` units fit into `extent` pixels.
+int32_t FittingUnits(HDC dc, const WCHAR* text, int32_t count, int32_t extent) {
     INT fit = 0;
     SIZE size{};
     if (count <= 0 || !GetTextExtentExPointW(dc, text, count, extent, &fit, nullptr, &size))
-        return {};
-    return {fit, size.cx};
+        return 0;
+    return fit;
 }
 
 int32_t MeasureWidth(HDC dc, const WCHAR* text, int32_t count) {
@@ -106,9 +101,8 @@ RunSelection CTextRun::GetSelection(HDC dc, POINT selStart, POINT selEnd) const 
     } else if (startX >= x + width) {
         return none;  // the run lies before the selection on its line
     } else {
-        Measure m = MeasureFit(dc, text, length, startX - x);
-        sel.startIndex = m.fit;
-        sel.startOffset = MeasureWidth(dc, text, m.fit);
+        sel.startIndex = FittingUnits(dc, text, length, startX - x);
+        sel.startOffset = MeasureWidth(dc, text, sel.startIndex);
     }
 
     if (!endOnLine || endX < x) {
@@ -117,9 +111,8 @@ RunSelection CTextRun::GetSelection(HDC dc, POINT selStart, POINT selEnd) const 
         sel.endIndex = length;
         sel.endOffset = endX - x;  // the highlight reaches the pointer
     } else {
-        Measure m = MeasureFit(dc, text, length, endX - x);
-        sel.endIndex = m.fit;
-        sel.endOffset = MeasureWidth(dc, text, m.fit);
+        sel.endIndex = FittingUnits(dc, text, length, endX - x);
+        sel.endOffset = MeasureWidth(dc, text, sel.endIndex);
     }
 
     // Begun at or left of the run's edge on its line and ended below it: the whole run.
