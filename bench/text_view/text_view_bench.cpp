@@ -113,6 +113,12 @@ bool Show(benchmark::State& state) {
     size_t runs = 0;
     for (const auto& p : doc.paragraphs)
         runs += p->runs.size();
+    const std::u16string& title = App().shownTitle;
+    std::string label(title.size() * 3, '\0');
+    label.resize(static_cast<size_t>(
+        WideCharToMultiByte(65001, 0, title.data(), static_cast<int>(title.size()), label.data(),
+                            static_cast<int>(label.size()), nullptr, nullptr)));
+    state.SetLabel(label);
     state.counters["text bytes"] = static_cast<double>(entry.bytes);
     state.counters["paragraphs"] = static_cast<double>(doc.paragraphs.size());
     state.counters["lines"] = static_cast<double>(runs);
