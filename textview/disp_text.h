@@ -1,22 +1,106 @@
-// The text display window (view 1): the start-up page or the entry on show.
+// The text display window (view 1): the start-up page or the entry on show, with vertical
+// scrolling, selection by dragging the stylus, and a tap-and-hold menu to select all and copy.
 //
-// Placeholder until the text display lands: a plain white window, and ShowEntry records the
-// entry for saving and switches to the text view.
+// One CDispText exists per run of the program, created with the window ("DISPTEXTCLASSNAME")
+// and kept in AppState::dispText; the window is AppState::hwndText. The CDispText owns its
+// paragraphs, its style cache (paragraphs refer to its styles) and the off-screen bitmap that
+// every paint draws into. Everything here runs on the user-interface thread.
 #pragma once
 
 #include <platform.h>
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "textview/text_paragraph.h"
+#include "textview/text_style.h"
 
 class CDict;
 
 class CDispText {
   public:
+    static constexpr int32_t kScrollBarWidth = 12;
+    static constexpr int32_t kLineStep = 10;
+    static constexpr int32_t kPageMargin = 20;      // a page step is viewHeight - 20
+    static constexpr int32_t kFirstPageMargin = 5;  // the page Relayout sets: viewHeight - 5
+    static constexpr int32_t kScrollPastEnd = 20;
+
+    std::vector<std::unique_ptr<CTextParagraph>> paragraphs;
+    std::vector<std::unique_ptr<CTextStyle>> styles;  // no two Equals each other
+    uint8_t dragging = 0;
+    POINT anchor{};  // where the stylus went down, in document pixels
+    POINT selStart{};
+    POINT selEnd{};
+    HDC memoryDC = nullptr;
+    HBITMAP memoryBitmap = nullptr;
+    HBRUSH backgroundBrush = nullptr;
+    HMENU popupMenu = nullptr;
+    int32_t scrollY = 0;
+    int32_t docHeight = 0;
+    int32_t layoutWidth = 0;
+    int32_t viewHeight = 0;
+    int32_t viewWidth = 0;
+
     CDispText() = default;
+    // Frees the off-screen bitmap, its device context, the brush and the menu.
+    ~CDispText();
+    CDispText(const CDispText&) = delete;
+    CDispText& operator=(const CDispText&) = delete;
+
+    // ---- The document (disp_document.cpp) ----
+    // Drops every paragraph and style and the selection; scroll position and sizes stay until
+    // the next Relayout.
+    void Clear();
+    // Appends `text` as paragraphs split at each CR (one LF right after a CR is dropped); the
+    // CRs are overwritten in place. No or empty text adds one empty paragraph when `newLine`
+    // is set, nothing otherwise. Every paragraph after the first starts a new line.
+    void AddText(bool newLine, const CTextStyle& style, WCHAR* text);
+    // Converts zero-terminated GBK `text` (may be none) and adds it as AddText does; a text
+    // that cannot be converted adds nothing.
+    void AddGbkText(bool newLine, const CTextStyle& style, const char* text);
+    void AddSeparator();
+    // One text paragraph in the cached copy of `style`; `text` may be none.
+    void AddParagraph(bool newLine, const CTextStyle& style, const WCHAR* text);
+    // The cache's style that Equals `style`, or a new copy of it added to the cache. The
+    // caller keeps `style`.
+    CTextStyle* FindOrAddStyle(const CTextStyle& style);
+
+    // ---- Layout, painting and scrolling (disp_view.cpp) ----
+    // Lays the document out for the window's client size (12 pixels narrower when it is taller
+    // than the window) and scrolls to the top.
+    void Relayout(HWND window);
+    // Paints the visible part through the off-screen bitmap.
+    void Paint(HWND window);
+    // A vertical scroll request (WM_VSCROLL's code and 16-bit thumb position).
+    void Scroll(HWND window, int code, int position);
+
+    // ---- Selection and copying (disp_selection.cpp) ----
+    void OnStylusDown(int x, int y);
+    void OnStylusMove(int x, int y);
+    void OnStylusUp();
+    void SelectAll();
+    // Puts the selected text on the clipboard as CF_UNICODETEXT (an empty string when nothing
+    // is selected) and repaints.
+    void CopySelection();
+    void CollectSelectedText(std::u16string& out);
+    // selStart = the point that comes first (smaller y, then smaller x), selEnd the other.
+    void OrderPoints(POINT a, POINT b);
+
+  private:
+    // Creates the off-screen device context, bitmap and brush once.
+    void MakeOffscreen(HDC compatible);
+    void SetVerticalScroll(HWND window, int32_t page);
 };
 
-// Registers "DISPTEXTCLASSNAME" and creates the window below the search bar; returns it.
+// The window procedure of "DISPTEXTCLASSNAME".
+LRESULT TextWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Registers "DISPTEXTCLASSNAME" and creates the window below the search bar, whose creation
+// makes AppState::dispText with the start-up page. Returns the window (NULL on failure).
 HWND CreateTextWindow();
 
-// Shows an entry of `dict` and switches to view 1.
+// Shows an entry of `dict` from its top, records its title, text and dictionary name in
+// AppState for saving, and switches to view 1.
 void ShowEntry(CDict* dict, int32_t titleOffset, int32_t contentOffset);
