@@ -44,7 +44,9 @@ BackendEvent Event(BackendEvent::Kind kind, int x = 0, int y = 0) {
 
 // Programs under test must not see the windows of other processes (other tests running at
 // the same time would answer their single-instance look-ups): the process gets a private
-// instance folder of its own, removed when it ends.
+// instance folder of its own, removed when it ends. Nor do they see the user's own settings
+// and dictionaries: the user's configuration and data folders point into it too (and hold
+// nothing unless a test puts something there).
 void IsolateInstances() {
     static bool done = [] {
         std::string run = MakeTempDir();
@@ -52,6 +54,8 @@ void IsolateInstances() {
             return false;
         static std::string kept = run;
         setenv("XDG_RUNTIME_DIR", kept.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (kept + "/config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (kept + "/data").c_str(), 1);
         std::atexit([] {
             std::error_code ignored;
             std::filesystem::remove_all(kept, ignored);
@@ -132,7 +136,8 @@ bool Program::Start(EntryPoint entry, const std::u16string& commandLine) {
     InstallShell();  // the taskbar strip, as the layer's main sets it up
     SelectBackend(&kHeadlessBackend);
     ExcludeCallingThreadFromIdle();
-    SetModulePathOverride(DevicePathFromHost(Path("program")));
+    const std::string program = programPath_.empty() ? Path("program") : programPath_;
+    SetModulePathOverride(DevicePathFromHost(program));
     running_ = true;
     thread_ = std::thread([outcome = outcome_, entry, commandLine] {
         std::u16string line = commandLine;

@@ -40,6 +40,10 @@ class Program {
     // Starts `entry` with the command line and SW_SHOW, and waits until it is idle. The
     // program's own path is the program directory's "program".
     bool Start(EntryPoint entry, const std::u16string& commandLine = u"");
+    // Makes the next Start run the program as if its binary were `hostPath` (an absolute host
+    // path), so that its directory is that file's folder instead of the temporary one; for
+    // running the program's code on an installed copy.
+    void SetProgramPath(const std::string& hostPath) { programPath_ = hostPath; }
 
     // Waits (in real time, at most `timeoutMs`) until the program is idle or has finished.
     bool WaitIdle(int timeoutMs = 10000);
@@ -107,6 +111,7 @@ class Program {
     bool Deliver(const BackendEvent& event);
 
     std::string dir_;
+    std::string programPath_;
     std::thread thread_;
     std::atomic<bool> running_{false};
     // Shared with the program's thread, which may outlive this object when a program never
