@@ -44,6 +44,11 @@ class Program {
     // path), so that its directory is that file's folder instead of the temporary one; for
     // running the program's code on an installed copy.
     void SetProgramPath(const std::string& hostPath) { programPath_ = hostPath; }
+    // Makes the next Start leave XDG_CONFIG_HOME and XDG_DATA_HOME as the process has them,
+    // for a program that should find the user's own settings and dictionaries; otherwise
+    // they point into a private folder of the process. Only for a process whose earlier
+    // programs (if any) kept them too.
+    void KeepUserFolders() { keepUserFolders_ = true; }
 
     // Waits (in real time, at most `timeoutMs`) until the program is idle or has finished.
     bool WaitIdle(int timeoutMs = 10000);
@@ -112,6 +117,7 @@ class Program {
 
     std::string dir_;
     std::string programPath_;
+    bool keepUserFolders_ = false;
     std::thread thread_;
     std::atomic<bool> running_{false};
     // Shared with the program's thread, which may outlive this object when a program never
