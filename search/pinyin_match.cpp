@@ -84,32 +84,38 @@ constexpr char kMiddleDot = '.';  // the letter value of "·", which is punctuat
 // The GBK forms, found through the device's own conversion.
 const std::vector<WideLetter>& WideLetters() {
     static const std::vector<WideLetter> table = [] {
-        struct Source {
-            char16_t unit;
-            char letter;
-            int tone;
-        };
-        static const Source sources[] = {
-            {u'ā', 'a', 1}, {u'á', 'a', 2}, {u'ǎ', 'a', 3},        {u'à', 'a', 4}, {u'ē', 'e', 1},
-            {u'é', 'e', 2}, {u'ě', 'e', 3}, {u'è', 'e', 4},        {u'ī', 'i', 1}, {u'í', 'i', 2},
-            {u'ǐ', 'i', 3}, {u'ì', 'i', 4}, {u'ō', 'o', 1},        {u'ó', 'o', 2}, {u'ǒ', 'o', 3},
-            {u'ò', 'o', 4}, {u'ū', 'u', 1}, {u'ú', 'u', 2},        {u'ǔ', 'u', 3}, {u'ù', 'u', 4},
-            {u'ǖ', 'v', 1}, {u'ǘ', 'v', 2}, {u'ǚ', 'v', 3},        {u'ǜ', 'v', 4}, {u'ü', 'v', 0},
-            {u'ê', 'e', 0}, {u'ḿ', 'm', 2}, {u'ń', 'n', 2},        {u'ň', 'n', 3}, {u'ǹ', 'n', 4},
-            {u'ɑ', 'a', 0}, {u'ɡ', 'g', 0}, {u'·', kMiddleDot, 0},
-        };
         std::vector<WideLetter> found;
-        for (const Source& source : sources) {
+        auto add = [&found](char16_t unit, char letter, int tone) {
             char bytes[4] = {};
             BOOL usedDefault = FALSE;
-            int length =
-                WideCharToMultiByte(CP_GBK, 0, &source.unit, 1, bytes, 4, nullptr, &usedDefault);
+            int length = WideCharToMultiByte(CP_GBK, 0, &unit, 1, bytes, 4, nullptr, &usedDefault);
             if (length != 2 || usedDefault)
-                continue;
+                return;
             found.push_back({static_cast<uint16_t>((static_cast<uint8_t>(bytes[0]) << 8) |
                                                    static_cast<uint8_t>(bytes[1])),
-                             source.letter, source.tone});
+                             letter, tone});
+        };
+        // Tones 1 to 4 of each letter; the plain letter where there is no marked form.
+        struct Marked {
+            const char16_t* forms;
+            char letter;
+        };
+        static const Marked marked[] = {
+            {u"āáǎà", 'a'}, {u"ēéěè", 'e'}, {u"īíǐì", 'i'},      {u"ōóǒò", 'o'},
+            {u"ūúǔù", 'u'}, {u"ǖǘǚǜ", 'v'}, {u"m\u1E3Fmm", 'm'}, {u"nńňǹ", 'n'},
+        };
+        for (const Marked& vowel : marked) {
+            for (int tone = 1; tone <= 4; ++tone) {
+                if (vowel.forms[tone - 1] != static_cast<char16_t>(vowel.letter))
+                    add(vowel.forms[tone - 1], vowel.letter, tone);
+            }
         }
+        // Letters without a tone: ü, ê (read as e), and the pinyin forms of a and g.
+        add(u'ü', 'v', 0);
+        add(u'ê', 'e', 0);
+        add(u'\u0251', 'a', 0);
+        add(u'\u0261', 'g', 0);
+        add(u'·', kMiddleDot, 0);
         return found;
     }();
     return table;
