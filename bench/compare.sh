@@ -84,3 +84,30 @@ else
   echo "CC-CEDICT sample absent below $samples (scripts/make-samples.sh makes it); skipped"
 fi
 echo "memmem counts occurrences, grep -c counts matching lines; our hits count entries."
+
+# Pinyin look-up beside an exact search, as whole processes (start, catalogue, walk, output)
+# timed by hyperfine, on the CC-CEDICT sample alone: the pinyin look-up is typed against, so
+# it should stay within 3 times the exact search's time.
+dict_tool="$builddir/bin/quelvar-dict"
+if [ ! -f "$cedict/cedict.ini" ]; then
+  echo "pinyin look-up: CC-CEDICT sample absent; skipped"
+elif ! command -v hyperfine >/dev/null 2>&1; then
+  echo "pinyin look-up: hyperfine is missing; skipped"
+else
+  echo "Pinyin look-up, whole process, CC-CEDICT sample (hyperfine, mean of 30 runs)"
+  pinyin_csv="$(mktemp)"
+  pinyin_log="$(mktemp)"
+  # hyperfine's warnings about outliers go to its log, shown only when it fails.
+  if ! hyperfine -N --output=pipe --warmup 3 --runs 30 --export-csv "$pinyin_csv" \
+    "$dict_tool search --exact 中国 $cedict" \
+    "$dict_tool search --pinyin zhongguo $cedict" \
+    "$dict_tool search --pinyin zhong1guo $cedict" \
+    "$dict_tool search --pinyin lv4 $cedict" >/dev/null 2>"$pinyin_log"; then
+    cat "$pinyin_log" >&2
+  fi
+  awk -F, 'NR == 2 { base = $2 }
+           NR > 1 { sub(/^.*search /, "", $1); sub(/ [^ ]*$/, "", $1);
+                    printf "  %-24s %8.2f ms   ratio to the exact search %.2f\n", $1, $2 * 1000,
+                           $2 / base }' "$pinyin_csv"
+  rm -f "$pinyin_csv" "$pinyin_log"
+fi

@@ -4,6 +4,7 @@
 
 #include "config/file_dir.h"
 #include "config/ini_file.h"
+#include "config/user_folders.h"
 
 CAppConfig* g_appConfig = nullptr;
 
@@ -18,13 +19,20 @@ void InitAppConfig() {
     GetModuleFileNameW(nullptr, path, kModulePathSize);
     std::u16string dir = GetFileDir(path);
     g_appConfig = new CAppConfig;
-    g_appConfig->IniPath = dir + u"Tobrim.ini";
+    SettingsLocation location = LocateSettings(dir);
+    g_appConfig->IniPath = location.iniPath;
+    g_appConfig->IniDefaultsPath = location.defaultsPath;
     g_appConfig->Load();
+}
+
+void CAppConfig::OpenIni(CIniFile& ini) const {
+    ini.SetFileName(IniPath);
+    if (!IniDefaultsPath.empty()) ini.SetDefaultsFile(IniDefaultsPath);
 }
 
 void CAppConfig::Load() {
     CIniFile ini;
-    ini.SetFileName(IniPath);
+    OpenIni(ini);
     SearchType = ini.GetInt(kMain, "SearchType", SearchType);
     FontName = ini.GetString(kMain, "FontName", FontName);
     FontSize = ini.GetInt(kMain, "FontSize", FontSize);
@@ -44,7 +52,7 @@ void CAppConfig::Load() {
 
 void CAppConfig::Save() {
     CIniFile ini;
-    ini.SetFileName(IniPath);
+    OpenIni(ini);
     ini.SetInt(kMain, "SearchType", SearchType);
     ini.SetString(kMain, "FontName", FontName);
     ini.SetInt(kMain, "FontSize", FontSize);

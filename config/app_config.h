@@ -1,10 +1,13 @@
-// The user's settings, kept in Tobrim.ini in the program's directory. One object per run,
+// The user's settings, kept in Tobrim.ini in the program's directory (or, when the program
+// cannot write there, in the user's own folder: see LocateSettings). One object per run,
 // reached through g_appConfig from InitAppConfig until the end of the message loop; it is
 // used on the user-interface thread only. Each member bears the name of its .ini key.
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+class CIniFile;
 
 class CAppConfig {
 public:
@@ -24,6 +27,14 @@ public:
     bool Append = false;
     std::u16string FileName;
     std::u16string IniPath;
+    // The program directory's Tobrim.ini when IniPath is the user's own file (it gives the
+    // first defaults until that file exists); empty when IniPath lies in the program's
+    // directory.
+    std::u16string IniDefaultsPath;
+
+    // Sets `ini` to the settings file, with its defaults. Every reader and writer of
+    // Tobrim.ini (the settings, the search history) opens it this way.
+    void OpenIni(CIniFile& ini) const;
 
     // Fills every member from IniPath, keeping the default of each missing or empty key.
     // Writes nothing.
@@ -34,6 +45,6 @@ public:
 
 extern CAppConfig* g_appConfig;
 
-// Creates the settings object for Tobrim.ini in the program's directory, stores it in
-// g_appConfig and loads it. The caller deletes it after the message loop.
+// Creates the settings object for the Tobrim.ini of the program's directory (LocateSettings),
+// stores it in g_appConfig and loads it. The caller deletes it after the message loop.
 void InitAppConfig();

@@ -7,6 +7,8 @@
 #include <climits>
 #include <cstdio>
 
+#include "config/user_folders.h"
+
 namespace {
 
 enum class LineClass { Comment, Header, Key };
@@ -106,11 +108,22 @@ std::u16string CIniFile::PathToOpen() const {
     return path;
 }
 
+void CIniFile::SetDefaultsFile(const std::u16string& defaultsPath) {
+    defaultsPath_ = defaultsPath;
+}
+
 void CIniFile::Load() {
     Lines.clear();
     Loaded = true;
     if (FilePath.empty()) return;
-    std::string text = ReadAllText(PathToOpen());
+    std::u16string path = PathToOpen();
+    // Only a file that is not there at all gives way to the defaults: an unreadable one reads
+    // as empty, as it always does.
+    if (!defaultsPath_.empty() && GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES &&
+        (GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND)) {
+        path = defaultsPath_;
+    }
+    std::string text = ReadAllText(path);
     // Each line is one piece up to its line break. A line longer than the stored form's
     // limit is kept whole rather than split, so a rewrite never breaks it in two.
     size_t start = 0;
@@ -180,6 +193,10 @@ void CIniFile::Save() {
         content += "\r\n";
     }
     std::u16string target = PathToOpen();
+    if (!defaultsPath_.empty()) {
+        size_t slash = target.find_last_of(u'\\');
+        if (slash != std::u16string::npos) CreateFolders(target.substr(0, slash));
+    }
 
     // An existing file must be writable, else it is left alone: a rename would replace it
     // anyway. Opening it for writing changes nothing in it.

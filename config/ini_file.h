@@ -24,6 +24,11 @@ public:
     // the UTF-16 path given here, so a folder named in any script keeps its settings.
     void SetFileName(const std::u16string& path);
 
+    // Makes the file the user's own copy of `defaultsPath`: while the file does not exist,
+    // the document is read from `defaultsPath` instead, so the first Save writes those lines
+    // (with the changes) to the file; and Save creates the file's missing folders.
+    void SetDefaultsFile(const std::u16string& defaultsPath);
+
     void Load();
     void Save();
 
@@ -58,4 +63,5 @@ private:
 
     std::u16string widePath_;
     bool filePathExact_ = true;
+    std::u16string defaultsPath_;
 };

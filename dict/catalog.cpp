@@ -2,6 +2,7 @@
 
 #include "config/file_dir.h"
 #include "config/ini_file.h"
+#include "config/user_folders.h"
 
 namespace {
 constexpr DWORD kModulePathSize = 512;
@@ -18,6 +19,10 @@ std::unique_ptr<CDictCatalog> StartCatalog(HMENU dictMenu) {
     GetModuleFileNameW(nullptr, path, kModulePathSize);
     auto catalog = std::make_unique<CDictCatalog>(dictMenu);
     catalog->Scan(GetFileDir(path));
+    // The user's own dictionaries come next, numbered on, so that a user of an installed
+    // program adds dictionaries without writing its folder.
+    std::u16string user = UserDictionaryFolder();
+    if (!user.empty()) catalog->Scan(user);
     return catalog;
 }
 

@@ -1,4 +1,5 @@
-// The catalogue of every dictionary installed below the program's directory.
+// The catalogue of every dictionary installed below the program's directory, and below the
+// user's own dictionary folder.
 //
 // Built once on the user-interface thread; afterwards `dicts` never changes, so the search
 // worker walks it without a lock. The catalogue owns its dictionaries. It lists them in the
@@ -64,6 +65,7 @@ private:
 // The part of a descriptor's NAME after its last "|", or the whole text without one.
 std::u16string DisplayNameOf(const std::u16string& text);
 
-// Builds the catalogue of the program's own directory, listing it in `dictMenu` (may be none),
-// and opens the selected dictionaries.
+// Builds the catalogue of the program's own directory and then of the user's dictionary
+// folder (UserDictionaryFolder), listing it in `dictMenu` (may be none), and opens the
+// selected dictionaries.
 std::unique_ptr<CDictCatalog> StartCatalog(HMENU dictMenu);

@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev zlib1g-dev
   fonts-arphic-uming fonts-wqy-microhei
   xvfb xauth xdotool xclip imagemagick
+  desktop-file-utils man-db
   clang libclang-rt-14-dev
 )
 missing=()

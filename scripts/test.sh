@@ -7,14 +7,16 @@ cd "$(dirname "$0")/.."
 
 scripts/build.sh
 jobs=$(nproc)
+# The sanitizer builds read the sample dictionaries that build/ has made.
+samples="$PWD/build/bin/dicts"
 
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=address \
-  -DQV_WERROR=ON -DQV_BUILD_BENCH=OFF >/dev/null
+  -DQV_WERROR=ON -DQV_BUILD_BENCH=OFF -DQV_SAMPLES_DIR="$samples" >/dev/null
 cmake --build build/asan
 (cd build/asan && ctest --output-on-failure -j "$jobs")
 
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=thread \
-  -DQV_WERROR=ON -DQV_BUILD_BENCH=OFF >/dev/null
+  -DQV_WERROR=ON -DQV_BUILD_BENCH=OFF -DQV_SAMPLES_DIR="$samples" >/dev/null
 cmake --build build/tsan
 (cd build/tsan && ctest --output-on-failure -j "$jobs" -L threaded)
 

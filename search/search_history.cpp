@@ -36,7 +36,7 @@ int ItemCount(HWND box) {
 
 void LoadHistory(const CAppConfig& config, HWND searchBox) {
     CIniFile ini;
-    ini.SetFileName(config.IniPath);
+    config.OpenIni(ini);
     for (int i = 0; i < config.HistoryNum; ++i) {
         std::u16string text = ini.GetString(kSection, Key(i), kNoItem);
         if (text == kNoItem)
@@ -62,7 +62,7 @@ void AddToHistory(const WCHAR* text) {
 
 void SaveHistory(const CAppConfig& config, HWND searchBox) {
     CIniFile ini;
-    ini.SetFileName(config.IniPath);
+    config.OpenIni(ini);
     for (int i = 0, n = ItemCount(searchBox); i < n; ++i)
         ini.SetString(kSection, Key(i), ItemText(searchBox, i));
     ini.Save();

@@ -262,6 +262,21 @@ BOOL DeleteFileW(LPCWSTR path) {
     return TRUE;
 }
 
+BOOL CreateDirectoryW(LPCWSTR path, LPSECURITY_ATTRIBUTES security) {
+    (void)security;
+    std::string host = HostPathFromDevice(path ? path : u"");
+    if (mkdir(host.c_str(), 0777) != 0) {
+        if (errno == EEXIST)
+            SetLastError(ERROR_ALREADY_EXISTS);
+        else if (errno == ENOENT)
+            SetLastError(ERROR_PATH_NOT_FOUND);
+        else
+            SetLastErrorFromErrno(errno);
+        return FALSE;
+    }
+    return TRUE;
+}
+
 DWORD GetFileAttributesW(LPCWSTR path) {
     std::string host = HostPathFromDevice(path ? path : u"");
     struct stat info;

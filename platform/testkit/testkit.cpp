@@ -44,18 +44,34 @@ BackendEvent Event(BackendEvent::Kind kind, int x = 0, int y = 0) {
 
 // Programs under test must not see the windows of other processes (other tests running at
 // the same time would answer their single-instance look-ups): the process gets a private
-// instance folder of its own, removed when it ends.
-void IsolateInstances() {
-    static bool done = [] {
-        std::string run = MakeTempDir();
-        if (run.empty())
-            return false;
-        static std::string kept = run;
-        setenv("XDG_RUNTIME_DIR", kept.c_str(), 1);
+// instance folder of its own, removed when it ends. The folder is returned (empty when it
+// could not be made).
+const std::string& IsolateInstances() {
+    // Never destroyed: the clean-up at exit still reads it.
+    static const std::string* kept = [] {
+        auto* run = new std::string(MakeTempDir());
+        if (run->empty())
+            return run;
+        setenv("XDG_RUNTIME_DIR", run->c_str(), 1);
         std::atexit([] {
             std::error_code ignored;
-            std::filesystem::remove_all(kept, ignored);
+            std::filesystem::remove_all(IsolateInstances(), ignored);
         });
+        return run;
+    }();
+    return *kept;
+}
+
+// Nor do they see the user's own settings and dictionaries: the user's configuration and
+// data folders point into the private folder too, where nothing is unless a test puts it
+// there.
+void IsolateUserFolders() {
+    static const bool done = [] {
+        const std::string& run = IsolateInstances();
+        if (run.empty())
+            return false;
+        setenv("XDG_CONFIG_HOME", (run + "/config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (run + "/data").c_str(), 1);
         return true;
     }();
     (void)done;
@@ -142,10 +158,13 @@ bool Program::Start(EntryPoint entry, const std::u16string& commandLine) {
     if (!entry || running_.load() || dir_.empty())
         return false;
     IsolateInstances();
+    if (!keepUserFolders_)
+        IsolateUserFolders();
     InstallShell();  // the taskbar strip, as the layer's main sets it up
     SelectBackend(&kHeadlessBackend);
     ExcludeCallingThreadFromIdle();
-    SetModulePathOverride(DevicePathFromHost(Path("program")));
+    const std::string program = programPath_.empty() ? Path("program") : programPath_;
+    SetModulePathOverride(DevicePathFromHost(program));
     running_ = true;
     thread_ = std::thread([outcome = outcome_, entry, commandLine] {
         std::u16string line = commandLine;

@@ -40,6 +40,15 @@ class Program {
     // Starts `entry` with the command line and SW_SHOW, and waits until it is idle. The
     // program's own path is the program directory's "program".
     bool Start(EntryPoint entry, const std::u16string& commandLine = u"");
+    // Makes the next Start run the program as if its binary were `hostPath` (an absolute host
+    // path), so that its directory is that file's folder instead of the temporary one; for
+    // running the program's code on an installed copy.
+    void SetProgramPath(const std::string& hostPath) { programPath_ = hostPath; }
+    // Makes the next Start leave XDG_CONFIG_HOME and XDG_DATA_HOME as the process has them,
+    // for a program that should find the user's own settings and dictionaries; otherwise
+    // they point into a private folder of the process. Only for a process whose earlier
+    // programs (if any) kept them too.
+    void KeepUserFolders() { keepUserFolders_ = true; }
 
     // Waits (in real time, at most `timeoutMs`) until the program is idle or has finished.
     bool WaitIdle(int timeoutMs = 10000);
@@ -110,6 +119,8 @@ class Program {
     bool Deliver(const BackendEvent& event);
 
     std::string dir_;
+    std::string programPath_;
+    bool keepUserFolders_ = false;
     std::thread thread_;
     std::atomic<bool> running_{false};
     // Shared with the program's thread, which may outlive this object when a program never

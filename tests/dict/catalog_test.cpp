@@ -140,6 +140,7 @@ TEST(Catalog, MenusToggleAndTheSearchRule) {
 TEST(Catalog, StartCatalogScansTheProgramsOwnDirectory) {
     TempDir dir;
     WriteDictionary(dir.Host("dicts/one"), "one.ini", "One");
+    qvtest::ScopedVariable data("XDG_DATA_HOME", dir.Host("no-user-data"));
     qv::SetModulePathOverride(dir.device() + u"quelvar");
     auto catalog = StartCatalog(nullptr);
     qv::SetModulePathOverride(u"");
@@ -147,6 +148,32 @@ TEST(Catalog, StartCatalogScansTheProgramsOwnDirectory) {
     EXPECT_TRUE(catalog->dicts[0]->opened);
     catalog->ToggleDict(0);  // no menu: only the dictionary changes
     EXPECT_FALSE(catalog->dicts[0]->opened);
+}
+
+TEST(Catalog, UsersOwnDictionariesComeAfterThoseOfTheProgram) {
+    TempDir dir;
+    WriteDictionary(dir.Host("program/dicts/b"), "b.ini", "Sample B");
+    WriteDictionary(dir.Host("program/dicts/a"), "a.ini", "Sample A");
+    WriteDictionary(dir.Host("data/quelvar/dicts/mine"), "mine.ini", "Mine", "0");
+    WriteDictionary(dir.Host("data/quelvar/dicts"), "top.ini", "Top");
+    qvtest::ScopedVariable data("XDG_DATA_HOME", dir.Host("data"));
+    qv::SetModulePathOverride(dir.Device("program/quelvar"));
+    auto catalog = StartCatalog(nullptr);
+    qv::SetModulePathOverride(u"");
+    EXPECT_EQ(Names(*catalog),
+              (std::vector<std::u16string>{u"Sample A", u"Sample B", u"Top", u"Mine"}));
+    EXPECT_EQ(catalog->dicts[3]->id, 3);
+    EXPECT_FALSE(catalog->dicts[3]->opened);  // its descriptor says not selected
+    EXPECT_EQ(catalog->dicts[2]->dirPath, dir.Device("data/quelvar/dicts/"));
+
+    // A user folder that lies below the program's directory is not listed twice.
+    qvtest::ScopedVariable inside("XDG_DATA_HOME", dir.Host("program/dicts"));
+    WriteDictionary(dir.Host("program/dicts/quelvar/dicts"), "in.ini", "Inside");
+    qv::SetModulePathOverride(dir.Device("program/quelvar"));
+    catalog = StartCatalog(nullptr);
+    qv::SetModulePathOverride(u"");
+    EXPECT_EQ(Names(*catalog),
+              (std::vector<std::u16string>{u"Sample A", u"Sample B", u"Inside"}));
 }
 
 TEST(Catalog, DisplayNameOf) {

@@ -43,6 +43,27 @@ TEST(Files, DispositionsAndTheirErrors) {
     EXPECT_EQ(qvtest::ReadFile(dir.Host("old.txt")), "");  // CREATE_ALWAYS emptied it
 }
 
+TEST(Files, CreateDirectoryMakesOneFolder) {
+    TempDir dir;
+    qvtest::WriteFile(dir.Host("file"), "x");
+    ASSERT_TRUE(CreateDirectoryW(dir.Device("new").c_str(), nullptr));
+    EXPECT_EQ(GetFileAttributesW(dir.Device("new").c_str()) & FILE_ATTRIBUTE_DIRECTORY,
+              FILE_ATTRIBUTE_DIRECTORY);
+    struct Case {
+        const char* name;
+        std::string path;
+        DWORD error;
+    } cases[] = {
+        {"an existing folder", "new", ERROR_ALREADY_EXISTS},
+        {"an existing file", "file", ERROR_ALREADY_EXISTS},
+        {"a missing parent", "missing/child", ERROR_PATH_NOT_FOUND},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(CreateDirectoryW(dir.Device(c.path).c_str(), nullptr)) << c.name;
+        EXPECT_EQ(GetLastError(), c.error) << c.name;
+    }
+}
+
 TEST(Files, ReadWriteSeekAndSlashes) {
     TempDir dir;
     // Device paths take "/" as a separator too.

@@ -57,6 +57,22 @@ std::string ReadFile(const std::string& hostPath) {
 
 void MakeDir(const std::string& hostPath) { std::filesystem::create_directories(hostPath); }
 
+ScopedVariable::ScopedVariable(const char* name, const std::optional<std::string>& value)
+    : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value)
+        setenv(name, value->c_str(), 1);
+    else
+        unsetenv(name);
+}
+
+ScopedVariable::~ScopedVariable() {
+    if (old_)
+        setenv(name_, old_->c_str(), 1);
+    else
+        unsetenv(name_);
+}
+
 std::string Gbk(std::u16string_view text) {
     if (text.empty()) return {};
     int bytes = WideCharToMultiByte(CP_GBK, 0, text.data(), static_cast<int>(text.size()), nullptr,

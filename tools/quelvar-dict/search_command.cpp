@@ -7,6 +7,7 @@
 #include "dict/catalog.h"
 #include "search/search_walk.h"
 #include "tools/quelvar-dict/commands.h"
+#include "tools/quelvar-dict/pinyin_search.h"
 #include "tools/quelvar-dict/text_output.h"
 
 namespace {
@@ -16,7 +17,8 @@ constexpr size_t kPatternBytes = 512;      // the GBK pattern with its terminato
 
 int Usage() {
     fputs("usage: quelvar-dict search [--exact|--contains] [--full-text] [--show] PATTERN "
-          "DIRECTORY\n", stderr);
+          "DIRECTORY\n"
+          "       quelvar-dict search --pinyin [--show] PINYIN DIRECTORY\n", stderr);
     return 2;
 }
 
@@ -24,7 +26,7 @@ int Usage() {
 
 int RunSearch(int argc, char** argv) {
     int searchType = kSearchBegins;
-    bool fullText = false, show = false;
+    bool fullText = false, show = false, pinyin = false;
     int i = 0;
     for (; i < argc && argv[i][0] == '-' && argv[i][1] == '-'; ++i) {
         if (!strcmp(argv[i], "--exact")) {
@@ -35,12 +37,22 @@ int RunSearch(int argc, char** argv) {
             fullText = true;
         } else if (!strcmp(argv[i], "--show")) {
             show = true;
+        } else if (!strcmp(argv[i], "--pinyin")) {
+            pinyin = true;
         } else {
             fprintf(stderr, "quelvar-dict: unknown option %s\n", argv[i]);
             return Usage();
         }
     }
     if (argc - i != 2) return Usage();
+    if (pinyin) {
+        if (searchType != kSearchBegins || fullText) {
+            fputs("quelvar-dict: --pinyin searches the pinyin alone; it takes no search mode\n",
+                  stderr);
+            return 2;
+        }
+        return RunPinyinSearch(argv[i], argv[i + 1], show);
+    }
     std::u16string text = FromUtf8(argv[i]);
     if (text.empty()) {
         fputs("quelvar-dict: the search pattern is empty\n", stderr);

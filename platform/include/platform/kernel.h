@@ -90,6 +90,12 @@ BOOL CloseHandle(HANDLE handle);
 
 BOOL DeleteFileW(LPCWSTR path);
 
+// Creates one folder (its parent must exist), with the host's default permissions for a new
+// folder (the umask applies). FALSE with ERROR_ALREADY_EXISTS when something of that name
+// exists, ERROR_PATH_NOT_FOUND when the parent folder does not, ERROR_ACCESS_DENIED when it
+// takes no new entry. `security` must be NULL.
+BOOL CreateDirectoryW(LPCWSTR path, LPSECURITY_ATTRIBUTES security);
+
 // Returns the attributes of a file or directory, or INVALID_FILE_ATTRIBUTES.
 #define INVALID_FILE_ATTRIBUTES ((DWORD)-1)
 DWORD GetFileAttributesW(LPCWSTR path);
