@@ -21,11 +21,13 @@ const WCHAR kGuideStart[] =
     u"一个：再次启动时，已经打开的窗口会回到前面。\r"
     u"辞典\r"
     u"每部辞典是一个文件夹，内有一个 .ini 描述文件和三个数据文件（索引、标题、正文）。把它复制到"
-    u"程序所在文件夹下的任何位置（例如 dicts/ 中），下次启动时程序就会找到它。命令 quelvar-dict "
-    u"build 可以把 CC-CEDICT 文本或“标题<TAB>正文”的列表做成辞典。\r"
+    u"程序所在文件夹下的任何位置（例如 dicts/ 中），或者复制到自己的 ~/.local/share/quelvar/dicts/ "
+    u"中，下次启动时程序就会找到它。命令 quelvar-dict build 可以把 CC-CEDICT 文本、StarDict 辞典"
+    u"或“标题<TAB>正文”的列表做成辞典。\r"
     u"设置文件\r"
-    u"设置和搜索记录保存在程序文件夹中的 Tobrim.ini 里。程序没有运行时，可以用文本编辑器修改它，"
-    u"例如正文的字体 FontName、字号 FontSize 和搜索记录的条数 HistoryNum。";
+    u"设置和搜索记录保存在程序文件夹中的 Tobrim.ini 里；程序文件夹不能写入时（例如安装在系统中），"
+    u"保存在 ~/.config/quelvar/Tobrim.ini 里。程序没有运行时，可以用文本编辑器修改它，例如正文的"
+    u"字体 FontName、字号 FontSize 和搜索记录的条数 HistoryNum。";
 
 const WCHAR kGuideScreen[] =
     u"画面\r"
