@@ -2,36 +2,10 @@
 
 #include <cstring>
 
+#include "search/content_scan.h"
+#include "search/text_tests.h"
+
 namespace {
-
-bool Contains(std::string_view haystack, std::string_view needle) {
-    if (needle.empty()) return true;
-    if (haystack.size() < needle.size()) return false;
-    return memmem(haystack.data(), haystack.size(), needle.data(), needle.size()) != nullptr;
-}
-
-// Whether the zero-terminated string at `start` (ending at its zero byte or at `end`) holds
-// the pattern. Titles and texts are short, so a plain scan that finds the string's end and
-// the pattern in one pass beats finding the end first and then setting up memmem for every
-// entry; a string still going after a few dozen bytes is handed to memmem.
-bool ContainsInPlace(const char* start, const char* end, std::string_view pattern) {
-    if (pattern.empty()) return true;
-    constexpr ptrdiff_t kPlainScan = 64;
-    const char first = pattern[0];
-    const size_t rest = pattern.size() - 1;
-    const char* scanEnd = end - start > kPlainScan ? start + kPlainScan : end;
-    const char* p = start;
-    for (; p < scanEnd && *p; ++p) {
-        // The pattern holds no zero byte, so a comparison that runs past the string's zero
-        // fails there and never reports a match across two strings.
-        if (*p == first && static_cast<size_t>(end - p) > rest && memcmp(p + 1, pattern.data() + 1, rest) == 0)
-            return true;
-    }
-    if (p == end || *p == '\0') return false;
-    const void* zero = memchr(p, 0, static_cast<size_t>(end - p));
-    const char* stop = zero ? static_cast<const char*>(zero) : end;
-    return Contains(std::string_view(p, static_cast<size_t>(stop - p)), pattern);
-}
 
 bool TitleContains(const CDict& dict, int32_t offset, std::string_view pattern) {
     if (!dict.titleView || offset < 0 || static_cast<size_t>(offset) >= dict.titleSize) {
@@ -57,19 +31,6 @@ bool TitleEquals(const CDict& dict, int32_t offset, std::string_view pattern) {
     if (!dict.titleView || offset < 0 || static_cast<size_t>(offset) >= dict.titleSize) return true;
     size_t end = static_cast<size_t>(offset) + pattern.size();
     return end == dict.titleSize || dict.titleView[end] == '\0';
-}
-
-bool ContentContains(CDict& dict, int32_t contentOffset, std::string_view pattern) {
-    thread_local std::string text;
-    if (dict.contentView) {
-        if (contentOffset < 0 || static_cast<size_t>(contentOffset) >= dict.contentSize) {
-            return pattern.empty();
-        }
-        return ContainsInPlace(dict.contentView + contentOffset, dict.contentView + dict.contentSize,
-                               pattern);
-    }
-    dict.ReadContent(contentOffset, text);
-    return Contains(text, pattern);
 }
 
 }  // namespace
@@ -155,6 +116,7 @@ struct Walk {
     const std::atomic<bool>& cancel;
     const WalkPulse& pulse;
     TitleScanner titles;
+    ContentScanner texts;
     int untilPulse = kPulseEntries;
 };
 
@@ -175,8 +137,13 @@ void WalkNode(Walk& walk, const CDictIndex& node) {
         }
         bool matches;
         if (searchType == kSearchContains) {
-            matches = walk.titles.Contains(entry) ||
-                      (fullText && ContentContains(dict, entry.contentOffset, pattern));
+            matches = walk.titles.Contains(entry);
+            if (!matches && fullText) {
+                ContentScanner::Answer text = walk.texts.Contains(entry.contentOffset);
+                if (text == ContentScanner::Answer::kCancelled)
+                    return;  // the entry stays undecided; every level sees the flag next
+                matches = text == ContentScanner::Answer::kYes;
+            }
         } else {
             matches = MatchEntry(dict, entry, pattern, searchType, fullText);
         }
@@ -189,7 +156,8 @@ void WalkNode(Walk& walk, const CDictIndex& node) {
 void SearchIndexNode(CDict& dict, const CDictIndex& node, const HitSink& sink,
                      std::string_view pattern, int searchType, bool fullText,
                      const std::atomic<bool>& cancel, const WalkPulse& pulse) {
-    Walk walk{dict, sink, pattern, searchType, fullText, cancel, pulse, TitleScanner(dict, pattern)};
+    Walk walk{dict,   sink,  pattern, searchType, fullText,
+              cancel, pulse, TitleScanner(dict, pattern), ContentScanner(dict, pattern, cancel)};
     WalkNode(walk, node);
     if (pulse) pulse();
 }
