@@ -2,6 +2,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "dict/catalog.h"
@@ -65,6 +66,14 @@ int RunSearch(int argc, char** argv) {
     size_t patternBytes = wcstombs(pattern, text.c_str(), kPatternBytes - 1);
     pattern[patternBytes] = '\0';
 
+    // A folder that is not there would only look like one without hits.
+    std::error_code error;
+    if (!std::filesystem::is_directory(argv[i + 1], error)) {
+        bool exists = std::filesystem::exists(argv[i + 1], error);
+        fprintf(stderr, "quelvar-dict: %s %s\n", argv[i + 1],
+                exists ? "is not a folder" : "does not exist");
+        return 2;
+    }
     CDictCatalog catalog;
     catalog.Scan(DevicePathFromHostArgument(argv[i + 1]));
 
