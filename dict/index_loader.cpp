@@ -91,6 +91,9 @@ class IndexView {
 // Appends one 17-byte tree record to `node`: an entry, or a group whose child node loads
 // completely before this returns. Records of other kinds are skipped. Returns false once the
 // index's entry budget is used up, so that the caller stops taking records.
+//
+// The node has room reserved for every whole record the file holds, so appending never
+// allocates; the record is built in place.
 bool AddTreeRecord(CDictIndex& node, TreeLoadContext& context, const unsigned char* record) {
     int kind = static_cast<signed char>(record[0]);
     if (kind != 1 && kind != 2)
@@ -100,30 +103,37 @@ bool AddTreeRecord(CDictIndex& node, TreeLoadContext& context, const unsigned ch
     // The record is charged before its child loads, so that a group whose child used up the
     // budget does not take the index past it.
     --context.entryBudget;
-    IndexEntry entry;
-    entry.titleOffset = ReadInt32(record + 1);
-    entry.contentOffset = ReadInt32(record + 9);
-    if (kind == 2 && ReadInt32(record + 5) != -1) {
-        entry.titleLength = ReadInt32(record + 5);
-        entry.extra = static_cast<uint32_t>(ReadInt32(record + 13));
-    } else {
-        // A group record, or an entry record marked -1, which is a group as well.
-        entry.titleLength = -1;
+    const int32_t titleLength = ReadInt32(record + 5);
+    const bool group = kind == 1 || titleLength == -1;  // an entry marked -1 is a group as well
+    std::unique_ptr<CDictIndex> child;
+    if (group) {
         try {
-            entry.child = std::make_unique<CDictIndex>();
+            child = std::make_unique<CDictIndex>();
         } catch (const std::bad_alloc&) {
             ++context.entryBudget;
             return true;
         }
-        if (kind == 1)
-            entry.child->LoadTreeNode(context, ReadInt32(record + 13));
     }
+    IndexEntry* entry;
     try {
-        node.entries.push_back(std::move(entry));
+        entry = &node.entries.emplace_back();
     } catch (const std::bad_alloc&) {
         // The record is skipped; loading goes on with the next one.
         ++context.entryBudget;
+        return true;
     }
+    entry->titleOffset = ReadInt32(record + 1);
+    entry->contentOffset = ReadInt32(record + 9);
+    if (!group) {
+        entry->titleLength = titleLength;
+        entry->extra = static_cast<uint32_t>(ReadInt32(record + 13));
+        return true;
+    }
+    entry->titleLength = -1;
+    entry->child = std::move(child);
+    // Loading the child changes only the child, so `entry` stays where it is.
+    if (kind == 1)
+        entry->child->LoadTreeNode(context, ReadInt32(record + 13));
     return true;
 }
 

@@ -52,30 +52,24 @@ bool MatchEntry(CDict& dict, const IndexEntry& entry, std::string_view pattern, 
 
 namespace {
 
-// Contains-tests of one dictionary's titles during a walk. The titles of a dictionary are
-// mostly visited in the order they lie in the title file, so instead of searching each title
-// on its own, the scanner keeps the first occurrence of the pattern at or after the titles
-// seen so far, found by memmem over the file itself, and moves it on only when a title starts
-// past it. Those scans never overlap, so a whole walk reads the file about once. A title
-// matches exactly when that first occurrence at or after its start ends before the title
-// does. A title that starts behind the scanned part is tested on its own.
+// Title tests of one dictionary during a walk. The titles of a dictionary are mostly visited
+// in the order they lie in the title file, so instead of testing each title on its own, the
+// scanner keeps the first occurrence of the pattern at or after the titles seen so far, found
+// by memmem over the file itself, and moves it on only when a title starts past it. Those
+// scans never overlap, so a whole walk reads the file about once. A title contains the pattern
+// exactly when that first occurrence at or after its start ends before the title does; it
+// begins with the pattern when that occurrence is at its start, and equals it when a zero
+// byte (or the end of the file) follows as well. A title that starts behind the scanned part,
+// or outside the file, is tested on its own.
 class TitleScanner {
 public:
     TitleScanner(const CDict& dict, std::string_view pattern) : dict_(dict), pattern_(pattern) {}
 
     bool Contains(const IndexEntry& entry) {
         const int32_t offset = entry.titleOffset;
-        if (pattern_.empty() || !dict_.titleView || offset < 0 ||
-            static_cast<size_t>(offset) >= dict_.titleSize) {
+        if (!InFile(offset) || !ScanTo(static_cast<size_t>(offset)))
             return TitleContains(dict_, offset, pattern_);
-        }
         const size_t start = static_cast<size_t>(offset);
-        if (scanned_ && start < base_) return TitleContains(dict_, offset, pattern_);
-        if (!scanned_ || (next_ != kNone && next_ < start)) {
-            base_ = start;
-            next_ = FindFrom(start);
-            scanned_ = true;
-        }
         if (next_ == kNone) return false;  // no occurrence at or after `base_` <= start
         const size_t end = next_ + pattern_.size();
         // The record's length, when a zero byte stands where it says the title ends, bounds
@@ -90,8 +84,41 @@ public:
         return memchr(dict_.titleView + start, 0, end - start) == nullptr;
     }
 
+    bool Begins(const IndexEntry& entry) {
+        const int32_t offset = entry.titleOffset;
+        if (!InFile(offset) || !ScanTo(static_cast<size_t>(offset)))
+            return TitleBegins(dict_, offset, pattern_);
+        return next_ == static_cast<size_t>(offset);
+    }
+
+    bool Equals(const IndexEntry& entry) {
+        const int32_t offset = entry.titleOffset;
+        if (!InFile(offset) || !ScanTo(static_cast<size_t>(offset)))
+            return TitleEquals(dict_, offset, pattern_);
+        if (next_ != static_cast<size_t>(offset)) return false;
+        const size_t end = next_ + pattern_.size();
+        return end == dict_.titleSize || dict_.titleView[end] == '\0';
+    }
+
 private:
     static constexpr size_t kNone = static_cast<size_t>(-1);
+
+    bool InFile(int32_t offset) const {
+        return !pattern_.empty() && dict_.titleView && offset >= 0 &&
+               static_cast<size_t>(offset) < dict_.titleSize;
+    }
+
+    // Moves the scan on so that `next_` is the first occurrence at or after `start`; false
+    // when `start` lies behind the scanned part.
+    bool ScanTo(size_t start) {
+        if (scanned_ && start < base_) return false;
+        if (!scanned_ || (next_ != kNone && next_ < start)) {
+            base_ = start;
+            next_ = FindFrom(start);
+            scanned_ = true;
+        }
+        return true;
+    }
 
     size_t FindFrom(size_t start) const {
         const void* found = memmem(dict_.titleView + start, dict_.titleSize - start,
@@ -122,7 +149,6 @@ struct Walk {
 
 void WalkNode(Walk& walk, const CDictIndex& node) {
     CDict& dict = walk.dict;
-    const std::string_view pattern = walk.pattern;
     const int searchType = walk.searchType;
     const bool fullText = walk.fullText;
     for (const IndexEntry& entry : node.entries) {
@@ -144,8 +170,12 @@ void WalkNode(Walk& walk, const CDictIndex& node) {
                     return;  // the entry stays undecided; every level sees the flag next
                 matches = text == ContentScanner::Answer::kYes;
             }
+        } else if (searchType == kSearchBegins) {
+            matches = walk.titles.Begins(entry);
+        } else if (searchType == kSearchExact) {
+            matches = walk.titles.Equals(entry);
         } else {
-            matches = MatchEntry(dict, entry, pattern, searchType, fullText);
+            matches = false;  // no other type matches anything
         }
         if (matches) walk.sink(dict, entry);
     }

@@ -74,7 +74,10 @@ int RunSearch(int argc, char** argv) {
                 exists ? "is not a folder" : "does not exist");
         return 2;
     }
-    CDictCatalog catalog;
+    // The catalogue is left to the end of the process, as the program leaves it: taking the
+    // index trees apart one node at a time would only add to the time a look-up takes.
+    static CDictCatalog* const catalogKept = new CDictCatalog;
+    CDictCatalog& catalog = *catalogKept;
     catalog.Scan(DevicePathFromHostArgument(argv[i + 1]));
 
     std::atomic<bool> cancel{false};
