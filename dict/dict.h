@@ -40,6 +40,7 @@ struct TreeLoadLimits {
 // The state of one LoadIndex pass over a tree index.
 struct TreeLoadContext {
     HANDLE file = INVALID_HANDLE_VALUE;
+    const unsigned char* view = nullptr;  // the whole file mapped, or null: read from `file`
     int64_t fileSize = 0;
     int64_t entryBudget = 0;        // entries this index may still load
     std::vector<int64_t> openPath;  // offsets of the nodes being loaded, root first

@@ -1,4 +1,9 @@
 // Loading the index file into the index tree, in the flat or the tree format.
+//
+// The whole file is mapped read-only, parsed, and unmapped again before LoadIndex returns, so
+// that a file changed or shortened later can never fault the program. A file that cannot be
+// mapped (an empty file, a special file, a failed mapping) is read with ordinary reads instead;
+// both ways build the same tree and refuse the same damaged nodes.
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -9,8 +14,8 @@ namespace {
 
 constexpr int64_t kFlatRecord = 12;
 constexpr int64_t kTreeRecord = 17;
-constexpr DWORD kFlatBuffer = 49152;  // 4096 flat records
-constexpr DWORD kTreeBuffer = 34816;  // 2048 tree records
+constexpr DWORD kFlatBuffer = 49152;  // 4096 flat records, for the read path
+constexpr DWORD kTreeBuffer = 34816;  // 2048 tree records, for the read path
 constexpr int32_t kTreeMarker = -1;
 
 int32_t ReadInt32(const unsigned char* p) {
@@ -34,7 +39,8 @@ DWORD ReadFully(HANDLE file, unsigned char* buffer, DWORD want) {
     DWORD total = 0;
     while (total < want) {
         DWORD got = 0;
-        if (!ReadFile(file, buffer + total, want - total, &got, nullptr) || got == 0) break;
+        if (!ReadFile(file, buffer + total, want - total, &got, nullptr) || got == 0)
+            break;
         total += got;
     }
     return total;
@@ -43,8 +49,109 @@ DWORD ReadFully(HANDLE file, unsigned char* buffer, DWORD want) {
 int64_t FileSizeOf(HANDLE file) {
     DWORD high = 0;
     DWORD low = GetFileSize(file, &high);
-    if (low == 0xFFFFFFFFu && GetLastError() != ERROR_SUCCESS) return 0;
+    if (low == 0xFFFFFFFFu && GetLastError() != ERROR_SUCCESS)
+        return -1;
     return static_cast<int64_t>((static_cast<uint64_t>(high) << 32) | low);
+}
+
+// The whole index file, mapped read-only for as long as the object lives.
+class IndexView {
+  public:
+    explicit IndexView(HANDLE file) {
+        int64_t before = FileSizeOf(file);
+        HANDLE mapping = CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+        if (!mapping)
+            return;
+        view_ = static_cast<const unsigned char*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0));
+        CloseHandle(mapping);  // the view outlives its mapping handle
+        // The view covers the file as it was when the mapping was made; the smaller of the
+        // sizes seen around it never reaches past the view, even if the file changed meanwhile.
+        int64_t after = FileSizeOf(file);
+        size_ = std::min(before, after);
+        if (view_ && size_ <= 0) {
+            UnmapViewOfFile(view_);
+            view_ = nullptr;
+        }
+    }
+    ~IndexView() {
+        if (view_)
+            UnmapViewOfFile(view_);
+    }
+    IndexView(const IndexView&) = delete;
+    IndexView& operator=(const IndexView&) = delete;
+
+    const unsigned char* data() const { return view_; }
+    int64_t size() const { return size_; }
+
+  private:
+    const unsigned char* view_ = nullptr;
+    int64_t size_ = 0;
+};
+
+// Appends one 17-byte tree record to `node`: an entry, or a group whose child node loads
+// completely before this returns. Records of other kinds are skipped. Returns false once the
+// index's entry budget is used up, so that the caller stops taking records.
+//
+// The node has room reserved for every whole record the file holds, so appending never
+// allocates; the record is built in place.
+bool AddTreeRecord(CDictIndex& node, TreeLoadContext& context, const unsigned char* record) {
+    int kind = static_cast<signed char>(record[0]);
+    if (kind != 1 && kind != 2)
+        return true;
+    if (context.entryBudget <= 0)
+        return false;
+    // The record is charged before its child loads, so that a group whose child used up the
+    // budget does not take the index past it.
+    --context.entryBudget;
+    const int32_t titleLength = ReadInt32(record + 5);
+    const bool group = kind == 1 || titleLength == -1;  // an entry marked -1 is a group as well
+    std::unique_ptr<CDictIndex> child;
+    if (group) {
+        try {
+            child = std::make_unique<CDictIndex>();
+        } catch (const std::bad_alloc&) {
+            ++context.entryBudget;
+            return true;
+        }
+    }
+    IndexEntry* entry;
+    try {
+        entry = &node.entries.emplace_back();
+    } catch (const std::bad_alloc&) {
+        // The record is skipped; loading goes on with the next one.
+        ++context.entryBudget;
+        return true;
+    }
+    entry->titleOffset = ReadInt32(record + 1);
+    entry->contentOffset = ReadInt32(record + 9);
+    if (!group) {
+        entry->titleLength = titleLength;
+        entry->extra = static_cast<uint32_t>(ReadInt32(record + 13));
+        return true;
+    }
+    entry->titleLength = -1;
+    entry->child = std::move(child);
+    // Loading the child changes only the child, so `entry` stays where it is.
+    if (kind == 1)
+        entry->child->LoadTreeNode(context, ReadInt32(record + 13));
+    return true;
+}
+
+void LoadFlatFromView(CDictIndex& node, const unsigned char* view, int64_t size) {
+    const int64_t count = size / kFlatRecord;
+    try {
+        node.entries.resize(static_cast<size_t>(count));
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    for (int64_t i = 0; i < count; ++i) {
+        const unsigned char* record = view + i * kFlatRecord;
+        IndexEntry& entry = node.entries[static_cast<size_t>(i)];
+        entry.titleOffset = ReadInt32(record);
+        entry.titleLength = ReadUint16(record + 4);
+        entry.contentOffset = ReadInt32(record + 6);
+        entry.extra = ReadUint16(record + 10);
+    }
 }
 
 }  // namespace
@@ -53,41 +160,63 @@ bool CDict::LoadIndex() {
     root.Clear();
     HANDLE file = CreateFileW(indexPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    unsigned char head[4];
-    if (ReadFully(file, head, 4) < 4) {
-        CloseHandle(file);
+    if (file == INVALID_HANDLE_VALUE)
         return false;
-    }
-    if (ReadInt32(head) == kTreeMarker) {
-        TreeLoadContext context;
-        context.file = file;
-        context.fileSize = FileSizeOf(file);
-        context.entryBudget =
-            TreeLoadLimits::kEntriesPerRecord * std::max<int64_t>(1, context.fileSize / kTreeRecord);
-        root.LoadTreeNode(context, 4);
-    } else {
-        root.LoadFlatIndex(file);
+    bool loaded = true;
+    {
+        IndexView view(file);
+        unsigned char head[4];
+        if (view.data()) {
+            if (view.size() < 4) {
+                loaded = false;
+            } else {
+                memcpy(head, view.data(), 4);
+            }
+        } else if (ReadFully(file, head, 4) < 4) {
+            loaded = false;
+        }
+        if (loaded && ReadInt32(head) == kTreeMarker) {
+            TreeLoadContext context;
+            context.file = file;
+            context.view = view.data();
+            context.fileSize = view.data() ? view.size() : std::max<int64_t>(0, FileSizeOf(file));
+            context.entryBudget = TreeLoadLimits::kEntriesPerRecord *
+                                  std::max<int64_t>(1, context.fileSize / kTreeRecord);
+            root.LoadTreeNode(context, 4);
+        } else if (loaded && view.data()) {
+            LoadFlatFromView(root, view.data(), view.size());
+        } else if (loaded) {
+            root.LoadFlatIndex(file);
+        }
     }
     CloseHandle(file);
     root.RebuildVisibleCounts();
-    return true;
+    return loaded;
 }
 
 void CDictIndex::LoadTreeNode(TreeLoadContext& context, int64_t offset) {
-    if (offset < 0 || offset + 4 > context.fileSize) return;
-    if (static_cast<int>(context.openPath.size()) > TreeLoadLimits::kMaxDepth) return;
+    if (offset < 0 || offset + 4 > context.fileSize)
+        return;
+    if (static_cast<int>(context.openPath.size()) > TreeLoadLimits::kMaxDepth)
+        return;
     if (std::find(context.openPath.begin(), context.openPath.end(), offset) !=
         context.openPath.end())
         return;  // a loop back to a node being loaded
-    if (context.entryBudget <= 0) return;
+    if (context.entryBudget <= 0)
+        return;
 
     unsigned char countBytes[4];
-    if (!SeekTo(context.file, offset) || ReadFully(context.file, countBytes, 4) < 4) return;
+    if (context.view) {
+        memcpy(countBytes, context.view + offset, 4);
+    } else if (!SeekTo(context.file, offset) || ReadFully(context.file, countBytes, 4) < 4) {
+        return;
+    }
     int64_t count = ReadInt32(countBytes);
-    if (count <= 0) return;
+    if (count <= 0)
+        return;
     int64_t total = kTreeRecord * count;
-    if (total > INT32_MAX) return;  // 17 x N overflows the format's 32-bit sizes
+    if (total > INT32_MAX)
+        return;  // 17 x N overflows the format's 32-bit sizes
 
     // Room for at most the whole records the file still holds after the count.
     int64_t present = (context.fileSize - offset - 4) / kTreeRecord;
@@ -96,54 +225,39 @@ void CDictIndex::LoadTreeNode(TreeLoadContext& context, int64_t offset) {
     } catch (const std::bad_alloc&) {
         return;
     }
-
+    if (present == 0)
+        return;
+    context.openPath.push_back(offset);
+    if (context.view) {
+        const unsigned char* records = context.view + offset + 4;
+        const int64_t whole = std::min(count, present);
+        for (int64_t i = 0; i < whole; ++i) {
+            if (!AddTreeRecord(*this, context, records + i * kTreeRecord))
+                break;
+        }
+        context.openPath.pop_back();
+        return;
+    }
     // The read buffer is sized by what the file can still deliver, not by what the count
     // promises: a damaged count must not cost a full buffer for every node.
-    if (present == 0) return;
-    context.openPath.push_back(offset);
     std::vector<unsigned char> buffer(
         static_cast<size_t>(std::min({total, kTreeRecord * present, int64_t{kTreeBuffer}})));
     int64_t done = 0;
-    while (done < total) {
+    bool budgetLeft = true;
+    while (done < total && budgetLeft) {
         // Loading a child moves the file position, so every block starts with a seek.
-        if (!SeekTo(context.file, offset + 4 + done)) break;
+        if (!SeekTo(context.file, offset + 4 + done))
+            break;
         DWORD want = static_cast<DWORD>(std::min<int64_t>(buffer.size(), total - done));
         DWORD got = ReadFully(context.file, buffer.data(), want);
-        if (got == 0) break;
-        for (DWORD at = 0; at + kTreeRecord <= got; at += kTreeRecord) {
-            const unsigned char* record = buffer.data() + at;
-            int kind = static_cast<signed char>(record[0]);
-            if (kind != 1 && kind != 2) continue;
-            if (context.entryBudget <= 0) break;
-            // The record is charged before its child loads, so that a group whose child used
-            // up the budget does not take the index past it.
-            --context.entryBudget;
-            IndexEntry entry;
-            entry.titleOffset = ReadInt32(record + 1);
-            entry.contentOffset = ReadInt32(record + 9);
-            if (kind == 2 && ReadInt32(record + 5) != -1) {
-                entry.titleLength = ReadInt32(record + 5);
-                entry.extra = static_cast<uint32_t>(ReadInt32(record + 13));
-            } else {
-                // A group record, or an entry record marked -1, which is a group as well.
-                entry.titleLength = -1;
-                try {
-                    entry.child = std::make_unique<CDictIndex>();
-                } catch (const std::bad_alloc&) {
-                    ++context.entryBudget;
-                    continue;
-                }
-                if (kind == 1) entry.child->LoadTreeNode(context, ReadInt32(record + 13));
-            }
-            try {
-                entries.push_back(std::move(entry));
-            } catch (const std::bad_alloc&) {
-                // The record is skipped; loading goes on with the next one.
-                ++context.entryBudget;
-            }
+        if (got == 0)
+            break;
+        for (DWORD at = 0; at + kTreeRecord <= got && budgetLeft; at += kTreeRecord) {
+            budgetLeft = AddTreeRecord(*this, context, buffer.data() + at);
         }
         done += got;
-        if (got < want) break;
+        if (got < want)
+            break;
     }
     context.openPath.pop_back();
 }
@@ -153,20 +267,25 @@ void CDictIndex::LoadFlatIndex(HANDLE file) {
     {
         LONG high = 0;
         DWORD low = SetFilePointer(file, 0, &high, FILE_END);
-        if (low == INVALID_SET_FILE_POINTER && GetLastError() != ERROR_SUCCESS) return;
-        size = static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(high)) << 32) | low);
+        if (low == INVALID_SET_FILE_POINTER && GetLastError() != ERROR_SUCCESS)
+            return;
+        size =
+            static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(high)) << 32) | low);
     }
-    if (size <= 0) return;
+    if (size <= 0)
+        return;
     try {
         entries.reserve(static_cast<size_t>(size / kFlatRecord));
     } catch (const std::bad_alloc&) {
         return;
     }
     std::vector<unsigned char> buffer(static_cast<size_t>(std::min<int64_t>(size, kFlatBuffer)));
-    if (!SeekTo(file, 0)) return;
+    if (!SeekTo(file, 0))
+        return;
     for (;;) {
         DWORD got = ReadFully(file, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (got == 0) break;
+        if (got == 0)
+            break;
         for (DWORD at = 0; at + kFlatRecord <= got; at += kFlatRecord) {
             const unsigned char* record = buffer.data() + at;
             IndexEntry entry;
@@ -178,7 +297,8 @@ void CDictIndex::LoadFlatIndex(HANDLE file) {
         }
         // A partial record at the end of a full buffer cannot happen: the buffer holds whole
         // records; a short read means the end of the file.
-        if (got < buffer.size()) break;
+        if (got < buffer.size())
+            break;
     }
 }
 
@@ -186,7 +306,8 @@ void CDictIndex::Clear() {
     // Child nodes are freed by their owning entries; clearing them first keeps the
     // destruction iterative per level rather than one deep recursion through unique_ptrs.
     for (IndexEntry& entry : entries) {
-        if (entry.child) entry.child->Clear();
+        if (entry.child)
+            entry.child->Clear();
     }
     entries.clear();
     entries.shrink_to_fit();

@@ -2,36 +2,10 @@
 
 #include <cstring>
 
+#include "search/content_scan.h"
+#include "search/text_tests.h"
+
 namespace {
-
-bool Contains(std::string_view haystack, std::string_view needle) {
-    if (needle.empty()) return true;
-    if (haystack.size() < needle.size()) return false;
-    return memmem(haystack.data(), haystack.size(), needle.data(), needle.size()) != nullptr;
-}
-
-// Whether the zero-terminated string at `start` (ending at its zero byte or at `end`) holds
-// the pattern. Titles and texts are short, so a plain scan that finds the string's end and
-// the pattern in one pass beats finding the end first and then setting up memmem for every
-// entry; a string still going after a few dozen bytes is handed to memmem.
-bool ContainsInPlace(const char* start, const char* end, std::string_view pattern) {
-    if (pattern.empty()) return true;
-    constexpr ptrdiff_t kPlainScan = 64;
-    const char first = pattern[0];
-    const size_t rest = pattern.size() - 1;
-    const char* scanEnd = end - start > kPlainScan ? start + kPlainScan : end;
-    const char* p = start;
-    for (; p < scanEnd && *p; ++p) {
-        // The pattern holds no zero byte, so a comparison that runs past the string's zero
-        // fails there and never reports a match across two strings.
-        if (*p == first && static_cast<size_t>(end - p) > rest && memcmp(p + 1, pattern.data() + 1, rest) == 0)
-            return true;
-    }
-    if (p == end || *p == '\0') return false;
-    const void* zero = memchr(p, 0, static_cast<size_t>(end - p));
-    const char* stop = zero ? static_cast<const char*>(zero) : end;
-    return Contains(std::string_view(p, static_cast<size_t>(stop - p)), pattern);
-}
 
 bool TitleContains(const CDict& dict, int32_t offset, std::string_view pattern) {
     if (!dict.titleView || offset < 0 || static_cast<size_t>(offset) >= dict.titleSize) {
@@ -59,19 +33,6 @@ bool TitleEquals(const CDict& dict, int32_t offset, std::string_view pattern) {
     return end == dict.titleSize || dict.titleView[end] == '\0';
 }
 
-bool ContentContains(CDict& dict, int32_t contentOffset, std::string_view pattern) {
-    thread_local std::string text;
-    if (dict.contentView) {
-        if (contentOffset < 0 || static_cast<size_t>(contentOffset) >= dict.contentSize) {
-            return pattern.empty();
-        }
-        return ContainsInPlace(dict.contentView + contentOffset, dict.contentView + dict.contentSize,
-                               pattern);
-    }
-    dict.ReadContent(contentOffset, text);
-    return Contains(text, pattern);
-}
-
 }  // namespace
 
 bool MatchEntry(CDict& dict, const IndexEntry& entry, std::string_view pattern, int searchType,
@@ -91,30 +52,24 @@ bool MatchEntry(CDict& dict, const IndexEntry& entry, std::string_view pattern, 
 
 namespace {
 
-// Contains-tests of one dictionary's titles during a walk. The titles of a dictionary are
-// mostly visited in the order they lie in the title file, so instead of searching each title
-// on its own, the scanner keeps the first occurrence of the pattern at or after the titles
-// seen so far, found by memmem over the file itself, and moves it on only when a title starts
-// past it. Those scans never overlap, so a whole walk reads the file about once. A title
-// matches exactly when that first occurrence at or after its start ends before the title
-// does. A title that starts behind the scanned part is tested on its own.
+// Title tests of one dictionary during a walk. The titles of a dictionary are mostly visited
+// in the order they lie in the title file, so instead of testing each title on its own, the
+// scanner keeps the first occurrence of the pattern at or after the titles seen so far, found
+// by memmem over the file itself, and moves it on only when a title starts past it. Those
+// scans never overlap, so a whole walk reads the file about once. A title contains the pattern
+// exactly when that first occurrence at or after its start ends before the title does; it
+// begins with the pattern when that occurrence is at its start, and equals it when a zero
+// byte (or the end of the file) follows as well. A title that starts behind the scanned part,
+// or outside the file, is tested on its own.
 class TitleScanner {
 public:
     TitleScanner(const CDict& dict, std::string_view pattern) : dict_(dict), pattern_(pattern) {}
 
     bool Contains(const IndexEntry& entry) {
         const int32_t offset = entry.titleOffset;
-        if (pattern_.empty() || !dict_.titleView || offset < 0 ||
-            static_cast<size_t>(offset) >= dict_.titleSize) {
+        if (!InFile(offset) || !ScanTo(static_cast<size_t>(offset)))
             return TitleContains(dict_, offset, pattern_);
-        }
         const size_t start = static_cast<size_t>(offset);
-        if (scanned_ && start < base_) return TitleContains(dict_, offset, pattern_);
-        if (!scanned_ || (next_ != kNone && next_ < start)) {
-            base_ = start;
-            next_ = FindFrom(start);
-            scanned_ = true;
-        }
         if (next_ == kNone) return false;  // no occurrence at or after `base_` <= start
         const size_t end = next_ + pattern_.size();
         // The record's length, when a zero byte stands where it says the title ends, bounds
@@ -129,8 +84,41 @@ public:
         return memchr(dict_.titleView + start, 0, end - start) == nullptr;
     }
 
+    bool Begins(const IndexEntry& entry) {
+        const int32_t offset = entry.titleOffset;
+        if (!InFile(offset) || !ScanTo(static_cast<size_t>(offset)))
+            return TitleBegins(dict_, offset, pattern_);
+        return next_ == static_cast<size_t>(offset);
+    }
+
+    bool Equals(const IndexEntry& entry) {
+        const int32_t offset = entry.titleOffset;
+        if (!InFile(offset) || !ScanTo(static_cast<size_t>(offset)))
+            return TitleEquals(dict_, offset, pattern_);
+        if (next_ != static_cast<size_t>(offset)) return false;
+        const size_t end = next_ + pattern_.size();
+        return end == dict_.titleSize || dict_.titleView[end] == '\0';
+    }
+
 private:
     static constexpr size_t kNone = static_cast<size_t>(-1);
+
+    bool InFile(int32_t offset) const {
+        return !pattern_.empty() && dict_.titleView && offset >= 0 &&
+               static_cast<size_t>(offset) < dict_.titleSize;
+    }
+
+    // Moves the scan on so that `next_` is the first occurrence at or after `start`; false
+    // when `start` lies behind the scanned part.
+    bool ScanTo(size_t start) {
+        if (scanned_ && start < base_) return false;
+        if (!scanned_ || (next_ != kNone && next_ < start)) {
+            base_ = start;
+            next_ = FindFrom(start);
+            scanned_ = true;
+        }
+        return true;
+    }
 
     size_t FindFrom(size_t start) const {
         const void* found = memmem(dict_.titleView + start, dict_.titleSize - start,
@@ -155,12 +143,12 @@ struct Walk {
     const std::atomic<bool>& cancel;
     const WalkPulse& pulse;
     TitleScanner titles;
+    ContentScanner texts;
     int untilPulse = kPulseEntries;
 };
 
 void WalkNode(Walk& walk, const CDictIndex& node) {
     CDict& dict = walk.dict;
-    const std::string_view pattern = walk.pattern;
     const int searchType = walk.searchType;
     const bool fullText = walk.fullText;
     for (const IndexEntry& entry : node.entries) {
@@ -175,10 +163,19 @@ void WalkNode(Walk& walk, const CDictIndex& node) {
         }
         bool matches;
         if (searchType == kSearchContains) {
-            matches = walk.titles.Contains(entry) ||
-                      (fullText && ContentContains(dict, entry.contentOffset, pattern));
+            matches = walk.titles.Contains(entry);
+            if (!matches && fullText) {
+                ContentScanner::Answer text = walk.texts.Contains(entry.contentOffset);
+                if (text == ContentScanner::Answer::kCancelled)
+                    return;  // the entry stays undecided; every level sees the flag next
+                matches = text == ContentScanner::Answer::kYes;
+            }
+        } else if (searchType == kSearchBegins) {
+            matches = walk.titles.Begins(entry);
+        } else if (searchType == kSearchExact) {
+            matches = walk.titles.Equals(entry);
         } else {
-            matches = MatchEntry(dict, entry, pattern, searchType, fullText);
+            matches = false;  // no other type matches anything
         }
         if (matches) walk.sink(dict, entry);
     }
@@ -189,7 +186,8 @@ void WalkNode(Walk& walk, const CDictIndex& node) {
 void SearchIndexNode(CDict& dict, const CDictIndex& node, const HitSink& sink,
                      std::string_view pattern, int searchType, bool fullText,
                      const std::atomic<bool>& cancel, const WalkPulse& pulse) {
-    Walk walk{dict, sink, pattern, searchType, fullText, cancel, pulse, TitleScanner(dict, pattern)};
+    Walk walk{dict,   sink,  pattern, searchType, fullText,
+              cancel, pulse, TitleScanner(dict, pattern), ContentScanner(dict, pattern, cancel)};
     WalkNode(walk, node);
     if (pulse) pulse();
 }

@@ -202,13 +202,13 @@ std::string Utf8(std::u16string_view text) {
 
 }  // namespace
 
-// "--patterns" prints the patterns of the contains and full-text searches over the generated
-// dictionary (UTF-8), for the comparison script; everything else runs the benchmarks.
+// "--patterns" prints the patterns of the exact, contains and full-text searches over the
+// generated dictionary (UTF-8), for the comparison script; everything else runs the benchmarks.
 int main(int argc, char** argv) {
     if (argc == 2 && std::string(argv[1]) == "--patterns") {
         SourceEntry probe = GeneratedEntry(kGeneratedEntries / 2);
-        printf("contains\t%s\nfull-text\t%s\n", Utf8(probe.title.substr(1, 1)).c_str(),
-               kRareTextWord);
+        printf("exact\t%s\ncontains\t%s\nfull-text\t%s\n", Utf8(probe.title).c_str(),
+               Utf8(probe.title.substr(1, 1)).c_str(), kRareTextWord);
         return 0;
     }
     benchmark::Initialize(&argc, argv);

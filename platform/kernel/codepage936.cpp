@@ -1,114 +1,30 @@
-// Code page 936 on glibc's CP936 table. The tables are built once, on first use, by asking
-// iconv for every two-byte code; conversion itself is table look-ups only.
+// Code page 936 on glibc's CP936 table. The tables are constant data generated when the
+// layer is built (codepage936_gen.cpp), so no process spends time building them; conversion
+// is table look-ups only.
 #include "kernel/codepage936.h"
-
-#include <iconv.h>
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
-#include <vector>
 
+#include "kernel/codepage936_tables.h"
 #include "kernel/utf.h"
 #include "platform/kernel.h"
 
 namespace qv::gbk {
-namespace {
 
-constexpr int kLeadFirst = 0x81, kLeadLast = 0xFE, kTrailFirst = 0x40, kTrailLast = 0xFE;
-constexpr int kTrailCount = kTrailLast - kTrailFirst + 1;
-
-struct Tables {
-    char16_t pairs[kLeadLast - kLeadFirst + 1][kTrailCount] = {};
-    char16_t singles[256] = {};
-    uint16_t encode[65536] = {};
-};
-
-// Converts one GBK sequence with iconv; returns the single UTF-16 unit or 0.
-char16_t IconvDecode(iconv_t cd, const char* bytes, size_t length) {
-    char in[2];
-    memcpy(in, bytes, length);
-    char* inPtr = in;
-    size_t inLeft = length;
-    char16_t out[4];
-    char* outPtr = reinterpret_cast<char*>(out);
-    size_t outLeft = sizeof out;
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1)) return 0;
-    if (inLeft != 0 || sizeof out - outLeft != 2) return 0;
-    return out[0];
-}
-
-uint16_t IconvEncode(iconv_t cd, char16_t unit) {
-    char* inPtr = reinterpret_cast<char*>(&unit);
-    size_t inLeft = 2;
-    unsigned char out[4];
-    char* outPtr = reinterpret_cast<char*>(out);
-    size_t outLeft = sizeof out;
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1)) return 0;
-    size_t written = sizeof out - outLeft;
-    if (written == 1) return out[0];
-    if (written == 2) return static_cast<uint16_t>(out[0] << 8 | out[1]);
-    return 0;
-}
-
-Tables* BuildTables() {
-    auto* tables = new Tables;
-    for (int b = 0; b < 0x80; ++b) tables->singles[b] = static_cast<char16_t>(b);
-    iconv_t decoder = iconv_open("UTF-16LE", "CP936");
-    iconv_t encoder = iconv_open("CP936", "UTF-16LE");
-    if (decoder == reinterpret_cast<iconv_t>(-1) || encoder == reinterpret_cast<iconv_t>(-1)) {
-        return tables;  // ASCII only; every other byte decodes to U+FFFD
-    }
-    for (int b = 0x80; b < 0x100; ++b) {
-        char byte = static_cast<char>(b);
-        tables->singles[b] = IconvDecode(decoder, &byte, 1);
-    }
-    std::vector<uint8_t> seen(65536, 0);
-    for (int lead = kLeadFirst; lead <= kLeadLast; ++lead) {
-        for (int trail = kTrailFirst; trail <= kTrailLast; ++trail) {
-            if (trail == 0x7F) continue;
-            char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-            char16_t unit = IconvDecode(decoder, pair, 2);
-            tables->pairs[lead - kLeadFirst][trail - kTrailFirst] = unit;
-            if (unit && seen[unit] < 2) ++seen[unit];
-            if (unit && !tables->encode[unit]) tables->encode[unit] = static_cast<uint16_t>(lead << 8 | trail);
-        }
-    }
-    for (int b = 0x80; b < 0x100; ++b) {
-        char16_t unit = tables->singles[b];
-        if (unit && seen[unit] < 2) ++seen[unit];
-        if (unit && !tables->encode[unit]) tables->encode[unit] = static_cast<uint16_t>(b);
-    }
-    for (int b = 1; b < 0x80; ++b) tables->encode[b] = static_cast<uint16_t>(b);
-    // Where several codes decode to one character, the encoder's own choice wins.
-    for (int unit = 0x80; unit < 65536; ++unit) {
-        if (seen[unit] > 1) tables->encode[unit] = IconvEncode(encoder, static_cast<char16_t>(unit));
-    }
-    iconv_close(decoder);
-    iconv_close(encoder);
-    return tables;
-}
-
-const Tables& GetTables() {
-    static const Tables* tables = BuildTables();
-    return *tables;
-}
-
-}  // namespace
+using namespace tables;
 
 char16_t DecodePair(uint8_t lead, uint8_t trail) {
     if (lead < kLeadFirst || lead > kLeadLast || trail < kTrailFirst || trail > kTrailLast) return 0;
-    return GetTables().pairs[lead - kLeadFirst][trail - kTrailFirst];
+    return kPairs[(lead - kLeadFirst) * kTrailCount + (trail - kTrailFirst)];
 }
 
 char16_t DecodeSingle(uint8_t byte) {
     if (byte == 0) return 0;  // the caller handles the terminator itself
-    return GetTables().singles[byte];
+    return kSingles[byte];
 }
 
-uint16_t EncodeUnit(char16_t unit) { return GetTables().encode[unit]; }
+uint16_t EncodeUnit(char16_t unit) { return kEncode[unit]; }
 
 std::u16string DecodeToString(std::string_view bytes) {
     std::u16string out;

@@ -1,5 +1,5 @@
-// GBK (code page 936) tables, built once from glibc's CP936 converter, and the decoding and
-// encoding loops on them. Shared by the Windows-style calls and by the layer itself.
+// GBK (code page 936): the decoding and encoding loops on the tables generated at build time
+// from glibc's CP936 converter. Shared by the Windows-style calls and by the layer itself.
 #pragma once
 
 #include <cstddef>

@@ -7,6 +7,7 @@ namespace qv::fault {
 namespace {
 std::atomic<int64_t> g_writeBudget{-1};
 std::atomic<bool> g_threadCreationFails{false};
+std::atomic<bool> g_mappingFails{false};
 std::atomic<ThreadStartHook> g_threadStartHook{nullptr};
 }  // namespace
 
@@ -22,6 +23,9 @@ DWORD AllowedWriteBytes(DWORD wanted) {
     }
     return wanted;
 }
+
+void SetMappingFails(bool fail) { g_mappingFails.store(fail); }
+bool MappingFails() { return g_mappingFails.load(); }
 
 void SetThreadCreationFails(bool fail) { g_threadCreationFails.store(fail); }
 bool ThreadCreationFails() { return g_threadCreationFails.load(); }

@@ -15,6 +15,11 @@ void SetWriteBudget(int64_t bytes);
 // How many of `wanted` bytes the next write may write; used by WriteFile.
 DWORD AllowedWriteBytes(DWORD wanted);
 
+// While set, CreateFileMappingW maps nothing and fails with ERROR_NOT_ENOUGH_MEMORY, so that a
+// test can reach the paths that read a file instead of mapping it.
+void SetMappingFails(bool fail);
+bool MappingFails();
+
 // While set, CreateThread starts nothing and fails with ERROR_NOT_ENOUGH_MEMORY.
 void SetThreadCreationFails(bool fail);
 bool ThreadCreationFails();

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "kernel/fault_injection.h"
 #include "kernel/file.h"
 #include "kernel/mapping.h"
 #include "platform/kernel.h"
@@ -40,6 +41,10 @@ HANDLE CreateFileMappingW(HANDLE fileHandle, LPSECURITY_ATTRIBUTES, DWORD protec
                           DWORD maximumSizeHigh, DWORD maximumSizeLow, LPCWSTR /*name*/) {
     std::shared_ptr<OpenFile> file = LookUpFile(fileHandle);
     if (!file) return nullptr;
+    if (fault::MappingFails()) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
     if (protect != PAGE_READONLY || maximumSizeHigh != 0 || maximumSizeLow != 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;

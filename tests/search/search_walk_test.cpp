@@ -219,6 +219,61 @@ TEST(SearchWalk, ContainsAgreesWithTheTestOfEachEntry) {
     }
 }
 
+// The walk's beginning and exact tests come from the same scan ahead of the entries; they
+// agree with the test of each entry for titles in any order, titles that are prefixes of
+// others, offsets inside a title and past the file, and a last title without its zero byte.
+TEST(SearchWalk, BeginsAndExactAgreeWithTheTestOfEachEntry) {
+    std::mt19937 random(999);
+    const std::vector<std::string> pieces = {"a", "b", "ab", "\xD6\xD0", "\xB9\xFA", "\xD2\x41"};
+    qvtest::StringFile titles;
+    std::vector<int32_t> written;
+    for (int i = 0; i < 300; ++i) {
+        std::string title;
+        int parts = static_cast<int>(random() % 4);
+        for (int k = 0; k < parts; ++k) title += pieces[random() % pieces.size()];
+        written.push_back(titles.Add(title));
+    }
+    const std::string file = titles.bytes() + "ab";  // the last title has no zero byte
+    written.push_back(static_cast<int32_t>(titles.bytes().size()));
+    for (int order = 0; order < 3; ++order) {
+        std::vector<qvtest::FlatRecord> records;
+        for (int32_t offset : written) {
+            int kind = static_cast<int>(random() % 10);
+            int32_t at = kind == 0   ? offset + 1                                  // inside
+                         : kind == 1 ? static_cast<int32_t>(file.size() + random() % 2)  // past
+                                     : offset;
+            records.push_back({at, 0, -1, 0});
+            if (kind == 2) records.push_back({at, 0, -1, 0});  // the same title twice
+        }
+        if (order == 1) std::reverse(records.begin(), records.end());
+        if (order == 2) std::shuffle(records.begin(), records.end(), random);
+        TempDir dir;
+        qvtest::WriteFile(dir.Host("i"), qvtest::FlatIndex(records));
+        qvtest::WriteFile(dir.Host("t"), file);
+        qvtest::WriteFile(dir.Host("c"), "");
+        qvtest::WriteDescriptor(dir.Host("d.ini"), "R", "i", "t", "c");
+        CDictCatalog catalog;
+        catalog.Scan(dir.device());
+        ASSERT_EQ(catalog.dicts.size(), 1u);
+        CDict& dict = *catalog.dicts[0];
+        size_t hits = 0;
+        for (std::string_view pattern : {"a", "ab", "aba", "b", "\xD6\xD0", "\xD6\xD0\xB9\xFA", "A", "zz"}) {
+            for (int type : {kSearchBegins, kSearchExact}) {
+                std::vector<const IndexEntry*> walked, expected;
+                std::atomic<bool> cancel{false};
+                SearchCatalog(catalog, [&](CDict&, const IndexEntry& entry) { walked.push_back(&entry); },
+                              pattern, type, false, cancel);
+                for (const IndexEntry& entry : dict.root.entries) {
+                    if (MatchEntry(dict, entry, pattern, type, false)) expected.push_back(&entry);
+                }
+                EXPECT_EQ(walked, expected) << "order " << order << " type " << type << " pattern " << pattern;
+                hits += walked.size();
+            }
+        }
+        EXPECT_GT(hits, 100u);
+    }
+}
+
 TEST(SearchCancel, FromAnotherThread) {
     // A large flat dictionary of identical titles; the walk is cancelled from another thread
     // and stops long before its end.

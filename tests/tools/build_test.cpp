@@ -285,6 +285,24 @@ TEST(BuildSource, MalformedInputIsRefusedAndNamesTheLine) {
     }
 }
 
+TEST(BuildSource, LinesUpToTheLimitAreReadAndALongerOneNamesItsLine) {
+    // A comment line of exactly kMaxLineBytes (skipped once read), then one byte more.
+    const std::string atLimit = "#" + std::string(kMaxLineBytes - 1, 'x');
+    BuiltDict fits;
+    fits.Build("好\tgood\n" + atLimit + "\n书\tbook\n");
+    EXPECT_EQ(fits.stats.entries, 2u);
+    BuiltDict tooLong;
+    try {
+        tooLong.Build("好\tgood\n" + atLimit + "x\n好\tgood\n");
+        ADD_FAILURE() << "accepted a line longer than the limit";
+    } catch (const BuildError& error) {
+        EXPECT_NE(std::string(error.what()).find("words.txt:2: the line is longer than 16 MiB"),
+                  std::string::npos)
+            << error.what();
+    }
+    EXPECT_FALSE(std::filesystem::exists(tooLong.Out()));  // the folder the build made is gone
+}
+
 TEST(BuildSource, MissingInputFile) {
     qvtest::TempDir dir;
     DictWriter writer(dir.Host("out"), "x", false);

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -136,6 +137,43 @@ TEST_F(QuelvarDict, BuildErrorsExitWithTwo) {
         EXPECT_TRUE(result.lines.empty()) << args[1];
         EXPECT_NE(result.errors.find("quelvar-dict"), std::string::npos) << args[1];
     }
+}
+
+// What a new user meets first: a folder or file that is not there, an input that is no text,
+// a build that fails. Each ends with status 2 and a message that says what is wrong, and a
+// failed build leaves nothing it made.
+TEST_F(QuelvarDict, BadInputIsNamedAndLeavesNothingBehind) {
+    qvtest::WriteFile(dir.Host("file.txt"), "x");
+    qvtest::WriteFile(dir.Host("bad.tsv"), "好\tgood\nno tab on this line\n");
+    qvtest::MakeDir(dir.Host("empty"));
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"search", "中", dir.Host("no/such/folder")},
+         dir.Host("no/such/folder") + " does not exist"},
+        {{"search", "中", dir.Host("file.txt")}, dir.Host("file.txt") + " is not a folder"},
+        {{"dump", dir.Host("absent.ini")},
+         "cannot open " + dir.Host("absent.ini") + ": No such file or directory"},
+        {{"rows", dir.Host("absent.ini")}, "cannot open " + dir.Host("absent.ini")},
+        {{"dump", dir.Host("empty")}, "cannot open " + dir.Host("empty") + ": it is a folder"},
+        {{"build", "/dev/zero", dir.Host("zero/out")},
+         "/dev/zero:1: the line is longer than 16 MiB"},
+        {{"build", dir.Host("bad.tsv"), dir.Host("new/deeper/out")}, "bad.tsv:2:"},
+        {{"build", dir.Host("bad.tsv"), dir.Host("empty")}, "bad.tsv:2:"},
+    };
+    for (const Case& c : cases) {
+        Result result = Run(c.args);
+        EXPECT_EQ(result.status, 2) << c.args[0] << " " << c.args[1];
+        EXPECT_TRUE(result.lines.empty()) << c.args[0] << " " << c.args[1];
+        EXPECT_NE(result.errors.find(c.message), std::string::npos) << result.errors;
+        EXPECT_EQ(result.errors.find("not a dictionary descriptor"), std::string::npos);
+    }
+    // The folders the failed builds made are gone; the one that was there stays, empty.
+    EXPECT_FALSE(std::filesystem::exists(dir.Host("zero")));
+    EXPECT_FALSE(std::filesystem::exists(dir.Host("new")));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.Host("empty")));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Host("empty")));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tools/quelvar-dict/build_source.h"
 
-#include <fstream>
+#include <cstdio>
+#include <cstring>
 
 #include "tools/quelvar-dict/build_cedict.h"
 #include "tools/quelvar-dict/build_encoding.h"
@@ -30,6 +31,63 @@ std::string UnescapeListText(std::string_view text) {
     return out;
 }
 
+// The input's lines, read in blocks. A line may not grow past kMaxLineBytes: without a limit,
+// an input without line ends (a device such as /dev/zero, a binary file) would be read into
+// memory until it runs out.
+class LineReader {
+  public:
+    explicit LineReader(const std::string& path) : file_(fopen(path.c_str(), "rb")) {}
+    ~LineReader() {
+        if (file_)
+            fclose(file_);
+    }
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
+
+    bool opened() const { return file_ != nullptr; }
+    bool failed() const { return failed_; }
+
+    // The next line without its LF into `line`; false at the end of the input (or on a read
+    // error, which failed() tells). Throws BuildError when the line is too long.
+    bool Next(std::string& line) {
+        line.clear();
+        bool any = false;
+        for (;;) {
+            if (at_ == end_ && !Fill())
+                return any;
+            any = true;
+            const char* start = buffer_ + at_;
+            const void* lf = memchr(start, '\n', end_ - at_);
+            size_t take =
+                lf ? static_cast<size_t>(static_cast<const char*>(lf) - start) : end_ - at_;
+            if (line.size() + take > kMaxLineBytes) {
+                throw BuildError("the line is longer than " + std::to_string(kMaxLineBytes >> 20) +
+                                 " MiB");
+            }
+            line.append(start, take);
+            at_ += take;
+            if (lf) {
+                ++at_;
+                return true;
+            }
+        }
+    }
+
+  private:
+    bool Fill() {
+        at_ = 0;
+        end_ = fread(buffer_, 1, sizeof buffer_, file_);
+        if (end_ == 0 && ferror(file_))
+            failed_ = true;
+        return end_ != 0;
+    }
+
+    FILE* file_;
+    char buffer_[1 << 16];
+    size_t at_ = 0, end_ = 0;
+    bool failed_ = false;
+};
+
 }  // namespace
 
 SourceEntry ParseListLine(std::string_view line) {
@@ -47,16 +105,22 @@ SourceEntry ParseListLine(std::string_view line) {
 
 InputFormat ReadSource(const std::string& path, InputFormat format,
                        const std::function<void(SourceEntry&&)>& sink) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    LineReader in(path);
+    if (!in.opened())
         throw BuildError("cannot read " + path);
     std::string line;
     size_t lineNumber = 0;
     auto fail = [&](const std::string& what) {
         throw BuildError(path + ":" + std::to_string(lineNumber) + ": " + what);
     };
-    while (std::getline(in, line)) {
+    for (;;) {
         ++lineNumber;
+        try {
+            if (!in.Next(line))
+                break;
+        } catch (const BuildError& error) {
+            fail(error.what());
+        }
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (lineNumber == 1 && line.starts_with("\xEF\xBB\xBF"))
@@ -84,7 +148,7 @@ InputFormat ReadSource(const std::string& path, InputFormat format,
             fail(error.what());
         }
     }
-    if (in.bad())
+    if (in.failed())
         throw BuildError("error reading " + path);
     return format;
 }

@@ -7,7 +7,7 @@
 // file a plain list, otherwise it is CC-CEDICT.
 //
 // Errors (the file cannot be read, a line that is not of the format, a zero byte, an empty
-// title) throw BuildError naming the line.
+// title, a line longer than kMaxLineBytes) throw BuildError naming the line.
 #pragma once
 
 #include <functional>
@@ -16,6 +16,9 @@
 #include "tools/quelvar-dict/build_entry.h"
 
 enum class InputFormat { kDetect, kCedict, kList };
+
+// The longest line the builder reads, without its line end.
+constexpr size_t kMaxLineBytes = size_t{16} << 20;
 
 // Calls `sink` for every entry, in file order; returns the format that was read (kDetect for
 // a file without entries).

@@ -70,32 +70,53 @@ class MappedFile {
 
 DictWriter::DictWriter(std::string outDir, std::string stem, bool tree, FormatLimits limits)
     : outDir_(std::move(outDir)), stem_(std::move(stem)), tree_(tree), limits_(limits) {
+    // The folders that are missing, deepest first, so that a failed build can take away the
+    // ones it made.
     std::error_code error;
+    std::filesystem::path folder = std::filesystem::path(outDir_).lexically_normal();
+    if (folder.filename().empty())
+        folder = folder.parent_path();  // "out/" names the folder "out"
+    while (!folder.empty() && !std::filesystem::exists(folder, error)) {
+        madeFolders_.push_back(folder.string());
+        folder = folder.parent_path();
+    }
     std::filesystem::create_directories(outDir_, error);
-    if (error)
+    if (error) {
+        RemoveWhatWasMade();
         throw BuildError("cannot make the folder " + outDir_ + ": " + error.message());
+    }
     try {
         OpenPart(titles_, stem_ + kTitleSuffix);
         OpenPart(contents_, stem_ + kContentSuffix);
     } catch (...) {
-        ClosePart(titles_);
-        ClosePart(contents_);
-        std::remove(titles_.partPath.c_str());
-        std::remove(contents_.partPath.c_str());
+        RemoveWhatWasMade();
         throw;
     }
 }
 
 DictWriter::~DictWriter() {
+    if (!finished_)
+        RemoveWhatWasMade();
     ClosePart(titles_);
     ClosePart(contents_);
-    if (!finished_) {
+}
+
+void DictWriter::RemoveWhatWasMade() {
+    ClosePart(titles_);
+    ClosePart(contents_);
+    if (!titles_.partPath.empty())
         std::remove(titles_.partPath.c_str());
+    if (!contents_.partPath.empty())
         std::remove(contents_.partPath.c_str());
-        std::remove((outDir_ + "/" + stem_ + kIndexSuffix + ".part").c_str());
-        std::remove((outDir_ + "/" + stem_ + ".ini.part").c_str());
-        std::remove((titles_.finalPath + kWalkSuffix).c_str());
-        std::remove((contents_.finalPath + kWalkSuffix).c_str());
+    std::remove((outDir_ + "/" + stem_ + kIndexSuffix + ".part").c_str());
+    std::remove((outDir_ + "/" + stem_ + ".ini.part").c_str());
+    std::remove((outDir_ + "/" + stem_ + kTitleSuffix + kWalkSuffix).c_str());
+    std::remove((outDir_ + "/" + stem_ + kContentSuffix + kWalkSuffix).c_str());
+    // Only folders this writer made, and only while they are empty: whatever someone else
+    // put there meanwhile stays.
+    for (const std::string& folder : madeFolders_) {
+        std::error_code ignored;
+        std::filesystem::remove(folder, ignored);
     }
 }
 

@@ -9,7 +9,7 @@
 // search walk visits them); Finish writes the index and the descriptor and only then renames
 // the data files into place, so a build that fails leaves no half-written dictionary behind
 // and does not touch one that was there. A writer destroyed before Finish removes its
-// ".part" files.
+// ".part" files, and the folders it made for OUTDIR when they are empty again.
 //
 // Every failure throws BuildError: a file that cannot be written, and anything the format
 // cannot hold (no entries at all, a title longer than 65535 bytes in the flat format, an offset
@@ -71,6 +71,7 @@ class DictWriter {
     void ClosePartChecked(PartFile& part);  // throws when something was not written
     void WriteInWalkOrder();
     void WriteWhole(const std::string& path, const std::string& bytes);
+    void RemoveWhatWasMade();
 
     std::string outDir_;
     std::string stem_;
@@ -82,5 +83,6 @@ class DictWriter {
     GroupTree groupTree_;
     std::unordered_map<int64_t, int32_t> sharedTexts_;  // shared text -> its content offset
     BuildStats stats_;
+    std::vector<std::string> madeFolders_;  // deepest first
     bool finished_ = false;
 };

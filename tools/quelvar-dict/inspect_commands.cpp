@@ -1,8 +1,10 @@
 // dump and rows: a dictionary's index records and browse rows, exactly as the program loads
 // them.
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -15,6 +17,17 @@ namespace {
 // Opens the dictionary of a descriptor whatever its SELECTED says. Returns null after an
 // error message that names the file that failed.
 std::unique_ptr<CDictCatalog> OpenSingle(const char* hostPath, CDict** dictOut) {
+    std::error_code error;
+    if (std::filesystem::is_directory(hostPath, error)) {
+        fprintf(stderr, "quelvar-dict: cannot open %s: it is a folder\n", hostPath);
+        return nullptr;
+    }
+    FILE* probe = fopen(hostPath, "rb");
+    if (!probe) {
+        fprintf(stderr, "quelvar-dict: cannot open %s: %s\n", hostPath, strerror(errno));
+        return nullptr;
+    }
+    fclose(probe);
     std::u16string path = DevicePathFromHostArgument(hostPath);
     std::u16string name, indexFile, titleFile, contentFile;
     bool selected = true;

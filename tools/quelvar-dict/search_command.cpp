@@ -2,6 +2,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "dict/catalog.h"
@@ -77,7 +78,18 @@ int RunSearch(int argc, char** argv) {
     size_t patternBytes = wcstombs(pattern, text.c_str(), kPatternBytes - 1);
     pattern[patternBytes] = '\0';
 
-    CDictCatalog catalog;
+    // A folder that is not there would only look like one without hits.
+    std::error_code error;
+    if (!std::filesystem::is_directory(argv[i + 1], error)) {
+        bool exists = std::filesystem::exists(argv[i + 1], error);
+        fprintf(stderr, "quelvar-dict: %s %s\n", argv[i + 1],
+                exists ? "is not a folder" : "does not exist");
+        return 2;
+    }
+    // The catalogue is left to the end of the process, as the program leaves it: taking the
+    // index trees apart one node at a time would only add to the time a look-up takes.
+    static CDictCatalog* const catalogKept = new CDictCatalog;
+    CDictCatalog& catalog = *catalogKept;
     catalog.Scan(DevicePathFromHostArgument(argv[i + 1]));
 
     std::atomic<bool> cancel{false};

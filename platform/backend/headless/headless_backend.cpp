@@ -1,6 +1,10 @@
 // The headless backend: no window on the host, a virtual clock that moves only when a test
 // advances it, an in-memory host clipboard, and the presented screen kept for inspection.
+#include <unistd.h>
+
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 
 #include "backend/backend.h"
@@ -30,11 +34,23 @@ Headless& H() {
     return *h;
 }
 
+// A program started with QV_HEADLESS_EXIT_AT_FIRST_FRAME set (any value) ends right after
+// its first presented screen, so that the time a program takes to start can be measured from
+// outside, as whole processes. Only the layer's main opens the backend with Init; the test
+// kit never does, so it never ends a program this way.
+bool g_exitAtFirstFrame = false;
+
 bool Init() {
+    g_exitAtFirstFrame = std::getenv("QV_HEADLESS_EXIT_AT_FIRST_FRAME") != nullptr;
     return true;
 }
 
 void Present(const Surface& screen) {
+    if (g_exitAtFirstFrame) {
+        fflush(stdout);
+        fflush(stderr);
+        _exit(0);
+    }
     std::lock_guard<std::mutex> lock(H().mutex);
     H().screen = screen;
     ++H().presents;
