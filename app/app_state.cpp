@@ -18,6 +18,12 @@ AppState& App() {
     return *g_appState;
 }
 
+RECT ViewArea() {
+    RECT area = App().clientArea;
+    area.top += kSearchBarHeight;
+    return area;
+}
+
 void ResetAppState() {
     WaitForEarlierSearch();
     g_appState = std::make_unique<AppState>();

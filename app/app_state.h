@@ -56,8 +56,14 @@ struct AppState {
     AppState& operator=(const AppState&) = delete;
 };
 
+// The search bar's height: the views lie below it, over the rest of clientArea.
+constexpr int kSearchBarHeight = 20;
+
 // The process's AppState.
 AppState& App();
+
+// Where every view window lies: clientArea less the search bar.
+RECT ViewArea();
 
 // Starts a fresh AppState for a new run of WinMain. A search worker of an earlier run that is
 // still walking (possible only when WinMain runs again in the same process) is asked to stop

@@ -16,7 +16,6 @@
 namespace {
 
 constexpr int kNameBufferUnits = 100;
-constexpr int kSearchBarHeight = 20;
 constexpr int kSearchButtonWidth = 30;
 constexpr int kSearchBoxDropHeight = 250;
 

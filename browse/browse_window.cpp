@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kSearchBarHeight = 20;
-
 // A command of the browse pop-up menu: picks the dictionary at that position (none when there
 // is no dictionary there) and repaints. topRow, xOffset and selectedRow carry over.
 void OnBrowsePick(HWND window, UINT command) {
@@ -75,10 +73,9 @@ HWND CreateBrowseWindow() {
     wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     wc.lpszClassName = u"CDBROWCLASSNAME";
     RegisterClassW(&wc);
-    const RECT& area = app.clientArea;
+    const RECT area = ViewArea();
     app.hwndBrowse = CreateWindowExW(0, u"CDBROWCLASSNAME", u"", WS_CHILD | WS_VISIBLE, area.left,
-                                     area.top + kSearchBarHeight, area.right - area.left,
-                                     area.bottom - area.top - kSearchBarHeight, app.hwndMain,
-                                     nullptr, app.hInst, nullptr);
+                                     area.top, area.right - area.left, area.bottom - area.top,
+                                     app.hwndMain, nullptr, app.hInst, nullptr);
     return app.hwndBrowse;
 }

@@ -11,13 +11,11 @@
 namespace {
 constexpr int kTitleColumnWidth = 180;
 constexpr int kNameColumnWidth = 60;
-constexpr int kSearchBarHeight = 20;
 }  // namespace
 
 void CreateResultList() {
     AppState& app = App();
-    RECT area = app.clientArea;
-    area.top += kSearchBarHeight;
+    const RECT area = ViewArea();
     app.resultList = std::make_unique<CResultList>();
     app.resultList->Create(app.hInst, app.hwndMain, area, IDC_RESULT_LIST);
     app.hwndResultList = app.resultList->listView;

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int kSearchBarHeight = 20;
-
 LRESULT OnCreate(HWND window) {
     AppState& app = App();
     // Stored at once: the window's own messages reach the document through AppState.
@@ -70,9 +68,8 @@ HWND CreateTextWindow() {
     wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     wc.lpszClassName = u"DISPTEXTCLASSNAME";
     RegisterClassW(&wc);  // already there when the program runs again in one process
-    const RECT& area = app.clientArea;
+    const RECT area = ViewArea();
     return CreateWindowExW(0, u"DISPTEXTCLASSNAME", u"", WS_CHILD | WS_VISIBLE, area.left,
-                           area.top + kSearchBarHeight, area.right - area.left,
-                           area.bottom - area.top - kSearchBarHeight, app.hwndMain, nullptr,
-                           app.hInst, nullptr);
+                           area.top, area.right - area.left, area.bottom - area.top,
+                           app.hwndMain, nullptr, app.hInst, nullptr);
 }
