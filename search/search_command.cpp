@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,20 +42,27 @@ class HitBatcher {
   public:
     explicit HitBatcher(HWND mainWindow) : mainWindow_(mainWindow) {}
 
+    // The first hit goes at once, so the list starts filling without delay; the others wait
+    // for a pulse of the walk, which comes every few hundred records, so that the clock is read
+    // a few times per millisecond rather than at every hit.
     void Add(CDict& dict, const IndexEntry& entry) {
         if (batch_.empty())
-            oldest_ = Clock::now();
+            waitingSince_.reset();
         batch_.push_back(SearchHit{&dict, entry.titleOffset, entry.titleLength, entry.contentOffset,
                                    entry.extra});
-        // The first hit goes at once, so the list starts filling without delay.
         if (!sentAny_)
             Send();
-        else
-            SendIfDue();
     }
 
+    // At a pulse of the walk: sends the waiting hits once the oldest of them has waited
+    // kBatchWaitMs, counted from the first pulse that saw it (at most a pulse after it came).
     void SendIfDue() {
-        if (!batch_.empty() && Clock::now() - oldest_ >= std::chrono::milliseconds(kBatchWaitMs))
+        if (batch_.empty())
+            return;
+        Clock::time_point now = Clock::now();
+        if (!waitingSince_)
+            waitingSince_ = now;
+        else if (now - *waitingSince_ >= std::chrono::milliseconds(kBatchWaitMs))
             Send();
     }
 
@@ -71,7 +79,7 @@ class HitBatcher {
     using Clock = std::chrono::steady_clock;
     HWND mainWindow_;
     std::vector<SearchHit> batch_;
-    Clock::time_point oldest_;
+    std::optional<Clock::time_point> waitingSince_;
     bool sentAny_ = false;
 };
 
