@@ -104,7 +104,8 @@ CDict* Sample() {
 size_t CountEntries(const CDictIndex& node) {
     size_t count = 0;
     for (const IndexEntry& entry : node.entries) {
-        count += entry.child ? CountEntries(*entry.child) : 1;
+        const CDictIndex* child = node.Child(entry);
+        count += child ? CountEntries(*child) : 1;
     }
     return count;
 }
