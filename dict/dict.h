@@ -37,6 +37,7 @@ struct IndexEntry {
 
     bool IsGroup() const { return titleLength == -1; }
 };
+static_assert(sizeof(IndexEntry) == 16, "an index keeps its records in 16 bytes each");
 
 // Limits that keep a damaged or hostile tree index from exhausting the stack or memory.
 struct TreeLoadLimits {
