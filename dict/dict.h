@@ -62,7 +62,8 @@ public:
     // through SetExpanded or ToggleExpanded, which keep the counts of the nodes above right.
     bool expanded = false;
 
-    // The child node of `entry`, one of this node's entries; null when it is no group.
+    // The child node of `entry`, which must be one of this node's entries: never null for a
+    // group (its child may be empty), null for an entry.
     CDictIndex* Child(const IndexEntry& entry) const {
         return entry.IsGroup() && entry.childSlot < children_.size() ? &children_[entry.childSlot]
                                                                      : nullptr;
@@ -112,7 +113,8 @@ private:
     std::unique_ptr<IndexBlock> block_;  // the root's: the records and nodes of the index
     CDictIndex* parent_ = nullptr;       // the node that holds this node's group; none for a root
     int firstRow_ = 0;                   // the row of this node's group in parent_
-    uint32_t groupEntry_ = 0;            // the place of that group in parent_->entries
+    uint32_t groupEntry_ = 0;            // the place of that group in parent_->entries, set by
+                                         // the loader
 };
 
 // The records and the nodes of one loaded index, owned by its root. Every node's entries, and

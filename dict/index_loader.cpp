@@ -106,16 +106,17 @@ struct PendingNode {
 // The state of one LoadIndex pass over a tree index.
 //
 // A node's records must lie side by side in the block, but the records of its children come
-// while it is still loading. So each node gathers its records at its own level and moves them
-// into the block when it is complete; the levels are reused node after node, and only the
-// records go into the block.
+// while it is still loading. So each node gathers its records and child nodes at its own depth
+// and moves them into the block once it is complete. The levels are reused from node to node,
+// so that the block is about the only memory a load newly touches.
 struct TreeLoadContext {
     HANDLE file = INVALID_HANDLE_VALUE;
     const unsigned char* view = nullptr;  // the whole file mapped, or null: read from `file`
     int64_t fileSize = 0;
     int64_t entryBudget = 0;        // entries this index may still load
     std::vector<int64_t> openPath;  // offsets of the nodes being loaded, root first
-    IndexBlock* block = nullptr;
+    IndexBlock* block = nullptr;    // the root's block, where complete nodes go
+    // The node being loaded at each depth, 0 for the root.
     std::vector<PendingNode> levels = std::vector<PendingNode>(TreeLoadLimits::kMaxDepth + 1);
 };
 
