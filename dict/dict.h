@@ -17,19 +17,27 @@
 #include <string_view>
 #include <vector>
 
-class CDictIndex;
+#include "dict/block_range.h"
 
-// One record of an index node. A group (titleLength -1) owns its child node; an entry carries
-// the record's last word in `extra`.
+class CDictIndex;
+struct IndexBlock;
+struct TreeLoadContext;
+
+// One record of an index node, 16 bytes. A group (titleLength -1) has a child node, which the
+// node that holds the group gives with CDictIndex::Child; an entry carries the record's last
+// word in `extra`.
 struct IndexEntry {
     int32_t titleOffset = 0;
     int32_t titleLength = 0;
     int32_t contentOffset = -1;
-    uint32_t extra = 0;
-    std::unique_ptr<CDictIndex> child;
+    union {
+        uint32_t extra = 0;  // an entry's last word
+        uint32_t childSlot;  // a group's child: its place among the child nodes of its node
+    };
 
     bool IsGroup() const { return titleLength == -1; }
 };
+static_assert(sizeof(IndexEntry) == 16, "an index keeps its records in 16 bytes each");
 
 // Limits that keep a damaged or hostile tree index from exhausting the stack or memory.
 struct TreeLoadLimits {
@@ -37,42 +45,48 @@ struct TreeLoadLimits {
     static constexpr int64_t kEntriesPerRecord = 16;
 };
 
-// The state of one LoadIndex pass over a tree index.
-struct TreeLoadContext {
-    HANDLE file = INVALID_HANDLE_VALUE;
-    const unsigned char* view = nullptr;  // the whole file mapped, or null: read from `file`
-    int64_t fileSize = 0;
-    int64_t entryBudget = 0;        // entries this index may still load
-    std::vector<int64_t> openPath;  // offsets of the nodes being loaded, root first
-};
-
-// A node of the index tree. Besides its entries it keeps the numbers the browse window needs
-// to find a row without counting the tree: its own count of visible rows, the row at which each
-// of its groups starts, and a link to the node that holds it. RebuildVisibleCounts makes them
-// for a whole tree once it is loaded; SetExpanded and ToggleExpanded keep them right along the
-// path to the root. These run on the user-interface thread only; the search worker reads
-// `entries` alone.
+// A node of the index tree. Its `entries` are a run of the records of the whole index, which
+// the root owns in one block together with every node below it (IndexBlock); the child nodes
+// of a node's groups lie side by side in the block, in the order of their groups.
+//
+// Besides its entries a node keeps the numbers the browse window needs to find a row without
+// counting the tree: its own count of visible rows, the row at which its group starts in the
+// node above, and a link to that node. RebuildVisibleCounts makes them for a whole tree once
+// it is loaded; SetExpanded and ToggleExpanded keep them right along the path to the root.
+// These run on the user-interface thread only; the search worker reads `entries` and Child
+// alone.
 class CDictIndex {
 public:
-    std::vector<IndexEntry> entries;
+    BlockRange<IndexEntry> entries;
     // Whether the rows of this node show below its group's row. Read it freely; change it only
     // through SetExpanded or ToggleExpanded, which keep the counts of the nodes above right.
     bool expanded = false;
 
-    // Loads the node at `offset` of a tree index, and its child nodes. A node whose offset is
-    // negative or outside the file, that is already being loaded on the current path, that
-    // lies deeper than kMaxDepth, whose count overflows, or that would pass the index's entry
-    // budget stays empty; loading goes on with the rest.
+    // The child node of `entry`, which must be one of this node's entries: never null for a
+    // group (its child may be empty), null for an entry.
+    CDictIndex* Child(const IndexEntry& entry) const {
+        return entry.IsGroup() && entry.childSlot < children_.size() ? &children_[entry.childSlot]
+                                                                     : nullptr;
+    }
+
+    // Empties this node, the root, and gives it an empty block of its own for an index to
+    // load into; returns that block.
+    IndexBlock& NewBlock();
+    // Loads the node at `offset` of a tree index, and its child nodes, into the context's
+    // block. A node whose offset is negative or outside the file, that is already being loaded
+    // on the current path, that lies deeper than kMaxDepth, whose count overflows, or that
+    // would pass the index's entry budget stays empty; loading goes on with the rest.
     void LoadTreeNode(TreeLoadContext& context, int64_t offset);
-    // Loads a flat index (12-byte records from offset 0) into this node.
+    // Loads a flat index (12-byte records from offset 0) into this node, the root, in a block
+    // of its own.
     void LoadFlatIndex(HANDLE file);
-    // Deletes the child nodes of all groups, recursively, and empties `entries` (and the row
-    // counts). Meant for the root: the counts of the nodes above a cleared node are not changed.
+    // Empties `entries`, the child nodes and the row counts; a root also frees its block, and
+    // with it every node below it. Meant for the root: the counts of the nodes above a cleared
+    // node are not changed.
     void Clear();
 
     // Makes the row counts of this node and every node below it, and links each child node to
-    // this one. Called on the root once a tree is loaded (LoadIndex does), and again after any
-    // change to `entries`.
+    // this one. Called on the root once a tree is loaded (LoadIndex does).
     void RebuildVisibleCounts();
 
     // The number of visible rows: one per entry, plus the visible rows of expanded groups.
@@ -90,18 +104,24 @@ public:
     size_t LocateRow(int n, int& inside) const;
 
 private:
-    // A group entry of this node and the node's row number of the group's own row.
-    struct GroupRow {
-        size_t entry;
-        int firstRow;
-    };
-    void ResetVisibleCounts();
-    int ChildRows(const IndexEntry& entry) const;
+    // Takes one record of a tree index into the node being loaded at `level` (LoadTreeNode).
+    static bool AddTreeRecord(TreeLoadContext& context, size_t level, const unsigned char* record);
+    int ChildRows() const { return expanded ? visibleRows_ : 0; }
 
     int visibleRows_ = 0;
-    std::vector<GroupRow> groupRows_;  // in entry order
-    CDictIndex* parent_ = nullptr;     // the node that holds this node's group; none for a root
-    size_t slotInParent_ = 0;          // this node's group in parent_->groupRows_
+    BlockRange<CDictIndex> children_;    // the child nodes of this node's groups, in order
+    std::unique_ptr<IndexBlock> block_;  // the root's: the records and nodes of the index
+    CDictIndex* parent_ = nullptr;       // the node that holds this node's group; none for a root
+    int firstRow_ = 0;                   // the row of this node's group in parent_
+    uint32_t groupEntry_ = 0;            // the place of that group in parent_->entries, set by
+                                         // the loader
+};
+
+// The records and the nodes of one loaded index, owned by its root. Every node's entries, and
+// the child nodes of every node's groups, are runs of these two vectors.
+struct IndexBlock {
+    std::vector<IndexEntry> records;
+    std::vector<CDictIndex> nodes;
 };
 
 // One row of the browse tree, found by row number.

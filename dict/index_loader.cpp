@@ -88,13 +88,44 @@ class IndexView {
     int64_t size_ = 0;
 };
 
-// Appends one 17-byte tree record to `node`: an entry, or a group whose child node loads
-// completely before this returns. Records of other kinds are skipped. Returns false once the
-// index's entry budget is used up, so that the caller stops taking records.
+// Whether `count` more elements fit in a block whose runs are numbered in 32 bits.
+template <typename T>
+bool RoomInBlock(const std::vector<T>& block, size_t count) {
+    return count <= UINT32_MAX - block.size();
+}
+
+// What one level of the tree holds while its node loads: the node's records and the child
+// nodes of its groups, which go into the block together once the node is complete.
+struct PendingNode {
+    std::vector<IndexEntry> entries;
+    std::vector<CDictIndex> children;
+};
+
+}  // namespace
+
+// The state of one LoadIndex pass over a tree index.
 //
-// The node has room reserved for every whole record the file holds, so appending never
-// allocates; the record is built in place.
-bool AddTreeRecord(CDictIndex& node, TreeLoadContext& context, const unsigned char* record) {
+// A node's records must lie side by side in the block, but the records of its children come
+// while it is still loading. So each node gathers its records and child nodes at its own depth
+// and moves them into the block once it is complete. The levels are reused from node to node,
+// so that the block is about the only memory a load newly touches.
+struct TreeLoadContext {
+    HANDLE file = INVALID_HANDLE_VALUE;
+    const unsigned char* view = nullptr;  // the whole file mapped, or null: read from `file`
+    int64_t fileSize = 0;
+    int64_t entryBudget = 0;        // entries this index may still load
+    std::vector<int64_t> openPath;  // offsets of the nodes being loaded, root first
+    IndexBlock* block = nullptr;    // the root's block, where complete nodes go
+    // The node being loaded at each depth, 0 for the root.
+    std::vector<PendingNode> levels = std::vector<PendingNode>(TreeLoadLimits::kMaxDepth + 1);
+};
+
+// Takes one 17-byte tree record into the node being loaded at `level`: an entry, or a group
+// whose child node loads completely before this returns. Records of other kinds are skipped.
+// Returns false once the index's entry budget is used up, so that the caller stops taking
+// records.
+bool CDictIndex::AddTreeRecord(TreeLoadContext& context, size_t level,
+                               const unsigned char* record) {
     int kind = static_cast<signed char>(record[0]);
     if (kind != 1 && kind != 2)
         return true;
@@ -105,48 +136,56 @@ bool AddTreeRecord(CDictIndex& node, TreeLoadContext& context, const unsigned ch
     --context.entryBudget;
     const int32_t titleLength = ReadInt32(record + 5);
     const bool group = kind == 1 || titleLength == -1;  // an entry marked -1 is a group as well
-    std::unique_ptr<CDictIndex> child;
+    PendingNode& node = context.levels[level];
+    IndexEntry entry;
+    entry.titleOffset = ReadInt32(record + 1);
+    entry.contentOffset = ReadInt32(record + 9);
     if (group) {
-        try {
-            child = std::make_unique<CDictIndex>();
-        } catch (const std::bad_alloc&) {
-            ++context.entryBudget;
-            return true;
-        }
+        entry.titleLength = -1;
+        entry.childSlot = static_cast<uint32_t>(node.children.size());
+    } else {
+        entry.titleLength = titleLength;
+        entry.extra = static_cast<uint32_t>(ReadInt32(record + 13));
     }
-    IndexEntry* entry;
+    // The node has room reserved for every whole record the file holds, so these do not
+    // allocate unless the file grew while it was read; when they fail, the record is skipped
+    // and loading goes on with the next one.
     try {
-        entry = &node.entries.emplace_back();
+        node.entries.push_back(entry);
     } catch (const std::bad_alloc&) {
-        // The record is skipped; loading goes on with the next one.
         ++context.entryBudget;
         return true;
     }
-    entry->titleOffset = ReadInt32(record + 1);
-    entry->contentOffset = ReadInt32(record + 9);
-    if (!group) {
-        entry->titleLength = titleLength;
-        entry->extra = static_cast<uint32_t>(ReadInt32(record + 13));
+    if (!group)
+        return true;
+    try {
+        node.children.emplace_back();
+    } catch (const std::bad_alloc&) {
+        node.entries.pop_back();
+        ++context.entryBudget;
         return true;
     }
-    entry->titleLength = -1;
-    entry->child = std::move(child);
-    // Loading the child changes only the child, so `entry` stays where it is.
+    node.children.back().groupEntry_ = static_cast<uint32_t>(node.entries.size() - 1);
+    // Loading the child uses only the levels below, so it stays where it is.
     if (kind == 1)
-        entry->child->LoadTreeNode(context, ReadInt32(record + 13));
+        node.children.back().LoadTreeNode(context, ReadInt32(record + 13));
     return true;
 }
 
-void LoadFlatFromView(CDictIndex& node, const unsigned char* view, int64_t size) {
+namespace {
+
+void LoadFlatFromView(IndexBlock& block, const unsigned char* view, int64_t size) {
     const int64_t count = size / kFlatRecord;
+    if (!RoomInBlock(block.records, static_cast<size_t>(count)))
+        return;
     try {
-        node.entries.resize(static_cast<size_t>(count));
+        block.records.reserve(static_cast<size_t>(count));
     } catch (const std::bad_alloc&) {
         return;
     }
     for (int64_t i = 0; i < count; ++i) {
         const unsigned char* record = view + i * kFlatRecord;
-        IndexEntry& entry = node.entries[static_cast<size_t>(i)];
+        IndexEntry& entry = block.records.emplace_back();
         entry.titleOffset = ReadInt32(record);
         entry.titleLength = ReadUint16(record + 4);
         entry.contentOffset = ReadInt32(record + 6);
@@ -182,9 +221,21 @@ bool CDict::LoadIndex() {
             context.fileSize = view.data() ? view.size() : std::max<int64_t>(0, FileSizeOf(file));
             context.entryBudget = TreeLoadLimits::kEntriesPerRecord *
                                   std::max<int64_t>(1, context.fileSize / kTreeRecord);
+            context.block = &root.NewBlock();
+            // Room for as many records and nodes as the file holds records: enough for any
+            // tree whose groups do not share child nodes. It is only address space until the
+            // records are written; the block grows further when it must.
+            try {
+                const size_t records = static_cast<size_t>(context.fileSize / kTreeRecord);
+                context.block->records.reserve(records);
+                context.block->nodes.reserve(records);
+            } catch (const std::bad_alloc&) {
+            }
             root.LoadTreeNode(context, 4);
         } else if (loaded && view.data()) {
-            LoadFlatFromView(root, view.data(), view.size());
+            IndexBlock& block = root.NewBlock();
+            LoadFlatFromView(block, view.data(), view.size());
+            root.entries = {block.records, 0, static_cast<uint32_t>(block.records.size())};
         } else if (loaded) {
             root.LoadFlatIndex(file);
         }
@@ -192,6 +243,12 @@ bool CDict::LoadIndex() {
     CloseHandle(file);
     root.RebuildVisibleCounts();
     return loaded;
+}
+
+IndexBlock& CDictIndex::NewBlock() {
+    Clear();
+    block_ = std::make_unique<IndexBlock>();
+    return *block_;
 }
 
 void CDictIndex::LoadTreeNode(TreeLoadContext& context, int64_t offset) {
@@ -219,9 +276,11 @@ void CDictIndex::LoadTreeNode(TreeLoadContext& context, int64_t offset) {
         return;  // 17 x N overflows the format's 32-bit sizes
 
     // Room for at most the whole records the file still holds after the count.
+    const size_t level = context.openPath.size();
+    PendingNode& pending = context.levels[level];
     int64_t present = (context.fileSize - offset - 4) / kTreeRecord;
     try {
-        entries.reserve(static_cast<size_t>(std::min(count, present)));
+        pending.entries.reserve(static_cast<size_t>(std::min(count, present)));
     } catch (const std::bad_alloc&) {
         return;
     }
@@ -232,37 +291,59 @@ void CDictIndex::LoadTreeNode(TreeLoadContext& context, int64_t offset) {
         const unsigned char* records = context.view + offset + 4;
         const int64_t whole = std::min(count, present);
         for (int64_t i = 0; i < whole; ++i) {
-            if (!AddTreeRecord(*this, context, records + i * kTreeRecord))
+            if (!AddTreeRecord(context, level, records + i * kTreeRecord))
                 break;
         }
-        context.openPath.pop_back();
-        return;
-    }
-    // The read buffer is sized by what the file can still deliver, not by what the count
-    // promises: a damaged count must not cost a full buffer for every node.
-    std::vector<unsigned char> buffer(
-        static_cast<size_t>(std::min({total, kTreeRecord * present, int64_t{kTreeBuffer}})));
-    int64_t done = 0;
-    bool budgetLeft = true;
-    while (done < total && budgetLeft) {
-        // Loading a child moves the file position, so every block starts with a seek.
-        if (!SeekTo(context.file, offset + 4 + done))
-            break;
-        DWORD want = static_cast<DWORD>(std::min<int64_t>(buffer.size(), total - done));
-        DWORD got = ReadFully(context.file, buffer.data(), want);
-        if (got == 0)
-            break;
-        for (DWORD at = 0; at + kTreeRecord <= got && budgetLeft; at += kTreeRecord) {
-            budgetLeft = AddTreeRecord(*this, context, buffer.data() + at);
+    } else {
+        // The read buffer is sized by what the file can still deliver, not by what the count
+        // promises: a damaged count must not cost a full buffer for every node.
+        std::vector<unsigned char> buffer(
+            static_cast<size_t>(std::min({total, kTreeRecord * present, int64_t{kTreeBuffer}})));
+        int64_t done = 0;
+        bool budgetLeft = true;
+        while (done < total && budgetLeft) {
+            // Loading a child moves the file position, so every block starts with a seek.
+            if (!SeekTo(context.file, offset + 4 + done))
+                break;
+            DWORD want = static_cast<DWORD>(std::min<int64_t>(buffer.size(), total - done));
+            DWORD got = ReadFully(context.file, buffer.data(), want);
+            if (got == 0)
+                break;
+            for (DWORD at = 0; at + kTreeRecord <= got && budgetLeft; at += kTreeRecord) {
+                budgetLeft = AddTreeRecord(context, level, buffer.data() + at);
+            }
+            done += got;
+            if (got < want)
+                break;
         }
-        done += got;
-        if (got < want)
-            break;
     }
     context.openPath.pop_back();
+
+    // The node is complete: its child nodes and its records go into the block, each side by
+    // side. Without room there the node stays empty, as when its own room could not be
+    // reserved.
+    IndexBlock& block = *context.block;
+    const size_t groups = pending.children.size();
+    const size_t records = pending.entries.size();
+    if (RoomInBlock(block.nodes, groups) && RoomInBlock(block.records, records)) {
+        try {
+            const auto firstChild = static_cast<uint32_t>(block.nodes.size());
+            block.nodes.insert(block.nodes.end(), std::make_move_iterator(pending.children.begin()),
+                               std::make_move_iterator(pending.children.end()));
+            const auto firstEntry = static_cast<uint32_t>(block.records.size());
+            block.records.insert(block.records.end(), pending.entries.begin(),
+                                 pending.entries.end());
+            children_ = {block.nodes, firstChild, static_cast<uint32_t>(groups)};
+            entries = {block.records, firstEntry, static_cast<uint32_t>(records)};
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    pending.entries.clear();
+    pending.children.clear();
 }
 
 void CDictIndex::LoadFlatIndex(HANDLE file) {
+    IndexBlock& block = NewBlock();
     int64_t size = 0;
     {
         LONG high = 0;
@@ -272,10 +353,10 @@ void CDictIndex::LoadFlatIndex(HANDLE file) {
         size =
             static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(high)) << 32) | low);
     }
-    if (size <= 0)
+    if (size <= 0 || !RoomInBlock(block.records, static_cast<size_t>(size / kFlatRecord)))
         return;
     try {
-        entries.reserve(static_cast<size_t>(size / kFlatRecord));
+        block.records.reserve(static_cast<size_t>(size / kFlatRecord));
     } catch (const std::bad_alloc&) {
         return;
     }
@@ -293,23 +374,19 @@ void CDictIndex::LoadFlatIndex(HANDLE file) {
             entry.titleLength = ReadUint16(record + 4);
             entry.contentOffset = ReadInt32(record + 6);
             entry.extra = ReadUint16(record + 10);
-            entries.push_back(std::move(entry));
+            block.records.push_back(entry);
         }
         // A partial record at the end of a full buffer cannot happen: the buffer holds whole
         // records; a short read means the end of the file.
         if (got < buffer.size())
             break;
     }
+    entries = {block.records, 0, static_cast<uint32_t>(block.records.size())};
 }
 
 void CDictIndex::Clear() {
-    // Child nodes are freed by their owning entries; clearing them first keeps the
-    // destruction iterative per level rather than one deep recursion through unique_ptrs.
-    for (IndexEntry& entry : entries) {
-        if (entry.child)
-            entry.child->Clear();
-    }
-    entries.clear();
-    entries.shrink_to_fit();
-    ResetVisibleCounts();
+    entries = {};
+    children_ = {};
+    block_.reset();
+    visibleRows_ = 0;
 }

@@ -1,35 +1,21 @@
 // The row counts of the index tree: each node's number of visible rows and the row at which
-// each of its groups starts, made once for a loaded tree and kept right when a group opens or
-// closes.
+// its group starts in the node above, made once for a loaded tree and kept right when a group
+// opens or closes.
 #include <algorithm>
 
 #include "dict/dict.h"
 
-int CDictIndex::ChildRows(const IndexEntry& entry) const {
-    return entry.child && entry.child->expanded ? entry.child->visibleRows_ : 0;
-}
-
-void CDictIndex::ResetVisibleCounts() {
-    visibleRows_ = 0;
-    groupRows_.clear();
-    groupRows_.shrink_to_fit();
-}
-
 void CDictIndex::RebuildVisibleCounts() {
-    ResetVisibleCounts();
-    int row = 0;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        IndexEntry& entry = entries[i];
-        if (entry.child) {
-            entry.child->parent_ = this;
-            entry.child->slotInParent_ = groupRows_.size();
-            entry.child->RebuildVisibleCounts();
-            groupRows_.push_back({i, row});
-            row += ChildRows(entry);
-        }
-        ++row;
+    // A group's row comes after the rows of the entries before it and of the open groups among
+    // them; only the groups need a look.
+    int rowsBelow = 0;
+    for (CDictIndex& child : children_) {
+        child.parent_ = this;
+        child.firstRow_ = static_cast<int>(child.groupEntry_) + rowsBelow;
+        child.RebuildVisibleCounts();
+        rowsBelow += child.ChildRows();
     }
-    visibleRows_ = row;
+    visibleRows_ = static_cast<int>(entries.size()) + rowsBelow;
 }
 
 void CDictIndex::SetExpanded(bool open) {
@@ -38,11 +24,12 @@ void CDictIndex::SetExpanded(bool open) {
     expanded = open;
     const int delta = open ? visibleRows_ : -visibleRows_;
     // The rows of this node appear or vanish in the node above, after this node's group; that
-    // node's own count changes, and so on upwards while the nodes are open.
+    // node's own count changes, and so on upwards while the nodes are open. The groups that
+    // follow are the child nodes after this one.
     for (CDictIndex* node = this; node->parent_ && delta != 0; node = node->parent_) {
         CDictIndex& parent = *node->parent_;
-        for (size_t k = node->slotInParent_ + 1; k < parent.groupRows_.size(); ++k)
-            parent.groupRows_[k].firstRow += delta;
+        for (CDictIndex* later = node + 1; later != parent.children_.end(); ++later)
+            later->firstRow_ += delta;
         parent.visibleRows_ += delta;
         if (!parent.expanded)
             break;
@@ -52,19 +39,19 @@ void CDictIndex::SetExpanded(bool open) {
 size_t CDictIndex::LocateRow(int n, int& inside) const {
     // The last group whose own row is at or before n.
     auto after =
-        std::upper_bound(groupRows_.begin(), groupRows_.end(), n,
-                         [](int row, const GroupRow& group) { return row < group.firstRow; });
-    if (after == groupRows_.begin()) {
+        std::upper_bound(children_.begin(), children_.end(), n,
+                         [](int row, const CDictIndex& child) { return row < child.firstRow_; });
+    if (after == children_.begin()) {
         // Only entries without rows of their own below them come before the first group.
         inside = 0;
         return static_cast<size_t>(n);
     }
-    const GroupRow& group = *(after - 1);
-    const int span = 1 + ChildRows(entries[group.entry]);
-    if (n < group.firstRow + span) {
-        inside = n - group.firstRow;
-        return group.entry;
+    const CDictIndex& group = *(after - 1);
+    const int span = 1 + group.ChildRows();
+    if (n < group.firstRow_ + span) {
+        inside = n - group.firstRow_;
+        return group.groupEntry_;
     }
     inside = 0;
-    return group.entry + 1 + static_cast<size_t>(n - group.firstRow - span);
+    return group.groupEntry_ + 1 + static_cast<size_t>(n - group.firstRow_ - span);
 }

@@ -39,11 +39,10 @@ void FillRow(const CDict& dict, const CDictIndex& node, size_t i, VisibleRow& ro
     row.titleOffset = entry.titleOffset;
     row.contentOffset = entry.contentOffset;
     row.shape = PositionCode(i, node.entries.size());
-    row.node = nullptr;
+    row.node = node.Child(entry);
     if (entry.IsGroup()) {
-        bool open = entry.child && entry.child->expanded;
+        bool open = row.node && row.node->expanded;
         row.shape = row.shape * 16 + (open ? 5 : 4);
-        row.node = entry.child.get();
     }
 }
 
@@ -68,7 +67,7 @@ class RowPath {
                 return;
             if (index + 1 != node->entries.size())
                 branchMask_ |= DepthBit(levels_.size() - 1);
-            node = node->entries[index].child.get();
+            node = node->Child(node->entries[index]);
             n = inside - 1;
         }
     }
@@ -83,11 +82,11 @@ class RowPath {
     // Moves to the next visible row in tree order; false after the last one.
     bool Next() {
         Level& here = levels_.back();
-        const IndexEntry& entry = here.node->entries[here.index];
-        if (entry.child && entry.child->expanded && !entry.child->entries.empty()) {
+        const CDictIndex* child = here.node->Child(here.node->entries[here.index]);
+        if (child && child->expanded && !child->entries.empty()) {
             if (here.index + 1 != here.node->entries.size())
                 branchMask_ |= DepthBit(levels_.size() - 1);
-            levels_.push_back({entry.child.get(), 0});
+            levels_.push_back({child, 0});
             return true;
         }
         while (!levels_.empty()) {
@@ -121,12 +120,12 @@ void VisitRows(const CDict& dict, const CDictIndex& node, int depth, uint32_t br
         row.branchMask = branchMask;
         FillRow(dict, node, i, row);
         visit(n++, row);
-        const IndexEntry& entry = node.entries[i];
-        if (entry.child && entry.child->expanded) {
+        const CDictIndex* child = node.Child(node.entries[i]);
+        if (child && child->expanded) {
             uint32_t childMask = branchMask;
             if (i + 1 != node.entries.size() && depth < 32)
                 childMask |= 1u << depth;
-            VisitRows(dict, *entry.child, depth + 1, childMask, n, visit);
+            VisitRows(dict, *child, depth + 1, childMask, n, visit);
         }
     }
 }

@@ -158,7 +158,7 @@ void WalkNode(Walk& walk, const CDictIndex& node) {
             if (walk.pulse) walk.pulse();
         }
         if (entry.IsGroup()) {
-            if (entry.child) WalkNode(walk, *entry.child);
+            if (const CDictIndex* child = node.Child(entry)) WalkNode(walk, *child);
             continue;
         }
         bool matches;

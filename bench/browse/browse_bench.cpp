@@ -64,10 +64,11 @@ CDict* Generated(size_t count) {
 
 void ExpandAll(CDictIndex& node) {
     for (IndexEntry& entry : node.entries) {
-        if (!entry.child)
+        CDictIndex* child = node.Child(entry);
+        if (!child)
             continue;
-        entry.child->SetExpanded(true);
-        ExpandAll(*entry.child);
+        child->SetExpanded(true);
+        ExpandAll(*child);
     }
 }
 

@@ -104,7 +104,8 @@ CDict* Sample() {
 size_t CountEntries(const CDictIndex& node) {
     size_t count = 0;
     for (const IndexEntry& entry : node.entries) {
-        count += entry.child ? CountEntries(*entry.child) : 1;
+        const CDictIndex* child = node.Child(entry);
+        count += child ? CountEntries(*child) : 1;
     }
     return count;
 }
@@ -124,6 +125,22 @@ void BM_LoadIndex(benchmark::State& state) {
     state.SetLabel(tree ? "tree" : "flat");
 }
 BENCHMARK(BM_LoadIndex)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The CC-CEDICT sample's tree index, loaded again and again in one process: unlike the first
+// load of a process, the memory freed by each load is mostly reused by the next.
+void BM_LoadIndexSample(benchmark::State& state) {
+    CDict* dict = Sample();
+    if (!dict || !dict->opened) {
+        state.SkipWithError("the CC-CEDICT sample is missing (scripts/make-samples.sh makes it)");
+        return;
+    }
+    for (auto _ : state) {
+        dict->LoadIndex();
+        benchmark::DoNotOptimize(dict->root.entries.data());
+    }
+    state.counters["entries"] = static_cast<double>(CountEntries(dict->root));
+}
+BENCHMARK(BM_LoadIndexSample)->Unit(benchmark::kMillisecond);
 
 void BM_OpenClose(benchmark::State& state) {
     bool tree = state.range(0) != 0;

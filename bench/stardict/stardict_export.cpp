@@ -78,8 +78,8 @@ bool WordBefore(const Word& a, const Word& b) {
 
 void Collect(CDict& dict, const CDictIndex& node, std::string& data, std::vector<Word>& words) {
     for (const IndexEntry& entry : node.entries) {
-        if (entry.child) {
-            Collect(dict, *entry.child, data, words);
+        if (const CDictIndex* child = node.Child(entry)) {
+            Collect(dict, *child, data, words);
             continue;
         }
         std::string text;

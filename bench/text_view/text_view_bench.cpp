@@ -44,8 +44,8 @@ struct Found {
 void FindEntries(CDict& dict, const CDictIndex& node, Found& longest, Found& shortest) {
     std::string text;
     for (const IndexEntry& entry : node.entries) {
-        if (entry.child) {
-            FindEntries(dict, *entry.child, longest, shortest);
+        if (const CDictIndex* child = node.Child(entry)) {
+            FindEntries(dict, *child, longest, shortest);
             continue;
         }
         dict.ReadContent(entry.contentOffset, text);

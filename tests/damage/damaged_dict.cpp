@@ -25,8 +25,8 @@ void DescribeInto(const CDictIndex& node, std::string& out) {
         if (entry.IsGroup()) {
             out += "G(" + std::to_string(entry.titleOffset) + "," +
                    std::to_string(entry.contentOffset) + ")[";
-            if (entry.child)
-                DescribeInto(*entry.child, out);
+            if (const CDictIndex* child = node.Child(entry))
+                DescribeInto(*child, out);
             out += ']';
         } else {
             out += "E(" + std::to_string(entry.titleOffset) + "," +
@@ -46,8 +46,8 @@ void ExpectNodeReadsInside(CDict& dict, const CDictIndex& node, size_t contentFi
         }
         dict.ReadContent(entry.contentOffset, text);
         EXPECT_LE(text.size(), contentFileSize);
-        if (entry.child)
-            ExpectNodeReadsInside(dict, *entry.child, contentFileSize);
+        if (const CDictIndex* child = node.Child(entry))
+            ExpectNodeReadsInside(dict, *child, contentFileSize);
     }
 }
 
@@ -78,8 +78,8 @@ size_t CountRecords(const CDictIndex& node) {
     size_t count = 0;
     for (const IndexEntry& entry : node.entries) {
         ++count;
-        if (entry.child)
-            count += CountRecords(*entry.child);
+        if (const CDictIndex* child = node.Child(entry))
+            count += CountRecords(*child);
     }
     return count;
 }

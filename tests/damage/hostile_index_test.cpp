@@ -93,9 +93,9 @@ TEST(HostileIndex, EachDamagedTreeLoadsWhatTheRulesGive) {
             CDictIndex* node = pending.back();
             pending.pop_back();
             for (IndexEntry& entry : node->entries) {
-                if (entry.child) {
-                    entry.child->SetExpanded(true);
-                    pending.push_back(entry.child.get());
+                if (CDictIndex* child = node->Child(entry)) {
+                    child->SetExpanded(true);
+                    pending.push_back(child);
                 }
             }
         }
@@ -151,7 +151,7 @@ TEST(HostileIndex, SharedChildrenStopAtTheEntryBudgetInsteadOfMultiplying) {
     for (int level = 0; level < kLevels; ++level) {
         ASSERT_FALSE(node->entries.empty()) << level;
         ASSERT_TRUE(node->entries[0].IsGroup());
-        node = node->entries[0].child.get();
+        node = node->Child(node->entries[0]);
     }
     EXPECT_EQ(Describe(*node), "E(6,2,0,0)");
 }
@@ -172,14 +172,14 @@ TEST(HostileIndex, NestingDeeperThanTheLoaderFollowsEndsInEmptyNodes) {
     const CDictIndex* node = &dict->root;
     while (!node->entries.empty()) {
         ASSERT_EQ(node->entries.size(), 2u);
-        node = node->entries[1].child.get();
+        node = node->Child(node->entries[1]);
         ++depth;
     }
     EXPECT_EQ(depth, TreeLoadLimits::kMaxDepth + 1);
     // The deepest rows still come back, with no bit above 31 in the branch mask.
     CDictIndex* open = &dict->root;
     while (!open->entries.empty()) {
-        open = open->entries[1].child.get();
+        open = open->Child(open->entries[1]);
         open->SetExpanded(true);
     }
     int rows = dict->root.CountVisible();

@@ -159,9 +159,9 @@ TEST(Rows, SingleEntryLongTitlesAndDeepNesting) {
     ASSERT_TRUE(dict->opened);
     std::function<void(CDictIndex&)> expandAll = [&](CDictIndex& node) {
         for (IndexEntry& entry : node.entries) {
-            if (entry.child) {
-                entry.child->SetExpanded(true);
-                expandAll(*entry.child);
+            if (CDictIndex* child = node.Child(entry)) {
+                child->SetExpanded(true);
+                expandAll(*child);
             }
         }
     };

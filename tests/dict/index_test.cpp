@@ -68,11 +68,11 @@ TEST(IndexLoading, TreeFormatKindsGroupsAndSharedChildren) {
     EXPECT_EQ(entries[1].contentOffset, -1);
     ASSERT_TRUE(entries[2].IsGroup());
     // Each group has its own copy of the shared node.
-    ASSERT_NE(entries[1].child.get(), entries[2].child.get());
-    ASSERT_EQ(entries[1].child->entries.size(), 1u);
-    ASSERT_EQ(entries[2].child->entries.size(), 1u);
-    EXPECT_EQ(entries[2].child->entries[0].titleOffset, 11);
-    EXPECT_FALSE(entries[1].child->expanded);
+    ASSERT_NE(dict->root.Child(entries[1]), dict->root.Child(entries[2]));
+    ASSERT_EQ(dict->root.Child(entries[1])->entries.size(), 1u);
+    ASSERT_EQ(dict->root.Child(entries[2])->entries.size(), 1u);
+    EXPECT_EQ(dict->root.Child(entries[2])->entries[0].titleOffset, 11);
+    EXPECT_FALSE(dict->root.Child(entries[1])->expanded);
 }
 
 TEST(IndexLoading, EmptyChildrenAndEntryRecordsMarkedAsGroups) {
@@ -82,8 +82,8 @@ TEST(IndexLoading, EmptyChildrenAndEntryRecordsMarkedAsGroups) {
     ASSERT_EQ(dict->root.entries.size(), 2u);
     for (const IndexEntry& entry : dict->root.entries) {
         ASSERT_TRUE(entry.IsGroup());
-        ASSERT_NE(entry.child, nullptr);
-        EXPECT_TRUE(entry.child->entries.empty());
+        ASSERT_NE(dict->root.Child(entry), nullptr);
+        EXPECT_TRUE(dict->root.Child(entry)->entries.empty());
     }
 }
 
@@ -121,7 +121,7 @@ TEST(OpenClose, ReopeningReloadsTheIndexWithGroupsCollapsed) {
                                   TreeNode(1, {{2, 6, 4, 0, 0}}));
     auto dict = MakeDict(dir, {index, kTitles, "x"});
     ASSERT_TRUE(dict->opened);
-    dict->root.entries[0].child->ToggleExpanded();
+    dict->root.Child(dict->root.entries[0])->ToggleExpanded();
     EXPECT_EQ(dict->root.CountVisible(), 2);
     dict->Close();
     EXPECT_FALSE(dict->opened);

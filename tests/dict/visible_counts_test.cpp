@@ -83,8 +83,9 @@ int PlainCount(const CDictIndex& node) {
     int count = 0;
     for (const IndexEntry& entry : node.entries) {
         ++count;
-        if (entry.child && entry.child->expanded)
-            count += PlainCount(*entry.child);
+        const CDictIndex* child = node.Child(entry);
+        if (child && child->expanded)
+            count += PlainCount(*child);
     }
     return count;
 }
@@ -101,13 +102,13 @@ void PlainRows(const CDictIndex& node, int depth, uint32_t mask, std::vector<Pla
     const size_t count = node.entries.size();
     for (size_t i = 0; i < count; ++i) {
         const IndexEntry& entry = node.entries[i];
+        const CDictIndex* child = node.Child(entry);
         int position = count == 1 ? 0 : i == 0 ? 1 : i + 1 == count ? 3 : 2;
-        int shape = entry.IsGroup() ? position * 16 + (entry.child->expanded ? 5 : 4) : position;
-        out.push_back(
-            {entry.titleOffset, depth, shape, mask, entry.IsGroup() ? entry.child.get() : nullptr});
-        if (entry.child && entry.child->expanded) {
+        int shape = entry.IsGroup() ? position * 16 + (child->expanded ? 5 : 4) : position;
+        out.push_back({entry.titleOffset, depth, shape, mask, entry.IsGroup() ? child : nullptr});
+        if (child && child->expanded) {
             uint32_t inner = mask | (i + 1 != count && depth < 32 ? 1u << depth : 0u);
-            PlainRows(*entry.child, depth + 1, inner, out);
+            PlainRows(*child, depth + 1, inner, out);
         }
     }
 }
@@ -115,8 +116,8 @@ void PlainRows(const CDictIndex& node, int depth, uint32_t mask, std::vector<Pla
 void AllNodes(CDictIndex& node, std::vector<CDictIndex*>& out) {
     out.push_back(&node);
     for (IndexEntry& entry : node.entries) {
-        if (entry.child)
-            AllNodes(*entry.child, out);
+        if (CDictIndex* child = node.Child(entry))
+            AllNodes(*child, out);
     }
 }
 
@@ -205,8 +206,8 @@ TEST(VisibleCounts, AGroupOpenedInsideAClosedOneShowsWhenTheOuterOpens) {
     TempDir dir;
     auto dict = MakeDict(dir, {index, titles.bytes(), ""});
     ASSERT_TRUE(dict->opened);
-    CDictIndex& outer = *dict->root.entries[1].child;
-    CDictIndex& inner = *outer.entries[1].child;
+    CDictIndex& outer = *dict->root.Child(dict->root.entries[1]);
+    CDictIndex& inner = *outer.Child(outer.entries[1]);
     inner.ToggleExpanded();
     EXPECT_EQ(dict->root.CountVisible(), 3);
     EXPECT_EQ(outer.CountVisible(), 4);

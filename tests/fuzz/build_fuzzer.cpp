@@ -25,8 +25,9 @@ void CollectEntries(const CDict& dict, const CDictIndex& node, std::vector<Title
     for (const IndexEntry& entry : node.entries) {
         if (entry.IsGroup()) {
             ++groups;
-            FUZZ_CHECK(entry.child && !entry.child->entries.empty());  // no empty groups
-            CollectEntries(dict, *entry.child, out, groups, reader);
+            const CDictIndex* child = node.Child(entry);
+            FUZZ_CHECK(child && !child->entries.empty());  // no empty groups
+            CollectEntries(dict, *child, out, groups, reader);
             continue;
         }
         std::string text;

@@ -29,15 +29,17 @@ struct Paths {
 };
 
 void ExpandAll(CDictIndex& node, std::vector<const IndexEntry*>& preorder, int depth,
-               std::vector<int>& depths) {
+               std::vector<int>& depths, std::vector<const CDictIndex*>& childNodes) {
     for (IndexEntry& entry : node.entries) {
+        CDictIndex* child = node.Child(entry);
         preorder.push_back(&entry);
         depths.push_back(depth);
+        childNodes.push_back(child);
         if (entry.IsGroup())
-            FUZZ_CHECK(entry.child != nullptr);
-        if (entry.child) {
-            entry.child->SetExpanded(true);
-            ExpandAll(*entry.child, preorder, depth + 1, depths);
+            FUZZ_CHECK(child != nullptr);
+        if (child) {
+            child->SetExpanded(true);
+            ExpandAll(*child, preorder, depth + 1, depths, childNodes);
         }
     }
 }
@@ -110,8 +112,8 @@ size_t CountEntries(const CDictIndex& node) {
     size_t count = 0;
     for (const IndexEntry& entry : node.entries) {
         ++count;
-        if (entry.child)
-            count += CountEntries(*entry.child);
+        if (const CDictIndex* child = node.Child(entry))
+            count += CountEntries(*child);
     }
     return count;
 }
@@ -174,7 +176,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     std::vector<const IndexEntry*> preorder;
     std::vector<int> depths;
-    ExpandAll(dict.root, preorder, 0, depths);
+    std::vector<const CDictIndex*> childNodes;  // the child node of each entry in preorder
+    ExpandAll(dict.root, preorder, 0, depths, childNodes);
     FUZZ_CHECK(preorder.size() == total);
     const int rows = dict.root.CountVisible();
     FUZZ_CHECK(rows >= 0 && static_cast<size_t>(rows) == total);
@@ -194,7 +197,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(row.depth == depths[static_cast<size_t>(n)]);
         FUZZ_CHECK(row.title.size() <= static_cast<size_t>(CDict::kMaxRowTitle));
         FUZZ_CHECK(((row.shape & 15) >= 4) == entry.IsGroup());
-        FUZZ_CHECK(row.node == (entry.IsGroup() ? entry.child.get() : nullptr));
+        FUZZ_CHECK(row.node == (entry.IsGroup() ? childNodes[static_cast<size_t>(n)] : nullptr));
         if (row.depth < 32)
             FUZZ_CHECK((row.branchMask >> row.depth) == 0);
     }
@@ -235,6 +238,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const IndexEntry* entry : preorder)
         titleOffsets.push_back(entry->titleOffset);
     preorder.clear();  // the entries go with the index
+    childNodes.clear();
     dict.Close();
     FUZZ_CHECK(dict.root.entries.empty());
     for (int32_t offset : titleOffsets)

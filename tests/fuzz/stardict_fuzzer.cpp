@@ -142,8 +142,9 @@ std::optional<std::vector<Expected>> ParsePieces(std::string_view ifo, std::stri
 void Collect(CDict& dict, const CDictIndex& node, std::vector<Expected>& out) {
     for (const IndexEntry& entry : node.entries) {
         if (entry.IsGroup()) {
-            FUZZ_CHECK(entry.child != nullptr);
-            Collect(dict, *entry.child, out);
+            const CDictIndex* child = node.Child(entry);
+            FUZZ_CHECK(child != nullptr);
+            Collect(dict, *child, out);
             continue;
         }
         std::string text;

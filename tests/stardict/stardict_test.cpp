@@ -58,8 +58,8 @@ std::string Text(CDict& dict, const IndexEntry& entry) {
 std::vector<const IndexEntry*> WalkEntries(const CDictIndex& node) {
     std::vector<const IndexEntry*> out;
     for (const IndexEntry& entry : node.entries) {
-        if (entry.child) {
-            auto below = WalkEntries(*entry.child);
+        if (const CDictIndex* child = node.Child(entry)) {
+            auto below = WalkEntries(*child);
             out.insert(out.end(), below.begin(), below.end());
         } else {
             out.push_back(&entry);
@@ -139,8 +139,9 @@ TEST(StarDictImport, TreeGroupsByFirstCharacterInIdxOrderAndWritesTextsInWalkOrd
     CDict& dict = converted.Open();
     ASSERT_TRUE(dict.opened);
     EXPECT_EQ(NodeTitles(dict, dict.root), (Strings{"a/", "p/", "中/", "Z/", "C/", "华/"}));
-    EXPECT_EQ(NodeTitles(dict, *dict.root.entries[0].child), (Strings{"apple", "apple"}));
-    EXPECT_EQ(NodeTitles(dict, *dict.root.entries[2].child), (Strings{"中国", "中"}));
+    EXPECT_EQ(NodeTitles(dict, *dict.root.Child(dict.root.entries[0])),
+              (Strings{"apple", "apple"}));
+    EXPECT_EQ(NodeTitles(dict, *dict.root.Child(dict.root.entries[2])), (Strings{"中国", "中"}));
     EXPECT_EQ(converted.stats.groups, 6u);
 
     // Walk order: apple, apple, pomme, 中国, 中, Zhongguo, China, 华夏. Each text lies where

@@ -121,13 +121,14 @@ TEST(BuildTree, PlainListGroupsByFirstCharacterInOrderMet) {
     EXPECT_EQ(NodeTitles(dict, dict.root), (std::vector<std::string>{"学/", "中/"}));
     const IndexEntry& xue = dict.root.entries[0];
     EXPECT_LT(xue.contentOffset, 0);
-    ASSERT_TRUE(xue.child);
-    EXPECT_EQ(NodeTitles(dict, *xue.child), (std::vector<std::string>{"学生", "学习"}));
-    EXPECT_EQ(NodeTitles(dict, *dict.root.entries[1].child),
+    ASSERT_TRUE(dict.root.Child(xue));
+    EXPECT_EQ(NodeTitles(dict, *dict.root.Child(xue)),
+              (std::vector<std::string>{"学生", "学习"}));
+    EXPECT_EQ(NodeTitles(dict, *dict.root.Child(dict.root.entries[1])),
               (std::vector<std::string>{"中国", "中"}));
-    EXPECT_EQ(Text(dict, dict.root.entries[1].child->entries[1]), "middle");
+    EXPECT_EQ(Text(dict, dict.root.Child(dict.root.entries[1])->entries[1]), "middle");
     EXPECT_EQ(built.stats.groups, 2u);
-    EXPECT_EQ(xue.child->entries[1].titleLength, 4);
+    EXPECT_EQ(dict.root.Child(xue)->entries[1].titleLength, 4);
 }
 
 TEST(BuildTree, CedictGroupsByPinyinLetterThenFirstCharacter) {
@@ -137,12 +138,14 @@ TEST(BuildTree, CedictGroupsByPinyinLetterThenFirstCharacter) {
     ASSERT_TRUE(dict.opened);
     EXPECT_EQ(NodeTitles(dict, dict.root),
               (std::vector<std::string>{"A/", "C/", "L/", "S/", "Z/"}));
-    auto child = [&](size_t i) -> const CDictIndex& { return *dict.root.entries.at(i).child; };
+    auto child = [&](size_t i) -> const CDictIndex& {
+        return *dict.root.Child(dict.root.entries.at(i));
+    };
     // Under A the character groups follow the first syllable: a1 (阿) before ai4 (爱).
     EXPECT_EQ(NodeTitles(dict, child(0)), (std::vector<std::string>{"阿/", "爱/"}));
     EXPECT_EQ(NodeTitles(dict, child(4)), (std::vector<std::string>{"中/", "重/"}));
     // Entries keep the input order inside their group.
-    EXPECT_EQ(NodeTitles(dict, *child(4).entries[0].child),
+    EXPECT_EQ(NodeTitles(dict, *child(4).Child(child(4).entries[0])),
               (std::vector<std::string>{"中国", "中文"}));
     // 重 has two readings, so it stands under C and under Z.
     EXPECT_EQ(NodeTitles(dict, child(1)), (std::vector<std::string>{"重/"}));
@@ -154,8 +157,8 @@ TEST(BuildTree, CedictGroupsByPinyinLetterThenFirstCharacter) {
     int32_t lastTitle = -1, lastContent = -1;
     std::function<void(const CDictIndex&)> walk = [&](const CDictIndex& node) {
         for (const IndexEntry& entry : node.entries) {
-            if (entry.child) {
-                walk(*entry.child);
+            if (const CDictIndex* below = node.Child(entry)) {
+                walk(*below);
                 continue;
             }
             EXPECT_GT(entry.titleOffset, lastTitle);
@@ -328,7 +331,8 @@ TEST(BuildLimits, FlatTitleLengthFitsSixteenBits) {
 
     BuiltDict tree;  // the tree format's 32-bit length takes it
     tree.Build(LongTitleLine(65536), TreeOptions());
-    EXPECT_EQ(tree.Open().root.entries.at(0).child->entries.at(0).titleLength, 65536);
+    const CDictIndex& treeRoot = tree.Open().root;
+    EXPECT_EQ(treeRoot.Child(treeRoot.entries.at(0))->entries.at(0).titleLength, 65536);
 }
 
 TEST(BuildLimits, OffsetsAndCountsBeyondTheFormatAreRefused) {

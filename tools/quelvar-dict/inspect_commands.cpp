@@ -52,20 +52,21 @@ std::unique_ptr<CDictCatalog> OpenSingle(const char* hostPath, CDict** dictOut) 
 
 void DumpNode(const CDict& dict, const CDictIndex& node, int depth) {
     for (const IndexEntry& entry : node.entries) {
-        int64_t extra = entry.IsGroup() ? static_cast<int64_t>(entry.child ? entry.child->entries.size() : 0)
+        const CDictIndex* child = node.Child(entry);
+        int64_t extra = entry.IsGroup() ? static_cast<int64_t>(child ? child->entries.size() : 0)
                                         : static_cast<int32_t>(entry.extra);
         printf("%d\t%c\t%" PRId32 "\t%" PRId32 "\t%" PRId32 "\t%" PRId64 "\t%s\n", depth,
                entry.IsGroup() ? 'G' : 'E', entry.titleOffset, entry.titleLength,
                entry.contentOffset, extra, EscapeGbk(dict.GetTitle(entry.titleOffset)).c_str());
-        if (entry.child) DumpNode(dict, *entry.child, depth + 1);
+        if (child) DumpNode(dict, *child, depth + 1);
     }
 }
 
 void ExpandAll(CDictIndex& node) {
     for (IndexEntry& entry : node.entries) {
-        if (entry.child) {
-            entry.child->SetExpanded(true);
-            ExpandAll(*entry.child);
+        if (CDictIndex* child = node.Child(entry)) {
+            child->SetExpanded(true);
+            ExpandAll(*child);
         }
     }
 }

@@ -43,8 +43,8 @@ struct PinyinWalk {
     void Walk(CDict& dict, const CDictIndex& node) {
         for (const IndexEntry& entry : node.entries) {
             if (entry.IsGroup()) {
-                if (entry.child)
-                    Walk(dict, *entry.child);
+                if (const CDictIndex* child = node.Child(entry))
+                    Walk(dict, *child);
                 continue;
             }
             if (Matches(dict, entry)) {
