@@ -10,33 +10,17 @@
 #include <vector>
 
 #include "test_files.h"
+#include "tool_run.h"
 
 namespace {
 
-struct Result {
-    int status = -1;
-    std::vector<std::string> lines;  // standard output
-    std::string errors;
-};
+using Result = qvtest::ToolResult;
 
 class QuelvarDict : public ::testing::Test {
   protected:
     qvtest::TempDir dir;
 
-    Result Run(const std::vector<std::string>& args) {
-        std::string command = "'" + std::string(QV_BIN_DIR) + "/quelvar-dict'";
-        for (const std::string& arg : args)
-            command += " '" + arg + "'";
-        command += " >'" + dir.Host("stdout") + "' 2>'" + dir.Host("stderr") + "'";
-        int raw = std::system(command.c_str());
-        Result result;
-        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        std::istringstream out(qvtest::ReadFile(dir.Host("stdout")));
-        for (std::string line; std::getline(out, line);)
-            result.lines.push_back(line);
-        result.errors = qvtest::ReadFile(dir.Host("stderr"));
-        return result;
-    }
+    Result Run(const std::vector<std::string>& args) { return qvtest::RunQuelvarDict(dir, args); }
 };
 
 using Lines = std::vector<std::string>;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tools/quelvar-dict/build_encoding.h"
+#include "tools/quelvar-dict/build_report.h"
 #include "tools/quelvar-dict/build_source.h"
 #include "tools/quelvar-dict/build_writer.h"
 #include "tools/quelvar-dict/commands.h"
@@ -79,20 +80,7 @@ int RunBuild(int argc, char** argv) {
         DictWriter writer(outDir, stem, tree);
         ReadSource(input, format, [&](SourceEntry&& entry) { writer.Add(entry); });
         std::string descriptor = writer.Finish(displayName);
-        const BuildStats& stats = writer.stats();
-        if (!HasGbkForm(displayName)) {
-            fputs("quelvar-dict: the name has characters without a GBK form; they became ?\n",
-                  stderr);
-        }
-        printf("wrote %zu entries in %zu groups: %s\n", stats.entries, stats.groups,
-               descriptor.c_str());
-        printf(
-            "left out %zu entries (title not in GBK), replaced %zu characters of texts by ? "
-            "(not in GBK)\n",
-            stats.leftOut, stats.replaced);
-    } catch (const BuildError& error) {
-        fprintf(stderr, "quelvar-dict: %s\n", error.what());
-        return 2;
+        PrintBuildReport(descriptor, writer.stats(), displayName);
     } catch (const std::exception& error) {
         fprintf(stderr, "quelvar-dict: %s\n", error.what());
         return 2;

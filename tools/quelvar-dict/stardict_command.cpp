@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "tools/quelvar-dict/build_encoding.h"
+#include "tools/quelvar-dict/build_report.h"
 #include "tools/quelvar-dict/build_writer.h"
 #include "tools/quelvar-dict/stardict_import.h"
 
@@ -19,17 +20,7 @@ int RunStarDictBuild(const std::string& ifoPath, const std::string& outDir, cons
         DictWriter writer(outDir, stem, tree);
         book.AddTo(writer);
         std::string descriptor = writer.Finish(displayName);
-        const BuildStats& stats = writer.stats();
-        if (!HasGbkForm(displayName)) {
-            fputs("quelvar-dict: the name has characters without a GBK form; they became ?\n",
-                  stderr);
-        }
-        printf("wrote %zu entries in %zu groups: %s\n", stats.entries, stats.groups,
-               descriptor.c_str());
-        printf(
-            "left out %zu entries (title not in GBK), replaced %zu characters of texts by ? "
-            "(not in GBK)\n",
-            stats.leftOut, stats.replaced);
+        PrintBuildReport(descriptor, writer.stats(), displayName);
         printf(
             "read %zu words and %zu synonyms; skipped %zu fields that hold no text "
             "(sounds, pictures, resources, other kinds)\n",

@@ -1,0 +1,37 @@
+// Runs the real quelvar-dict of the build (QV_BIN_DIR, which every test is compiled with) as a
+// process, with its standard output and error caught in files of a temporary folder.
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "test_files.h"
+
+namespace qvtest {
+
+struct ToolResult {
+    int status = -1;                 // the exit status, or -1 when it did not exit
+    std::vector<std::string> lines;  // standard output
+    std::string errors;              // standard error
+};
+
+inline ToolResult RunQuelvarDict(const TempDir& dir, const std::vector<std::string>& args) {
+    std::string command = "'" + std::string(QV_BIN_DIR) + "/quelvar-dict'";
+    for (const std::string& arg : args)
+        command += " '" + arg + "'";
+    command += " >'" + dir.Host("stdout") + "' 2>'" + dir.Host("stderr") + "'";
+    int raw = std::system(command.c_str());
+    ToolResult result;
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::istringstream out(ReadFile(dir.Host("stdout")));
+    for (std::string line; std::getline(out, line);)
+        result.lines.push_back(line);
+    result.errors = ReadFile(dir.Host("stderr"));
+    return result;
+}
+
+}  // namespace qvtest
