@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "app/app_state.h"
+#include "app/dialogs.h"
 #include "app/resource_ids.h"
 #include "app/views.h"
 #include "config/app_config.h"
@@ -233,23 +234,15 @@ HWND CreateMenuBar(HWND mainWindow) {
 }
 
 LRESULT ShowAbout(HWND window, UINT, HWND, UINT) {
-    HINSTANCE instance = App().hInst;
-    HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(IDD_ABOUT), RT_DIALOG);
-    auto* dialog = static_cast<LPCDLGTEMPLATEW>(LockResource(LoadResource(instance, found)));
-    DialogBoxIndirectParamW(instance, dialog, window, AboutDlgProc, 0);
+    RunDialogResource(IDD_ABOUT, window, AboutDlgProc);
     return 0;
 }
 
 INT_PTR AboutDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
-        case WM_INITDIALOG: {
-            SHINITDLGINFO info{};
-            info.dwMask = SHIDIM_FLAGS;
-            info.hDlg = dialog;
-            info.dwFlags = SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIPDOWN;
-            SHInitDialog(&info);
+        case WM_INITDIALOG:
+            InitFullScreenDialog(dialog);
             return TRUE;
-        }
         case WM_COMMAND: {
             UINT command = LOWORD(wParam);
             if (command == IDOK || command == IDCANCEL) {

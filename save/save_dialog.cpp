@@ -1,6 +1,7 @@
 #include "save/save_dialog.h"
 
 #include "app/app_state.h"
+#include "app/dialogs.h"
 #include "app/resource_ids.h"
 #include "config/app_config.h"
 #include "save/save_writer.h"
@@ -19,11 +20,7 @@ void Check(HWND dialog, int id, bool checked) {
 }
 
 BOOL OnSaveDialogInit(HWND dialog) {
-    SHINITDLGINFO info{};
-    info.dwMask = SHIDIM_FLAGS;
-    info.hDlg = dialog;
-    info.dwFlags = SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIPDOWN;
-    SHInitDialog(&info);
+    InitFullScreenDialog(dialog);
 
     const CAppConfig& config = *g_appConfig;
     const std::u16string& title = App().shownTitle;
@@ -84,10 +81,7 @@ BOOL OnSaveDialogCommand(HWND dialog, UINT command) {
 }  // namespace
 
 LRESULT OnSaveCommand(HWND window, UINT, HWND, UINT) {
-    HINSTANCE instance = App().hInst;
-    HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(IDD_SAVE), RT_DIALOG);
-    auto* dialog = static_cast<LPCDLGTEMPLATEW>(LockResource(LoadResource(instance, found)));
-    DialogBoxIndirectParamW(instance, dialog, window, SaveDlgProc, 0);
+    RunDialogResource(IDD_SAVE, window, SaveDlgProc);
     return 0;
 }
 

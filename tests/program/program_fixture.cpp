@@ -13,25 +13,9 @@
 
 namespace qvprogram {
 
-std::string Utf8(const std::u16string& text) {
-    if (text.empty())
-        return {};
-    int units = static_cast<int>(text.size());
-    int bytes = WideCharToMultiByte(65001, 0, text.data(), units, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(bytes), '\0');
-    WideCharToMultiByte(65001, 0, text.data(), units, out.data(), bytes, nullptr, nullptr);
-    return out;
-}
+std::string Utf8(const std::u16string& text) { return qvtest::Utf8FromUtf16(text); }
 
-std::u16string Utf16(const std::string& utf8) {
-    if (utf8.empty())
-        return {};
-    int bytes = static_cast<int>(utf8.size());
-    int units = MultiByteToWideChar(65001, 0, utf8.data(), bytes, nullptr, 0);
-    std::u16string out(static_cast<size_t>(units), u'\0');
-    MultiByteToWideChar(65001, 0, utf8.data(), bytes, out.data(), units);
-    return out;
-}
+std::u16string Utf16(const std::string& utf8) { return qvtest::Utf16FromUtf8(utf8); }
 
 void AddDictionary(Program& program, const std::string& folder, const std::vector<Entry>& entries,
                    const std::u16string& name, bool tree, bool selected) {

@@ -83,13 +83,23 @@ std::string Gbk(std::u16string_view text) {
     return out;
 }
 
-std::string GbkFromUtf8(std::string_view utf8) {
+std::u16string Utf16FromUtf8(std::string_view utf8) {
     std::u16string wide;
     int units = MultiByteToWideChar(65001, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
     wide.resize(static_cast<size_t>(units));
     MultiByteToWideChar(65001, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), units);
-    return Gbk(wide);
+    return wide;
 }
+
+std::string Utf8FromUtf16(std::u16string_view wide) {
+    int units = static_cast<int>(wide.size());
+    int bytes = WideCharToMultiByte(65001, 0, wide.data(), units, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(bytes), '\0');
+    WideCharToMultiByte(65001, 0, wide.data(), units, out.data(), bytes, nullptr, nullptr);
+    return out;
+}
+
+std::string GbkFromUtf8(std::string_view utf8) { return Gbk(Utf16FromUtf8(utf8)); }
 
 std::string Int32Bytes(int32_t value) {
     uint32_t v = static_cast<uint32_t>(value);

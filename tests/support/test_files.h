@@ -48,6 +48,9 @@ void MakeDir(const std::string& hostPath);
 // UTF-8 text as GBK bytes, and back.
 std::string Gbk(std::u16string_view text);
 std::string GbkFromUtf8(std::string_view utf8);
+// UTF-8 and UTF-16, both ways.
+std::u16string Utf16FromUtf8(std::string_view utf8);
+std::string Utf8FromUtf16(std::u16string_view wide);
 
 // Little-endian record builders for the two index formats.
 struct FlatRecord {

@@ -46,15 +46,7 @@ struct BuiltDict {
 };
 
 // UTF-16 and GBK as UTF-8, for readable comparisons.
-inline std::string Utf8FromUtf16(std::u16string_view wide) {
-    if (wide.empty())
-        return {};
-    int units = static_cast<int>(wide.size());
-    int bytes = WideCharToMultiByte(65001, 0, wide.data(), units, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(bytes), '\0');
-    WideCharToMultiByte(65001, 0, wide.data(), units, out.data(), bytes, nullptr, nullptr);
-    return out;
-}
+using qvtest::Utf8FromUtf16;
 
 inline std::string Utf8FromGbk(std::string_view gbk) {
     if (gbk.empty())
