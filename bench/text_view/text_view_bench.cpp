@@ -17,23 +17,10 @@
 #include "app/app_state.h"
 #include "config/app_config.h"
 #include "dict/catalog.h"
+#include "kernel/path.h"
 #include "textview/disp_text.h"
 
 namespace {
-
-std::u16string DevicePath(const std::string& host) {
-    std::string absolute = std::filesystem::absolute(host).string();
-    int units = MultiByteToWideChar(65001, 0, absolute.data(), static_cast<int>(absolute.size()),
-                                    nullptr, 0);
-    std::u16string out(static_cast<size_t>(units), u'\0');
-    MultiByteToWideChar(65001, 0, absolute.data(), static_cast<int>(absolute.size()), out.data(),
-                        units);
-    for (char16_t& unit : out) {
-        if (unit == u'/')
-            unit = u'\\';
-    }
-    return out;
-}
 
 struct Found {
     int32_t titleOffset = 0;
@@ -69,7 +56,7 @@ struct Setup {
         std::string descriptor = bin + "/dicts/cedict/cedict.ini";
         if (!std::filesystem::exists(descriptor))
             return;
-        std::u16string path = DevicePath(descriptor);
+        std::u16string path = qv::DevicePathFromHost(std::filesystem::absolute(descriptor).string());
         std::u16string name, indexFile, titleFile, contentFile;
         bool selected = true;
         if (!CDictCatalog::ReadDescriptor(path, name, indexFile, titleFile, contentFile, selected))

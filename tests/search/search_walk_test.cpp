@@ -15,6 +15,17 @@ using qvtest::Int32Bytes;
 using qvtest::TempDir;
 using qvtest::TreeNode;
 
+// Writes a flat dictionary of `records` over the title file `titles` (and an empty content
+// file) into `dir`, and lets `catalog` find it.
+void ScanFlat(const TempDir& dir, const std::vector<qvtest::FlatRecord>& records,
+              const std::string& titles, CDictCatalog& catalog) {
+    qvtest::WriteFile(dir.Host("i"), qvtest::FlatIndex(records));
+    qvtest::WriteFile(dir.Host("t"), titles);
+    qvtest::WriteFile(dir.Host("c"), "");
+    qvtest::WriteDescriptor(dir.Host("d.ini"), "R", "i", "t", "c");
+    catalog.Scan(dir.device());
+}
+
 struct Hit {
     int dict;
     int32_t titleOffset;
@@ -198,12 +209,8 @@ TEST(SearchWalk, ContainsAgreesWithTheTestOfEachEntry) {
         if (order == 1) std::reverse(records.begin(), records.end());
         if (order == 2) std::shuffle(records.begin(), records.end(), random);
         TempDir dir;
-        qvtest::WriteFile(dir.Host("i"), qvtest::FlatIndex(records));
-        qvtest::WriteFile(dir.Host("t"), file);
-        qvtest::WriteFile(dir.Host("c"), "");
-        qvtest::WriteDescriptor(dir.Host("d.ini"), "R", "i", "t", "c");
         CDictCatalog catalog;
-        catalog.Scan(dir.device());
+        ScanFlat(dir, records, file, catalog);
         ASSERT_EQ(catalog.dicts.size(), 1u);
         CDict& dict = *catalog.dicts[0];
         for (std::string_view pattern : {"a", "ab", "ba", "A", "\xD0\xB9", "\xD6\xD0\xB9\xFA", "zz", "b"}) {
@@ -248,12 +255,8 @@ TEST(SearchWalk, BeginsAndExactAgreeWithTheTestOfEachEntry) {
         if (order == 1) std::reverse(records.begin(), records.end());
         if (order == 2) std::shuffle(records.begin(), records.end(), random);
         TempDir dir;
-        qvtest::WriteFile(dir.Host("i"), qvtest::FlatIndex(records));
-        qvtest::WriteFile(dir.Host("t"), file);
-        qvtest::WriteFile(dir.Host("c"), "");
-        qvtest::WriteDescriptor(dir.Host("d.ini"), "R", "i", "t", "c");
         CDictCatalog catalog;
-        catalog.Scan(dir.device());
+        ScanFlat(dir, records, file, catalog);
         ASSERT_EQ(catalog.dicts.size(), 1u);
         CDict& dict = *catalog.dicts[0];
         size_t hits = 0;
@@ -280,12 +283,8 @@ TEST(SearchCancel, FromAnotherThread) {
     TempDir dir;
     const int entries = 200000;
     std::vector<qvtest::FlatRecord> records(entries, qvtest::FlatRecord{0, 1, -1, 0});
-    qvtest::WriteFile(dir.Host("i"), qvtest::FlatIndex(records));
-    qvtest::WriteFile(dir.Host("t"), std::string("x\0", 2));
-    qvtest::WriteFile(dir.Host("c"), "");
-    qvtest::WriteDescriptor(dir.Host("d.ini"), "Big", "i", "t", "c");
     CDictCatalog catalog;
-    catalog.Scan(dir.device());
+    ScanFlat(dir, records, std::string("x\0", 2), catalog);
     std::atomic<bool> cancel{false};
     std::atomic<int> hits{0};
     std::thread canceller([&] {
