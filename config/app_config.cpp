@@ -27,7 +27,8 @@ void InitAppConfig() {
 
 void CAppConfig::OpenIni(CIniFile& ini) const {
     ini.SetFileName(IniPath);
-    if (!IniDefaultsPath.empty()) ini.SetDefaultsFile(IniDefaultsPath);
+    if (!IniDefaultsPath.empty())
+        ini.SetDefaultsFile(IniDefaultsPath);
 }
 
 void CAppConfig::Load() {

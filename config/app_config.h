@@ -10,7 +10,7 @@
 class CIniFile;
 
 class CAppConfig {
-public:
+  public:
     int32_t SearchType = 0;
     std::u16string FontName = u"宋体";
     int32_t FontSize = 12;

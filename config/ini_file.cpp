@@ -14,11 +14,13 @@ namespace {
 enum class LineClass { Comment, Header, Key };
 
 LineClass Classify(const std::string& line, std::string* headerName) {
-    if (!line.empty() && (line[0] == ';' || line[0] == '#')) return LineClass::Comment;
+    if (!line.empty() && (line[0] == ';' || line[0] == '#'))
+        return LineClass::Comment;
     if (!line.empty() && line[0] == '[') {
         size_t close = line.find(']');
         if (close != std::string::npos) {
-            if (headerName) *headerName = line.substr(1, close - 1);
+            if (headerName)
+                *headerName = line.substr(1, close - 1);
             return LineClass::Header;
         }
     }
@@ -45,19 +47,22 @@ bool IsBlankOrComment(const std::string& line) {
 std::string ReadAllText(const std::u16string& path) {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return {};
+    if (file == INVALID_HANDLE_VALUE)
+        return {};
     std::string bytes;
     char buffer[8192];
     for (;;) {
         DWORD got = 0;
-        if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr) || got == 0) break;
+        if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr) || got == 0)
+            break;
         bytes.append(buffer, got);
     }
     CloseHandle(file);
     std::string text;
     text.reserve(bytes.size());
     for (size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            continue;
         text += bytes[i];
     }
     return text;
@@ -67,7 +72,8 @@ std::string ReadAllText(const std::u16string& path) {
 
 std::string CIniFile::ToLower(std::string text) {
     for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     }
     return text;
 }
@@ -82,7 +88,9 @@ std::string CIniFile::TrimRight(const std::string& text) {
     return end == std::string::npos ? std::string() : text.substr(0, end + 1);
 }
 
-std::string CIniFile::Trim(const std::string& text) { return TrimLeft(TrimRight(text)); }
+std::string CIniFile::Trim(const std::string& text) {
+    return TrimLeft(TrimRight(text));
+}
 
 void CIniFile::SetFileName(const std::u16string& path) {
     widePath_ = path;
@@ -98,8 +106,10 @@ void CIniFile::SetFileName(const std::u16string& path) {
 }
 
 std::u16string CIniFile::PathToOpen() const {
-    if (!filePathExact_) return widePath_;
-    if (FilePath.empty()) return {};
+    if (!filePathExact_)
+        return widePath_;
+    if (FilePath.empty())
+        return {};
     int units = MultiByteToWideChar(CP_GBK, 0, FilePath.data(), static_cast<int>(FilePath.size()),
                                     nullptr, 0);
     std::u16string path(static_cast<size_t>(units), u'\0');
@@ -115,7 +125,8 @@ void CIniFile::SetDefaultsFile(const std::u16string& defaultsPath) {
 void CIniFile::Load() {
     Lines.clear();
     Loaded = true;
-    if (FilePath.empty()) return;
+    if (FilePath.empty())
+        return;
     std::u16string path = PathToOpen();
     // Only a file that is not there at all gives way to the defaults: an unreadable one reads
     // as empty, as it always does.
@@ -165,7 +176,8 @@ HANDLE CreateFileBeside(const std::u16string& target, std::u16string& path) {
         path = target + std::u16string(suffix.begin(), suffix.end());
         HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;
+        if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS)
+            return file;
     }
     return INVALID_HANDLE_VALUE;
 }
@@ -173,8 +185,10 @@ HANDLE CreateFileBeside(const std::u16string& target, std::u16string& path) {
 // Overwrites an open file from its start and cuts it after the new content. Not atomic: the
 // way out when no new file can be made beside the old one.
 void WriteInPlace(HANDLE file, const std::string& content) {
-    if (SetFilePointer(file, 0, nullptr, FILE_BEGIN) != 0) return;
-    if (!WriteAll(file, content)) return;
+    if (SetFilePointer(file, 0, nullptr, FILE_BEGIN) != 0)
+        return;
+    if (!WriteAll(file, content))
+        return;
     SetEndOfFile(file);
     FlushFileBuffers(file);
 }
@@ -185,8 +199,10 @@ void WriteInPlace(HANDLE file, const std::string& content) {
 // old one's name in one rename: a crash, a full medium or a kill leaves the old file or the
 // new one, whole, and never a temporary file in its place.
 void CIniFile::Save() {
-    if (FilePath.empty()) return;
-    if (!Loaded) Load();
+    if (FilePath.empty())
+        return;
+    if (!Loaded)
+        Load();
     std::string content;
     for (const std::string& line : Lines) {
         content += line;
@@ -195,7 +211,8 @@ void CIniFile::Save() {
     std::u16string target = PathToOpen();
     if (!defaultsPath_.empty()) {
         size_t slash = target.find_last_of(u'\\');
-        if (slash != std::u16string::npos) CreateFolders(target.substr(0, slash));
+        if (slash != std::u16string::npos)
+            CreateFolders(target.substr(0, slash));
     }
 
     // An existing file must be writable, else it is left alone: a rename would replace it
@@ -205,14 +222,16 @@ void CIniFile::Save() {
     DWORD permissions = 0;
     bool keepPermissions = false;
     if (old == INVALID_HANDLE_VALUE) {
-        if (GetLastError() != ERROR_FILE_NOT_FOUND) return;  // a folder, no access, no folder
+        if (GetLastError() != ERROR_FILE_NOT_FOUND)
+            return;  // a folder, no access, no folder
     } else {
         // Through a symbolic link the link's target is replaced, so that the link stays.
         DWORD size = GetFinalPathNameByHandleW(old, nullptr, 0, 0);
         if (size > 0) {
             std::u16string real(size, u'\0');
             DWORD length = GetFinalPathNameByHandleW(old, real.data(), size, 0);
-            if (length > 0 && length < size) target = real.substr(0, length);
+            if (length > 0 && length < size)
+                target = real.substr(0, length);
         }
         keepPermissions = GetFilePermissionBits(old, &permissions) != FALSE;
     }
@@ -234,17 +253,20 @@ void CIniFile::Save() {
     CloseHandle(temp);
     bool renamed = written && MoveFileExW(tempPath.c_str(), target.c_str(),
                                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (!renamed) DeleteFileW(tempPath.c_str());
+    if (!renamed)
+        DeleteFileW(tempPath.c_str());
     if (old != INVALID_HANDLE_VALUE) {
         // A file the system will not rename over (one mounted on its own) is still written
         // in place; a failed write leaves the old file as it was.
-        if (written && !renamed) WriteInPlace(old, content);
+        if (written && !renamed)
+            WriteInPlace(old, content);
         CloseHandle(old);
     }
 }
 
 size_t CIniFile::FindKeyLine(const std::string& section, const std::string& key) {
-    if (!Loaded) Load();
+    if (!Loaded)
+        Load();
     const std::string wantedKey = ToLower(key);
     const std::string wantedSection = ToLower(section);
     const bool unnamed = section.empty();
@@ -262,12 +284,15 @@ size_t CIniFile::FindKeyLine(const std::string& section, const std::string& key)
                 continue;
             case LineClass::Key:
                 if (unnamed) {
-                    if (headerPassed) return std::string::npos;
+                    if (headerPassed)
+                        return std::string::npos;
                     inWanted = true;
                 }
-                if (!inWanted) continue;
+                if (!inWanted)
+                    continue;
                 SplitKeyLine(line, lineKey, lineValue);
-                if (ToLower(lineKey) == wantedKey) return i;
+                if (ToLower(lineKey) == wantedKey)
+                    return i;
                 continue;
         }
     }
@@ -276,7 +301,8 @@ size_t CIniFile::FindKeyLine(const std::string& section, const std::string& key)
 
 std::string CIniFile::GetValue(std::string section, std::string key) {
     size_t line = FindKeyLine(section, key);
-    if (line == std::string::npos) return {};
+    if (line == std::string::npos)
+        return {};
     std::string lineKey, lineValue;
     SplitKeyLine(Lines[line], lineKey, lineValue);
     return lineValue;
@@ -300,10 +326,12 @@ void CIniFile::SetValue(std::string section, std::string key, std::string value)
     std::string header;
     for (size_t i = 0; i < Lines.size(); ++i) {
         LineClass kind = Classify(Lines[i], &header);
-        if (kind == LineClass::Comment) continue;
+        if (kind == LineClass::Comment)
+            continue;
         if (kind == LineClass::Header) {
             headerPassed = true;
-            if (header == remembered) continue;  // the same section goes on
+            if (header == remembered)
+                continue;  // the same section goes on
             if (ToLower(remembered) == wantedSection) {
                 insertAt = i;  // the wanted section ended here
                 break;
@@ -323,14 +351,16 @@ void CIniFile::SetValue(std::string section, std::string key, std::string value)
         Lines.insert(Lines.begin() + static_cast<std::ptrdiff_t>(insertAt) + 1, newLine);
         return;
     }
-    while (insertAt > 0 && IsBlankOrComment(Lines[insertAt - 1])) --insertAt;
+    while (insertAt > 0 && IsBlankOrComment(Lines[insertAt - 1]))
+        --insertAt;
     Lines.insert(Lines.begin() + static_cast<std::ptrdiff_t>(insertAt), newLine);
 }
 
 std::u16string CIniFile::GetString(std::string section, std::string key,
                                    const std::u16string& def) {
     std::string value = GetValue(std::move(section), std::move(key));
-    if (value.empty()) return def;
+    if (value.empty())
+        return def;
     WCHAR buffer[kMaxStringUnits + 1];
     size_t units = mbstowcs(buffer, value.c_str(), kMaxStringUnits);
     return std::u16string(buffer, units);
@@ -338,26 +368,33 @@ std::u16string CIniFile::GetString(std::string section, std::string key,
 
 int CIniFile::GetInt(std::string section, std::string key, int def) {
     std::string value = GetValue(std::move(section), std::move(key));
-    if (value.empty()) return def;
+    if (value.empty())
+        return def;
     // atoi: leading white space, an optional sign, then decimal digits. Out-of-range numbers
     // are held at the ends of the int range.
     size_t i = value.find_first_not_of(" \t\n\v\f\r");
-    if (i == std::string::npos) return 0;
+    if (i == std::string::npos)
+        return 0;
     bool negative = false;
-    if (value[i] == '+' || value[i] == '-') negative = value[i++] == '-';
+    if (value[i] == '+' || value[i] == '-')
+        negative = value[i++] == '-';
     long long number = 0;
     for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i) {
         number = number * 10 + (value[i] - '0');
-        if (number > static_cast<long long>(INT_MAX) + 1) number = static_cast<long long>(INT_MAX) + 1;
+        if (number > static_cast<long long>(INT_MAX) + 1)
+            number = static_cast<long long>(INT_MAX) + 1;
     }
-    if (negative) number = -number;
-    if (number > INT_MAX) number = INT_MAX;
+    if (negative)
+        number = -number;
+    if (number > INT_MAX)
+        number = INT_MAX;
     return static_cast<int>(number);
 }
 
 bool CIniFile::GetBool(std::string section, std::string key, bool def) {
     std::string value = GetValue(std::move(section), std::move(key));
-    if (value.empty()) return def;
+    if (value.empty())
+        return def;
     return value == "1" || ToLower(value) == "true";
 }
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 class CIniFile {
-public:
+  public:
     bool Loaded = false;
     std::vector<std::string> Lines;  // without line terminators
     std::string FilePath;            // GBK
@@ -52,7 +52,7 @@ public:
     static std::string TrimRight(const std::string& text);
     static std::string Trim(const std::string& text);
 
-private:
+  private:
     // The index of the line that holds the key (the first match from the top, in any
     // occurrence of the section), or npos.
     size_t FindKeyLine(const std::string& section, const std::string& key);

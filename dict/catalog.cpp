@@ -22,12 +22,14 @@ std::unique_ptr<CDictCatalog> StartCatalog(HMENU dictMenu) {
     // The user's own dictionaries come next, numbered on, so that a user of an installed
     // program adds dictionaries without writing its folder.
     std::u16string user = UserDictionaryFolder();
-    if (!user.empty()) catalog->Scan(user);
+    if (!user.empty())
+        catalog->Scan(user);
     return catalog;
 }
 
 void CDictCatalog::Scan(std::u16string directory) {
-    if (directory.empty() || directory.back() != u'\\') directory += u'\\';
+    if (directory.empty() || directory.back() != u'\\')
+        directory += u'\\';
     ScanDirectory(directory);
 }
 
@@ -42,13 +44,15 @@ void CDictCatalog::ScanDirectory(const std::u16string& directory) {
     HANDLE find = FindFirstFileW((directory + u"*.ini").c_str(), &item);
     if (find != INVALID_HANDLE_VALUE) {
         do {
-            if (item.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+            if (item.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                continue;
             std::u16string path = directory + item.cFileName;
             std::u16string name, indexFile, titleFile, contentFile;
             bool selected = true;
             bool valid = ReadDescriptor(path, name, indexFile, titleFile, contentFile, selected);
             name = DisplayNameOf(name);
-            if (valid) AddDict(path, name, indexFile, titleFile, contentFile, selected);
+            if (valid)
+                AddDict(path, name, indexFile, titleFile, contentFile, selected);
         } while (FindNextFileW(find, &item));
         FindClose(find);
     }
@@ -56,9 +60,11 @@ void CDictCatalog::ScanDirectory(const std::u16string& directory) {
     find = FindFirstFileW((directory + u"*.*").c_str(), &item);
     if (find != INVALID_HANDLE_VALUE) {
         do {
-            if (!(item.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
+            if (!(item.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                continue;
             std::u16string name = item.cFileName;
-            if (name == u"." || name == u"..") continue;
+            if (name == u"." || name == u"..")
+                continue;
             ScanDirectory(directory + name + u"\\");
         } while (FindNextFileW(find, &item));
         FindClose(find);
@@ -95,18 +101,21 @@ CDict* CDictCatalog::AddDict(const std::u16string& iniPath, const std::u16string
         AppendMenuW(dictMenu_, MF_STRING | (selected ? MF_CHECKED : MF_UNCHECKED),
                     kDictMenuCommandFirst + static_cast<UINT>(dict->id), dict->name.c_str());
     }
-    if (selected) dict->Open();
+    if (selected)
+        dict->Open();
     dicts.push_back(std::move(dict));
     return dicts.back().get();
 }
 
 CDict* CDictCatalog::GetDict(int position) const {
-    if (position < 0 || static_cast<size_t>(position) >= dicts.size()) return nullptr;
+    if (position < 0 || static_cast<size_t>(position) >= dicts.size())
+        return nullptr;
     return dicts[static_cast<size_t>(position)].get();
 }
 
 void CDictCatalog::ToggleDict(int position) {
-    if (CDict* dict = GetDict(position)) dict->ToggleSelected(searchRunning_);
+    if (CDict* dict = GetDict(position))
+        dict->ToggleSelected(searchRunning_);
 }
 
 void CDictCatalog::FillBrowseMenu(HMENU popup) const {
@@ -121,6 +130,7 @@ void CDictCatalog::FillBrowseMenu(HMENU popup) const {
 void CDictCatalog::SetSearchRunning(bool running) {
     searchRunning_ = running;
     if (!running) {
-        for (const auto& dict : dicts) dict->SettleOpenState();
+        for (const auto& dict : dicts)
+            dict->SettleOpenState();
     }
 }

@@ -23,7 +23,7 @@ constexpr UINT kBrowseMenuCommandFirst = 50000;
 constexpr UINT kBrowseMenuCommandEnd = 50040;
 
 class CDictCatalog {
-public:
+  public:
     int nextId = 0;
     std::vector<std::unique_ptr<CDict>> dicts;
 
@@ -56,7 +56,7 @@ public:
     void SetSearchRunning(bool running);
     bool SearchRunning() const { return searchRunning_; }
 
-private:
+  private:
     HMENU dictMenu_;
     bool searchRunning_ = false;
     std::set<std::pair<ULONGLONG, ULONGLONG>> visitedFolders_;

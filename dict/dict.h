@@ -56,7 +56,7 @@ struct TreeLoadLimits {
 // These run on the user-interface thread only; the search worker reads `entries` and Child
 // alone.
 class CDictIndex {
-public:
+  public:
     BlockRange<IndexEntry> entries;
     // Whether the rows of this node show below its group's row. Read it freely; change it only
     // through SetExpanded or ToggleExpanded, which keep the counts of the nodes above right.
@@ -103,7 +103,7 @@ public:
     // row k of its child node. Costs about log(groups of the node).
     size_t LocateRow(int n, int& inside) const;
 
-private:
+  private:
     // Takes one record of a tree index into the node being loaded at `level` (LoadTreeNode).
     static bool AddTreeRecord(TreeLoadContext& context, size_t level, const unsigned char* record);
     int ChildRows() const { return expanded ? visibleRows_ : 0; }
@@ -136,7 +136,7 @@ struct VisibleRow {
 };
 
 class CDict {
-public:
+  public:
     static constexpr int kMaxRowTitle = 1024;
     static constexpr DWORD kContentChunk = 8192;
 
@@ -210,7 +210,7 @@ public:
     // Opens or closes the dictionary so that `opened` follows `selected`.
     void SettleOpenState();
 
-private:
+  private:
     void ReleaseContent();
     std::mutex contentLock_;
 };

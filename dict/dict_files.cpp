@@ -10,9 +10,11 @@ constexpr UINT kDictMenuFirstCommand = 40100;
 const char* MapWholeFile(HANDLE file, HANDLE* mappingOut, size_t* sizeOut) {
     DWORD high = 0;
     DWORD low = GetFileSize(file, &high);
-    if (low == 0xFFFFFFFFu && GetLastError() != ERROR_SUCCESS) return nullptr;
+    if (low == 0xFFFFFFFFu && GetLastError() != ERROR_SUCCESS)
+        return nullptr;
     HANDLE mapping = CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
-    if (!mapping) return nullptr;
+    if (!mapping)
+        return nullptr;
     void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
     if (!view) {
         CloseHandle(mapping);
@@ -27,13 +29,17 @@ const char* MapWholeFile(HANDLE file, HANDLE* mappingOut, size_t* sizeOut) {
 
 CDict::~CDict() {
     Close();
-    if (titleView) UnmapViewOfFile(titleView);
+    if (titleView)
+        UnmapViewOfFile(titleView);
 }
 
 void CDict::Open() {
-    if (opened) return;
-    if (!LoadIndex()) return;
-    if (!MapTitleFile()) return;
+    if (opened)
+        return;
+    if (!LoadIndex())
+        return;
+    if (!MapTitleFile())
+        return;
     OpenContentFile();
 }
 
@@ -54,7 +60,8 @@ bool CDict::MapTitleFile() {
         return false;
     }
     // The previous view (kept after the last Close for the titles of old hits) is replaced.
-    if (titleView) UnmapViewOfFile(titleView);
+    if (titleView)
+        UnmapViewOfFile(titleView);
     titleMapping = mapping;
     titleView = view;
     titleSize = size;
@@ -66,7 +73,8 @@ void CDict::OpenContentFile() {
     std::lock_guard<std::mutex> lock(contentLock_);
     contentFile = CreateFileW(contentPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (contentFile == INVALID_HANDLE_VALUE) return;
+    if (contentFile == INVALID_HANDLE_VALUE)
+        return;
     HANDLE mapping = nullptr;
     size_t size = 0;
     if (const char* view = MapWholeFile(contentFile, &mapping, &size)) {
@@ -78,18 +86,22 @@ void CDict::OpenContentFile() {
 
 void CDict::ReleaseContent() {
     std::lock_guard<std::mutex> lock(contentLock_);
-    if (contentFile != INVALID_HANDLE_VALUE) CloseHandle(contentFile);
+    if (contentFile != INVALID_HANDLE_VALUE)
+        CloseHandle(contentFile);
     contentFile = INVALID_HANDLE_VALUE;
-    if (contentView) UnmapViewOfFile(contentView);
+    if (contentView)
+        UnmapViewOfFile(contentView);
     contentView = nullptr;
     contentSize = 0;
 }
 
 void CDict::Close() {
     ReleaseContent();
-    if (titleMapping) CloseHandle(titleMapping);
+    if (titleMapping)
+        CloseHandle(titleMapping);
     titleMapping = nullptr;
-    if (titleFile != INVALID_HANDLE_VALUE) CloseHandle(titleFile);
+    if (titleFile != INVALID_HANDLE_VALUE)
+        CloseHandle(titleFile);
     titleFile = INVALID_HANDLE_VALUE;
     root.Clear();
     opened = false;
@@ -105,7 +117,8 @@ void CDict::SettleOpenState() {
 
 void CDict::ToggleSelected(bool deferOpenClose) {
     selected = !selected;
-    if (!deferOpenClose) SettleOpenState();
+    if (!deferOpenClose)
+        SettleOpenState();
     if (menu) {
         CheckMenuItem(menu, kDictMenuFirstCommand + static_cast<UINT>(id),
                       MF_BYCOMMAND | (selected ? MF_CHECKED : MF_UNCHECKED));

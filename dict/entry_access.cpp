@@ -4,7 +4,8 @@
 #include "dict/dict.h"
 
 std::string_view CDict::GetTitle(int32_t titleOffset) const {
-    if (!titleView || titleOffset < 0 || static_cast<size_t>(titleOffset) >= titleSize) return {};
+    if (!titleView || titleOffset < 0 || static_cast<size_t>(titleOffset) >= titleSize)
+        return {};
     const char* start = titleView + titleOffset;
     size_t available = titleSize - static_cast<size_t>(titleOffset);
     const void* zero = memchr(start, 0, available);
@@ -14,15 +15,19 @@ std::string_view CDict::GetTitle(int32_t titleOffset) const {
 
 void CDict::ReadContent(int32_t contentOffset, std::string& text) {
     text.clear();
-    if (contentOffset < 0) return;
+    if (contentOffset < 0)
+        return;
     std::lock_guard<std::mutex> lock(contentLock_);
-    if (!opened || contentFile == INVALID_HANDLE_VALUE) return;
+    if (!opened || contentFile == INVALID_HANDLE_VALUE)
+        return;
     DWORD position = SetFilePointer(contentFile, contentOffset, nullptr, FILE_BEGIN);
-    if (position == INVALID_SET_FILE_POINTER && GetLastError() != ERROR_SUCCESS) return;
+    if (position == INVALID_SET_FILE_POINTER && GetLastError() != ERROR_SUCCESS)
+        return;
     char chunk[kContentChunk];
     for (;;) {
         DWORD got = 0;
-        if (!ReadFile(contentFile, chunk, kContentChunk, &got, nullptr) || got == 0) return;
+        if (!ReadFile(contentFile, chunk, kContentChunk, &got, nullptr) || got == 0)
+            return;
         const void* zero = memchr(chunk, 0, got);
         if (zero) {
             text.append(chunk, static_cast<const char*>(zero) - chunk);

@@ -21,14 +21,17 @@ bool TitleBegins(const CDict& dict, int32_t offset, std::string_view pattern) {
         return pattern.empty();
     }
     size_t available = dict.titleSize - static_cast<size_t>(offset);
-    if (available < pattern.size()) return false;
+    if (available < pattern.size())
+        return false;
     // The pattern holds no zero byte, so equal bytes also mean the title is not shorter.
     return memcmp(dict.titleView + offset, pattern.data(), pattern.size()) == 0;
 }
 
 bool TitleEquals(const CDict& dict, int32_t offset, std::string_view pattern) {
-    if (!TitleBegins(dict, offset, pattern)) return false;
-    if (!dict.titleView || offset < 0 || static_cast<size_t>(offset) >= dict.titleSize) return true;
+    if (!TitleBegins(dict, offset, pattern))
+        return false;
+    if (!dict.titleView || offset < 0 || static_cast<size_t>(offset) >= dict.titleSize)
+        return true;
     size_t end = static_cast<size_t>(offset) + pattern.size();
     return end == dict.titleSize || dict.titleView[end] == '\0';
 }
@@ -43,7 +46,8 @@ bool MatchEntry(CDict& dict, const IndexEntry& entry, std::string_view pattern, 
         case kSearchExact:
             return TitleEquals(dict, entry.titleOffset, pattern);
         case kSearchContains:
-            if (TitleContains(dict, entry.titleOffset, pattern)) return true;
+            if (TitleContains(dict, entry.titleOffset, pattern))
+                return true;
             return fullText && ContentContains(dict, entry.contentOffset, pattern);
         default:
             return false;
@@ -62,7 +66,7 @@ namespace {
 // byte (or the end of the file) follows as well. A title that starts behind the scanned part,
 // or outside the file, is tested on its own.
 class TitleScanner {
-public:
+  public:
     TitleScanner(const CDict& dict, std::string_view pattern) : dict_(dict), pattern_(pattern) {}
 
     bool Contains(const IndexEntry& entry) {
@@ -70,7 +74,8 @@ public:
         if (!InFile(offset) || !ScanTo(static_cast<size_t>(offset)))
             return TitleContains(dict_, offset, pattern_);
         const size_t start = static_cast<size_t>(offset);
-        if (next_ == kNone) return false;  // no occurrence at or after `base_` <= start
+        if (next_ == kNone)
+            return false;  // no occurrence at or after `base_` <= start
         const size_t end = next_ + pattern_.size();
         // The record's length, when a zero byte stands where it says the title ends, bounds
         // the title, so most titles are decided without reading them.
@@ -95,12 +100,13 @@ public:
         const int32_t offset = entry.titleOffset;
         if (!InFile(offset) || !ScanTo(static_cast<size_t>(offset)))
             return TitleEquals(dict_, offset, pattern_);
-        if (next_ != static_cast<size_t>(offset)) return false;
+        if (next_ != static_cast<size_t>(offset))
+            return false;
         const size_t end = next_ + pattern_.size();
         return end == dict_.titleSize || dict_.titleView[end] == '\0';
     }
 
-private:
+  private:
     static constexpr size_t kNone = static_cast<size_t>(-1);
 
     bool InFile(int32_t offset) const {
@@ -111,7 +117,8 @@ private:
     // Moves the scan on so that `next_` is the first occurrence at or after `start`; false
     // when `start` lies behind the scanned part.
     bool ScanTo(size_t start) {
-        if (scanned_ && start < base_) return false;
+        if (scanned_ && start < base_)
+            return false;
         if (!scanned_ || (next_ != kNone && next_ < start)) {
             base_ = start;
             next_ = FindFrom(start);
@@ -123,7 +130,8 @@ private:
     size_t FindFrom(size_t start) const {
         const void* found = memmem(dict_.titleView + start, dict_.titleSize - start,
                                    pattern_.data(), pattern_.size());
-        return found ? static_cast<size_t>(static_cast<const char*>(found) - dict_.titleView) : kNone;
+        return found ? static_cast<size_t>(static_cast<const char*>(found) - dict_.titleView)
+                     : kNone;
     }
 
     const CDict& dict_;
@@ -152,13 +160,16 @@ void WalkNode(Walk& walk, const CDictIndex& node) {
     const int searchType = walk.searchType;
     const bool fullText = walk.fullText;
     for (const IndexEntry& entry : node.entries) {
-        if (walk.cancel.load(std::memory_order_relaxed)) return;
+        if (walk.cancel.load(std::memory_order_relaxed))
+            return;
         if (--walk.untilPulse == 0) {
             walk.untilPulse = kPulseEntries;
-            if (walk.pulse) walk.pulse();
+            if (walk.pulse)
+                walk.pulse();
         }
         if (entry.IsGroup()) {
-            if (const CDictIndex* child = node.Child(entry)) WalkNode(walk, *child);
+            if (const CDictIndex* child = node.Child(entry))
+                WalkNode(walk, *child);
             continue;
         }
         bool matches;
@@ -177,7 +188,8 @@ void WalkNode(Walk& walk, const CDictIndex& node) {
         } else {
             matches = false;  // no other type matches anything
         }
-        if (matches) walk.sink(dict, entry);
+        if (matches)
+            walk.sink(dict, entry);
     }
 }
 
@@ -186,10 +198,18 @@ void WalkNode(Walk& walk, const CDictIndex& node) {
 void SearchIndexNode(CDict& dict, const CDictIndex& node, const HitSink& sink,
                      std::string_view pattern, int searchType, bool fullText,
                      const std::atomic<bool>& cancel, const WalkPulse& pulse) {
-    Walk walk{dict,   sink,  pattern, searchType, fullText,
-              cancel, pulse, TitleScanner(dict, pattern), ContentScanner(dict, pattern, cancel)};
+    Walk walk{dict,
+              sink,
+              pattern,
+              searchType,
+              fullText,
+              cancel,
+              pulse,
+              TitleScanner(dict, pattern),
+              ContentScanner(dict, pattern, cancel)};
     WalkNode(walk, node);
-    if (pulse) pulse();
+    if (pulse)
+        pulse();
 }
 
 void SearchCatalog(CDictCatalog& catalog, const HitSink& sink, std::string_view pattern,

@@ -69,7 +69,7 @@ HWND CreateTextWindow() {
     wc.lpszClassName = u"DISPTEXTCLASSNAME";
     RegisterClassW(&wc);  // already there when the program runs again in one process
     const RECT area = ViewArea();
-    return CreateWindowExW(0, u"DISPTEXTCLASSNAME", u"", WS_CHILD | WS_VISIBLE, area.left,
-                           area.top, area.right - area.left, area.bottom - area.top,
-                           app.hwndMain, nullptr, app.hInst, nullptr);
+    return CreateWindowExW(0, u"DISPTEXTCLASSNAME", u"", WS_CHILD | WS_VISIBLE, area.left, area.top,
+                           area.right - area.left, area.bottom - area.top, app.hwndMain, nullptr,
+                           app.hInst, nullptr);
 }

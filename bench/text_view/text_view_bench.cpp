@@ -56,7 +56,8 @@ struct Setup {
         std::string descriptor = bin + "/dicts/cedict/cedict.ini";
         if (!std::filesystem::exists(descriptor))
             return;
-        std::u16string path = qv::DevicePathFromHost(std::filesystem::absolute(descriptor).string());
+        std::u16string path =
+            qv::DevicePathFromHost(std::filesystem::absolute(descriptor).string());
         std::u16string name, indexFile, titleFile, contentFile;
         bool selected = true;
         if (!CDictCatalog::ReadDescriptor(path, name, indexFile, titleFile, contentFile, selected))

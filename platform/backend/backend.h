@@ -18,15 +18,15 @@ constexpr int kTaskbarHeight = 26;
 // One input event, in screen pixels.
 struct BackendEvent {
     enum Kind {
-        StylusDown,   // left button / stylus touches the screen
-        StylusMove,   // only while the stylus is down
+        StylusDown,  // left button / stylus touches the screen
+        StylusMove,  // only while the stylus is down
         StylusUp,
-        HoldDown,     // right button: a tap-and-hold at once
-        KeyDown,      // vk = VK_ code
+        HoldDown,  // right button: a tap-and-hold at once
+        KeyDown,   // vk = VK_ code
         KeyUp,
-        Char,         // ch = one UTF-16 unit of committed text
-        Quit,         // the host closed the window
-        Wake,         // Wake() was called (no input)
+        Char,  // ch = one UTF-16 unit of committed text
+        Quit,  // the host closed the window
+        Wake,  // Wake() was called (no input)
     } kind = Wake;
     int x = 0;
     int y = 0;

@@ -173,7 +173,6 @@ void Paint(HWND window, ButtonState& s) {
     EndPaint(window, &ps);
 }
 
-
 }  // namespace
 
 LRESULT ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

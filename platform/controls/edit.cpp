@@ -359,7 +359,6 @@ void Paint(HWND window, EditState& s) {
     EndPaint(window, &ps);
 }
 
-
 }  // namespace
 
 LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -29,6 +29,7 @@ BOOL CloseHandle(HANDLE handle) {
         default:
             break;
     }
-    if (!closed) SetLastError(ERROR_INVALID_HANDLE);
+    if (!closed)
+        SetLastError(ERROR_INVALID_HANDLE);
     return closed ? TRUE : FALSE;
 }

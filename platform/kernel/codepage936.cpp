@@ -15,16 +15,20 @@ namespace qv::gbk {
 using namespace tables;
 
 char16_t DecodePair(uint8_t lead, uint8_t trail) {
-    if (lead < kLeadFirst || lead > kLeadLast || trail < kTrailFirst || trail > kTrailLast) return 0;
+    if (lead < kLeadFirst || lead > kLeadLast || trail < kTrailFirst || trail > kTrailLast)
+        return 0;
     return kPairs[(lead - kLeadFirst) * kTrailCount + (trail - kTrailFirst)];
 }
 
 char16_t DecodeSingle(uint8_t byte) {
-    if (byte == 0) return 0;  // the caller handles the terminator itself
+    if (byte == 0)
+        return 0;  // the caller handles the terminator itself
     return kSingles[byte];
 }
 
-uint16_t EncodeUnit(char16_t unit) { return kEncode[unit]; }
+uint16_t EncodeUnit(char16_t unit) {
+    return kEncode[unit];
+}
 
 std::u16string DecodeToString(std::string_view bytes) {
     std::u16string out;
@@ -49,7 +53,8 @@ std::string EncodeToString(std::u16string_view text, char fallback, size_t* unma
                 ++i;  // one fallback for the whole pair
             }
             out += fallback;
-            if (unmappable) ++*unmappable;
+            if (unmappable)
+                ++*unmappable;
         } else if (code < 0x100) {
             out += static_cast<char>(code);
         } else {
@@ -68,19 +73,25 @@ namespace {
 
 constexpr UINT kCodePageUtf8 = 65001;
 
-bool IsGbkCodePage(UINT codePage) { return codePage == CP_ACP || codePage == CP_GBK; }
+bool IsGbkCodePage(UINT codePage) {
+    return codePage == CP_ACP || codePage == CP_GBK;
+}
 
-size_t TerminatedLength(const char* s) { return strlen(s); }
+size_t TerminatedLength(const char* s) {
+    return strlen(s);
+}
 size_t TerminatedLength(const WCHAR* s) {
     size_t n = 0;
-    while (s[n]) ++n;
+    while (s[n])
+        ++n;
     return n;
 }
 
 // Copies `converted` to the caller's buffer with the sizing rules of both calls.
 template <typename Unit>
 int DeliverConverted(const std::basic_string<Unit>& converted, Unit* dest, int destSize) {
-    if (destSize == 0) return static_cast<int>(converted.size());
+    if (destSize == 0)
+        return static_cast<int>(converted.size());
     if (!dest || destSize < 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
@@ -102,7 +113,8 @@ int MultiByteToWideChar(UINT codePage, DWORD, LPCSTR source, int sourceBytes, LP
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    size_t length = sourceBytes == -1 ? TerminatedLength(source) + 1 : static_cast<size_t>(sourceBytes);
+    size_t length =
+        sourceBytes == -1 ? TerminatedLength(source) + 1 : static_cast<size_t>(sourceBytes);
     std::string_view bytes(source, length);
     std::u16string converted;
     if (codePage == kCodePageUtf8) {
@@ -115,7 +127,8 @@ int MultiByteToWideChar(UINT codePage, DWORD, LPCSTR source, int sourceBytes, LP
             size_t zero = bytes.find('\0', start);
             size_t end = zero == std::string_view::npos ? bytes.size() : zero;
             gbk::Decode(bytes.substr(start, end - start), [&](char16_t u) { converted += u; });
-            if (zero == std::string_view::npos) break;
+            if (zero == std::string_view::npos)
+                break;
             converted += u'\0';
             start = zero + 1;
         }
@@ -125,12 +138,14 @@ int MultiByteToWideChar(UINT codePage, DWORD, LPCSTR source, int sourceBytes, LP
 
 int WideCharToMultiByte(UINT codePage, DWORD, LPCWSTR source, int sourceUnits, LPSTR dest,
                         int destBytes, LPCSTR defaultChar, BOOL* usedDefault) {
-    if (usedDefault) *usedDefault = FALSE;
+    if (usedDefault)
+        *usedDefault = FALSE;
     if (!source || sourceUnits < -1 || (!IsGbkCodePage(codePage) && codePage != kCodePageUtf8)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    size_t length = sourceUnits == -1 ? TerminatedLength(source) + 1 : static_cast<size_t>(sourceUnits);
+    size_t length =
+        sourceUnits == -1 ? TerminatedLength(source) + 1 : static_cast<size_t>(sourceUnits);
     std::u16string_view text(source, length);
     std::string converted;
     if (codePage == kCodePageUtf8) {
@@ -139,34 +154,43 @@ int WideCharToMultiByte(UINT codePage, DWORD, LPCWSTR source, int sourceUnits, L
         size_t unmappable = 0;
         converted = gbk::EncodeToString(text, defaultChar && *defaultChar ? *defaultChar : '?',
                                         &unmappable);
-        if (usedDefault) *usedDefault = unmappable ? TRUE : FALSE;
+        if (usedDefault)
+            *usedDefault = unmappable ? TRUE : FALSE;
     }
     return DeliverConverted(converted, dest, destBytes);
 }
 
 size_t mbstowcs(WCHAR* dest, const char* source, size_t units) {
-    if (!source) return static_cast<size_t>(-1);
+    if (!source)
+        return static_cast<size_t>(-1);
     std::u16string converted = gbk::DecodeToString(std::string_view(source, strlen(source)));
-    if (!dest) return converted.size();
+    if (!dest)
+        return converted.size();
     size_t copied = std::min(converted.size(), units);
     std::copy_n(converted.begin(), copied, dest);
-    if (copied < units) dest[copied] = 0;
+    if (copied < units)
+        dest[copied] = 0;
     return copied;
 }
 
 size_t wcstombs(char* dest, const WCHAR* source, size_t bytes) {
-    if (!source) return static_cast<size_t>(-1);
-    std::string converted = gbk::EncodeToString(std::u16string_view(source, TerminatedLength(source)));
-    if (!dest) return converted.size();
+    if (!source)
+        return static_cast<size_t>(-1);
+    std::string converted =
+        gbk::EncodeToString(std::u16string_view(source, TerminatedLength(source)));
+    if (!dest)
+        return converted.size();
     // Cut before a double-byte character that does not fit whole.
     size_t copied = 0;
     while (copied < converted.size()) {
         uint8_t b = static_cast<uint8_t>(converted[copied]);
         size_t step = (b >= 0x81 && b <= 0xFE && copied + 1 < converted.size()) ? 2 : 1;
-        if (copied + step > bytes) break;
+        if (copied + step > bytes)
+            break;
         copied += step;
     }
     memcpy(dest, converted.data(), copied);
-    if (copied < bytes) dest[copied] = 0;
+    if (copied < bytes)
+        dest[copied] = 0;
     return copied;
 }

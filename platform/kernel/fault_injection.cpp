@@ -11,7 +11,9 @@ std::atomic<bool> g_mappingFails{false};
 std::atomic<ThreadStartHook> g_threadStartHook{nullptr};
 }  // namespace
 
-void SetWriteBudget(int64_t bytes) { g_writeBudget.store(bytes); }
+void SetWriteBudget(int64_t bytes) {
+    g_writeBudget.store(bytes);
+}
 
 DWORD AllowedWriteBytes(DWORD wanted) {
     int64_t budget = g_writeBudget.load(std::memory_order_relaxed);
@@ -24,13 +26,25 @@ DWORD AllowedWriteBytes(DWORD wanted) {
     return wanted;
 }
 
-void SetMappingFails(bool fail) { g_mappingFails.store(fail); }
-bool MappingFails() { return g_mappingFails.load(); }
+void SetMappingFails(bool fail) {
+    g_mappingFails.store(fail);
+}
+bool MappingFails() {
+    return g_mappingFails.load();
+}
 
-void SetThreadCreationFails(bool fail) { g_threadCreationFails.store(fail); }
-bool ThreadCreationFails() { return g_threadCreationFails.load(); }
+void SetThreadCreationFails(bool fail) {
+    g_threadCreationFails.store(fail);
+}
+bool ThreadCreationFails() {
+    return g_threadCreationFails.load();
+}
 
-void SetThreadStartHook(ThreadStartHook hook) { g_threadStartHook.store(hook); }
-ThreadStartHook CurrentThreadStartHook() { return g_threadStartHook.load(); }
+void SetThreadStartHook(ThreadStartHook hook) {
+    g_threadStartHook.store(hook);
+}
+ThreadStartHook CurrentThreadStartHook() {
+    return g_threadStartHook.load();
+}
 
 }  // namespace qv::fault

@@ -14,7 +14,8 @@
 namespace qv {
 
 OpenFile::~OpenFile() {
-    if (fd >= 0) close(fd);
+    if (fd >= 0)
+        close(fd);
 }
 
 HandleTable<OpenFile>& FileTable() {
@@ -25,7 +26,8 @@ HandleTable<OpenFile>& FileTable() {
 
 std::shared_ptr<OpenFile> LookUpFile(HANDLE handle) {
     std::shared_ptr<OpenFile> file = FileTable().Get(reinterpret_cast<uintptr_t>(handle));
-    if (!file) SetLastError(ERROR_INVALID_HANDLE);
+    if (!file)
+        SetLastError(ERROR_INVALID_HANDLE);
     return file;
 }
 
@@ -155,9 +157,11 @@ HANDLE CreateFileForMappingW(LPCWSTR path, DWORD access, DWORD share,
 }
 
 BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD toRead, LPDWORD read, LPOVERLAPPED) {
-    if (read) *read = 0;
+    if (read)
+        *read = 0;
     std::shared_ptr<OpenFile> file = LookUpFile(handle);
-    if (!file) return FALSE;
+    if (!file)
+        return FALSE;
     if (!file->canRead) {
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
@@ -165,19 +169,23 @@ BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD toRead, LPDWORD read, LPOVERLA
     for (;;) {
         ssize_t n = ::read(file->fd, buffer, toRead);
         if (n >= 0) {
-            if (read) *read = static_cast<DWORD>(n);
+            if (read)
+                *read = static_cast<DWORD>(n);
             return TRUE;
         }
-        if (errno != EINTR) break;
+        if (errno != EINTR)
+            break;
     }
     SetLastError(ERROR_READ_FAULT);
     return FALSE;
 }
 
 BOOL WriteFile(HANDLE handle, LPCVOID buffer, DWORD toWrite, LPDWORD written, LPOVERLAPPED) {
-    if (written) *written = 0;
+    if (written)
+        *written = 0;
     std::shared_ptr<OpenFile> file = LookUpFile(handle);
-    if (!file) return FALSE;
+    if (!file)
+        return FALSE;
     if (!file->canWrite) {
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
@@ -188,14 +196,17 @@ BOOL WriteFile(HANDLE handle, LPCVOID buffer, DWORD toWrite, LPDWORD written, LP
     while (done < allowed) {
         ssize_t n = ::write(file->fd, bytes + done, allowed - done);
         if (n < 0) {
-            if (errno == EINTR) continue;
-            if (written) *written = done;
+            if (errno == EINTR)
+                continue;
+            if (written)
+                *written = done;
             SetLastErrorFromErrno(errno);
             return FALSE;
         }
         done += static_cast<DWORD>(n);
     }
-    if (written) *written = done;
+    if (written)
+        *written = done;
     if (done < toWrite) {
         SetLastError(ERROR_DISK_FULL);
         return done > 0 ? TRUE : FALSE;
@@ -205,10 +216,11 @@ BOOL WriteFile(HANDLE handle, LPCVOID buffer, DWORD toWrite, LPDWORD written, LP
 
 DWORD SetFilePointer(HANDLE handle, LONG distance, PLONG distanceHigh, DWORD method) {
     std::shared_ptr<OpenFile> file = LookUpFile(handle);
-    if (!file) return INVALID_SET_FILE_POINTER;
-    int64_t offset = distanceHigh ? (static_cast<int64_t>(*distanceHigh) << 32) |
-                                        static_cast<uint32_t>(distance)
-                                  : static_cast<int64_t>(distance);
+    if (!file)
+        return INVALID_SET_FILE_POINTER;
+    int64_t offset =
+        distanceHigh ? (static_cast<int64_t>(*distanceHigh) << 32) | static_cast<uint32_t>(distance)
+                     : static_cast<int64_t>(distance);
     int whence = method == FILE_BEGIN ? SEEK_SET : method == FILE_CURRENT ? SEEK_CUR : SEEK_END;
     if (method > FILE_END) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -219,28 +231,32 @@ DWORD SetFilePointer(HANDLE handle, LONG distance, PLONG distanceHigh, DWORD met
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_SET_FILE_POINTER;
     }
-    if (distanceHigh) *distanceHigh = static_cast<LONG>(static_cast<uint64_t>(position) >> 32);
+    if (distanceHigh)
+        *distanceHigh = static_cast<LONG>(static_cast<uint64_t>(position) >> 32);
     SetLastError(ERROR_SUCCESS);
     return static_cast<DWORD>(position);
 }
 
 DWORD GetFileSize(HANDLE handle, LPDWORD sizeHigh) {
     std::shared_ptr<OpenFile> file = LookUpFile(handle);
-    if (!file) return 0xFFFFFFFFu;
+    if (!file)
+        return 0xFFFFFFFFu;
     struct stat info;
     if (fstat(file->fd, &info) != 0) {
         SetLastError(ERROR_INVALID_HANDLE);
         return 0xFFFFFFFFu;
     }
     uint64_t size = static_cast<uint64_t>(info.st_size);
-    if (sizeHigh) *sizeHigh = static_cast<DWORD>(size >> 32);
+    if (sizeHigh)
+        *sizeHigh = static_cast<DWORD>(size >> 32);
     SetLastError(ERROR_SUCCESS);
     return static_cast<DWORD>(size);
 }
 
 BOOL FlushFileBuffers(HANDLE handle) {
     std::shared_ptr<OpenFile> file = LookUpFile(handle);
-    if (!file) return FALSE;
+    if (!file)
+        return FALSE;
     if (fsync(file->fd) != 0) {
         SetLastErrorFromErrno(errno);
         return FALSE;
@@ -288,6 +304,7 @@ DWORD GetFileAttributesW(LPCWSTR path) {
         return INVALID_FILE_ATTRIBUTES;
     }
     DWORD attributes = S_ISDIR(info.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : 0;
-    if (access(host.c_str(), W_OK) != 0) attributes |= FILE_ATTRIBUTE_READONLY;
+    if (access(host.c_str(), W_OK) != 0)
+        attributes |= FILE_ATTRIBUTE_READONLY;
     return attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
 }

@@ -22,15 +22,19 @@ HandleTable<FindState>& FindTable() {
 
 namespace {
 
-char16_t UpperAscii(char16_t unit) { return unit >= u'a' && unit <= u'z' ? unit - 32 : unit; }
+char16_t UpperAscii(char16_t unit) {
+    return unit >= u'a' && unit <= u'z' ? unit - 32 : unit;
+}
 
 bool LessForListing(const std::u16string& a, const std::u16string& b) {
     size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i) {
         char16_t ua = UpperAscii(a[i]), ub = UpperAscii(b[i]);
-        if (ua != ub) return ua < ub;
+        if (ua != ub)
+            return ua < ub;
     }
-    if (a.size() != b.size()) return a.size() < b.size();
+    if (a.size() != b.size())
+        return a.size() < b.size();
     return a < b;
 }
 
@@ -51,7 +55,8 @@ bool MatchFrom(std::u16string_view pattern, std::u16string_view name) {
             return false;
         }
     }
-    while (p < pattern.size() && pattern[p] == u'*') ++p;
+    while (p < pattern.size() && pattern[p] == u'*')
+        ++p;
     return p == pattern.size();
 }
 
@@ -66,7 +71,8 @@ void FillTimes(const struct stat& info, WIN32_FIND_DATAW& data) {
 }  // namespace
 
 bool MatchesWildcard(std::u16string_view pattern, std::u16string_view name) {
-    if (pattern == u"*.*") return true;
+    if (pattern == u"*.*")
+        return true;
     return MatchFrom(pattern, name);
 }
 
@@ -88,11 +94,15 @@ HANDLE FindFirstFileW(LPCWSTR patternPath, LPWIN32_FIND_DATAW data) {
     }
     std::vector<std::u16string> names;
     while (struct dirent* entry = readdir(dir)) {
-        if (!strcmp(entry->d_name, ".") || !strcmp(entry->d_name, "..")) continue;
-        if (!IsValidUtf8(entry->d_name)) continue;  // cannot be named in UTF-16 and back
+        if (!strcmp(entry->d_name, ".") || !strcmp(entry->d_name, ".."))
+            continue;
+        if (!IsValidUtf8(entry->d_name))
+            continue;  // cannot be named in UTF-16 and back
         std::u16string name = Utf8ToUtf16(entry->d_name);
-        if (name.size() >= MAX_PATH) continue;
-        if (MatchesWildcard(pattern, name)) names.push_back(std::move(name));
+        if (name.size() >= MAX_PATH)
+            continue;
+        if (MatchesWildcard(pattern, name))
+            names.push_back(std::move(name));
     }
     closedir(dir);
     std::sort(names.begin(), names.end(), LessForListing);
@@ -102,7 +112,8 @@ HANDLE FindFirstFileW(LPCWSTR patternPath, LPWIN32_FIND_DATAW data) {
         WIN32_FIND_DATAW item{};
         std::string hostPath = hostFolder + "/" + Utf16ToUtf8(name);
         struct stat info;
-        if (stat(hostPath.c_str(), &info) != 0 && lstat(hostPath.c_str(), &info) != 0) continue;
+        if (stat(hostPath.c_str(), &info) != 0 && lstat(hostPath.c_str(), &info) != 0)
+            continue;
         item.dwFileAttributes =
             S_ISDIR(info.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
         uint64_t size = S_ISREG(info.st_mode) ? static_cast<uint64_t>(info.st_size) : 0;

@@ -44,7 +44,7 @@ inline HandleKind KindOfHandle(uintptr_t value) {
 
 template <typename T>
 class HandleTable {
-public:
+  public:
     explicit HandleTable(HandleKind kind) : kind_(kind) {}
 
     // Stores the object and returns its handle value, or 0 when the table is full.
@@ -55,7 +55,8 @@ public:
             index = free_.back();
             free_.pop_back();
         } else {
-            if (slots_.size() >= kMaxSlots) return 0;
+            if (slots_.size() >= kMaxSlots)
+                return 0;
             index = static_cast<uint32_t>(slots_.size());
             slots_.push_back(Slot{});
         }
@@ -75,7 +76,8 @@ public:
     std::shared_ptr<T> Remove(uintptr_t value) {
         std::lock_guard<std::mutex> lock(mutex_);
         Slot* slot = const_cast<Slot*>(Find(value));
-        if (!slot) return nullptr;
+        if (!slot)
+            return nullptr;
         std::shared_ptr<T> object = std::move(slot->object);
         slot->object.reset();
         slot->generation = (slot->generation + 1) & 0xFFFF;
@@ -94,7 +96,7 @@ public:
         }
     }
 
-private:
+  private:
     static constexpr size_t kMaxSlots = (1u << 22) - 2;
 
     struct Slot {
@@ -103,13 +105,17 @@ private:
     };
 
     const Slot* Find(uintptr_t value) const {
-        if ((value & 3) != 0 || KindOfHandle(value) != kind_) return nullptr;
-        if ((value >> 48) != 0) return nullptr;
+        if ((value & 3) != 0 || KindOfHandle(value) != kind_)
+            return nullptr;
+        if ((value >> 48) != 0)
+            return nullptr;
         uint32_t indexPlusOne = static_cast<uint32_t>((value >> 2) & 0x3FFFFF);
         uint32_t generation = static_cast<uint32_t>((value >> 24) & 0xFFFF);
-        if (indexPlusOne == 0 || indexPlusOne > slots_.size()) return nullptr;
+        if (indexPlusOne == 0 || indexPlusOne > slots_.size())
+            return nullptr;
         const Slot& slot = slots_[indexPlusOne - 1];
-        if (!slot.object || slot.generation != generation) return nullptr;
+        if (!slot.object || slot.generation != generation)
+            return nullptr;
         return &slot;
     }
 

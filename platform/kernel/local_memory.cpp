@@ -18,7 +18,8 @@ std::unordered_map<void*, size_t>& Blocks() {
 }  // namespace
 
 HLOCAL LocalAlloc(UINT flags, size_t bytes) {
-    void* block = (flags & LMEM_ZEROINIT) ? calloc(1, bytes ? bytes : 1) : malloc(bytes ? bytes : 1);
+    void* block =
+        (flags & LMEM_ZEROINIT) ? calloc(1, bytes ? bytes : 1) : malloc(bytes ? bytes : 1);
     if (!block) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
@@ -35,7 +36,8 @@ size_t LocalSize(HLOCAL block) {
 }
 
 HLOCAL LocalFree(HLOCAL block) {
-    if (!block) return nullptr;
+    if (!block)
+        return nullptr;
     {
         std::lock_guard<std::mutex> lock(g_blocksMutex);
         if (Blocks().erase(block) == 0) {

@@ -15,7 +15,8 @@
 namespace qv {
 
 FileMapping::~FileMapping() {
-    if (fd >= 0) close(fd);
+    if (fd >= 0)
+        close(fd);
 }
 
 HandleTable<FileMapping>& MappingTable() {
@@ -40,7 +41,8 @@ using namespace qv;
 HANDLE CreateFileMappingW(HANDLE fileHandle, LPSECURITY_ATTRIBUTES, DWORD protect,
                           DWORD maximumSizeHigh, DWORD maximumSizeLow, LPCWSTR /*name*/) {
     std::shared_ptr<OpenFile> file = LookUpFile(fileHandle);
-    if (!file) return nullptr;
+    if (!file)
+        return nullptr;
     if (fault::MappingFails()) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;

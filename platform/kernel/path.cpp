@@ -7,7 +7,8 @@ namespace qv {
 std::string HostPathFromDevice(std::u16string_view devicePath) {
     std::u16string converted(devicePath);
     for (char16_t& unit : converted) {
-        if (unit == u'\\') unit = u'/';
+        if (unit == u'\\')
+            unit = u'/';
     }
     return Utf16ToUtf8(converted);
 }
@@ -15,7 +16,8 @@ std::string HostPathFromDevice(std::u16string_view devicePath) {
 std::u16string DevicePathFromHost(std::string_view hostPath) {
     std::u16string converted = Utf8ToUtf16(hostPath);
     for (char16_t& unit : converted) {
-        if (unit == u'/') unit = u'\\';
+        if (unit == u'/')
+            unit = u'\\';
     }
     return converted;
 }

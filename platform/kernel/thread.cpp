@@ -26,17 +26,22 @@ thread_local DWORD t_threadId = 0;
 
 }  // namespace
 
-bool CloseThreadHandle(uintptr_t value) { return ThreadTable().Remove(value) != nullptr; }
+bool CloseThreadHandle(uintptr_t value) {
+    return ThreadTable().Remove(value) != nullptr;
+}
 
 // For the window system's idle test: how many CreateThread threads are still running.
-int LiveCreatedThreads() { return g_liveThreads.load(); }
+int LiveCreatedThreads() {
+    return g_liveThreads.load();
+}
 
 }  // namespace qv
 
 using namespace qv;
 
 DWORD GetCurrentThreadId() {
-    if (t_threadId == 0) t_threadId = g_nextThreadId.fetch_add(1);
+    if (t_threadId == 0)
+        t_threadId = g_nextThreadId.fetch_add(1);
     return t_threadId;
 }
 
@@ -63,7 +68,8 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, size_t, LPTHREAD_START_ROUTINE start,
         fault::ThreadStartHook hook = fault::CurrentThreadStartHook();
         std::thread([start, parameter, id, hook] {
             t_threadId = id;
-            if (hook) hook();
+            if (hook)
+                hook();
             start(parameter);
             g_liveThreads.fetch_sub(1);
         }).detach();
@@ -73,7 +79,8 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, size_t, LPTHREAD_START_ROUTINE start,
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
-    if (threadId) *threadId = id;
+    if (threadId)
+        *threadId = id;
     return reinterpret_cast<HANDLE>(handle);
 }
 

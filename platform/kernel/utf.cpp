@@ -86,7 +86,8 @@ std::u16string Utf8ToUtf16(std::string_view text) {
     size_t i = 0;
     while (i < text.size()) {
         int32_t cp = DecodeUtf8(text, i);
-        if (cp < 0) cp = 0xFFFD;
+        if (cp < 0)
+            cp = 0xFFFD;
         if (cp >= 0x10000) {
             cp -= 0x10000;
             out += static_cast<char16_t>(0xD800 + (cp >> 10));
@@ -101,7 +102,8 @@ std::u16string Utf8ToUtf16(std::string_view text) {
 bool IsValidUtf8(std::string_view text) {
     size_t i = 0;
     while (i < text.size()) {
-        if (DecodeUtf8(text, i) < 0) return false;
+        if (DecodeUtf8(text, i) < 0)
+            return false;
     }
     return true;
 }

@@ -231,7 +231,9 @@ bool Program::ReleaseThreads() {
     return WaitIdle();
 }
 
-void Program::FailThreadCreation(bool fail) { fault::SetThreadCreationFails(fail); }
+void Program::FailThreadCreation(bool fail) {
+    fault::SetThreadCreationFails(fail);
+}
 
 bool Program::Deliver(const BackendEvent& event) {
     // Releases always reach the device, so no key or stylus stays down for the next program

@@ -22,14 +22,17 @@ namespace {
 // Finds an item by command (depth first through sub-menus) or by position.
 MenuItem* FindItem(HMENU handle, UINT item, UINT flags, int depth = 0) {
     std::shared_ptr<Menu> menu = LookUpMenu(handle);
-    if (!menu || depth > 32) return nullptr;
+    if (!menu || depth > 32)
+        return nullptr;
     if (flags & MF_BYPOSITION) {
         return item < menu->items.size() ? &menu->items[item] : nullptr;
     }
     for (MenuItem& entry : menu->items) {
-        if (!(entry.flags & (MF_POPUP | MF_SEPARATOR)) && entry.id == item) return &entry;
+        if (!(entry.flags & (MF_POPUP | MF_SEPARATOR)) && entry.id == item)
+            return &entry;
         if (entry.flags & MF_POPUP) {
-            if (MenuItem* found = FindItem(entry.popup, item, flags, depth + 1)) return found;
+            if (MenuItem* found = FindItem(entry.popup, item, flags, depth + 1))
+                return found;
         }
     }
     return nullptr;
@@ -62,14 +65,16 @@ BOOL AppendMenuW(HMENU handle, UINT flags, UINT_PTR idOrPopup, LPCWSTR text) {
     } else {
         item.id = static_cast<UINT>(idOrPopup);
     }
-    if (!(flags & MF_SEPARATOR) && text) item.text = text;
+    if (!(flags & MF_SEPARATOR) && text)
+        item.text = text;
     menu->items.push_back(std::move(item));
     return TRUE;
 }
 
 DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags) {
     MenuItem* entry = FindItem(menu, item, flags);
-    if (!entry) return static_cast<DWORD>(-1);
+    if (!entry)
+        return static_cast<DWORD>(-1);
     DWORD previous = entry->flags & MF_CHECKED;
     entry->flags = (entry->flags & ~MF_CHECKED) | (flags & MF_CHECKED);
     return previous;
@@ -77,14 +82,16 @@ DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags) {
 
 HMENU GetSubMenu(HMENU handle, int position) {
     std::shared_ptr<Menu> menu = LookUpMenu(handle);
-    if (!menu || position < 0 || static_cast<size_t>(position) >= menu->items.size()) return nullptr;
+    if (!menu || position < 0 || static_cast<size_t>(position) >= menu->items.size())
+        return nullptr;
     const MenuItem& item = menu->items[position];
     return (item.flags & MF_POPUP) ? item.popup : nullptr;
 }
 
 UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
     MenuItem* entry = FindItem(menu, item, flags);
-    if (!entry) return static_cast<UINT>(-1);
+    if (!entry)
+        return static_cast<UINT>(-1);
     UINT state = entry->flags;
     if (state & MF_POPUP) {
         // As usual for pop-up items: the sub-menu's item count in the high byte.
@@ -109,9 +116,12 @@ UINT GetMenuItemID(HMENU handle, int position) {
 
 int GetMenuStringW(HMENU menu, UINT item, LPWSTR buffer, int size, UINT flags) {
     MenuItem* entry = FindItem(menu, item, flags);
-    if (!entry) return 0;
-    if (!buffer) return static_cast<int>(entry->text.size());
-    if (size <= 0) return 0;
+    if (!entry)
+        return 0;
+    if (!buffer)
+        return static_cast<int>(entry->text.size());
+    if (size <= 0)
+        return 0;
     size_t copied = std::min(entry->text.size(), static_cast<size_t>(size - 1));
     std::copy_n(entry->text.begin(), copied, buffer);
     buffer[copied] = 0;
@@ -125,7 +135,8 @@ BOOL DestroyMenu(HMENU handle) {
         return FALSE;
     }
     for (const MenuItem& item : menu->items) {
-        if (item.flags & MF_POPUP) DestroyMenu(item.popup);
+        if (item.flags & MF_POPUP)
+            DestroyMenu(item.popup);
     }
     return TRUE;
 }

@@ -177,7 +177,9 @@ namespace {
 std::atomic<CrossThreadSendHook> g_crossThreadSendHook{nullptr};
 }
 
-void SetCrossThreadSendHook(CrossThreadSendHook hook) { g_crossThreadSendHook.store(hook); }
+void SetCrossThreadSendHook(CrossThreadSendHook hook) {
+    g_crossThreadSendHook.store(hook);
+}
 
 }  // namespace qv
 

@@ -11,7 +11,8 @@ namespace {
 using qvtest::TempDir;
 
 const std::string kDefaultFile =
-    "[Tobrim]\r\nSearchType = 0\r\nFontName = \xCB\xCE\xCC\xE5\r\nFontSize = 12\r\nFontColor = 0\r\n"
+    "[Tobrim]\r\nSearchType = 0\r\nFontName = \xCB\xCE\xCC\xE5\r\nFontSize = 12\r\nFontColor = "
+    "0\r\n"
     "FontCharset = 134\r\nBgColor = 16777215\r\nKeyColor = 16711680\r\nJumpColor = 65280\r\n"
     "HistoryNum = 15\r\nDispFw = 0\r\nSearchAll = 0\r\nClearType = 1\r\n[Save]\r\nUseTitle = 1\r\n"
     "Append = 0\r\nFileName = \r\n";
@@ -25,7 +26,7 @@ CAppConfig* StartIn(const TempDir& dir) {
 }
 
 class AppConfigTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override {
         delete g_appConfig;
         g_appConfig = nullptr;
@@ -70,17 +71,18 @@ TEST_F(AppConfigTest, HandEditedValues) {
     EXPECT_EQ(config->FileName, u"a.txt");
     config->Save();
     const std::string saved = qvtest::ReadFile(dir.Host("Tobrim.ini"));
-    EXPECT_EQ(saved,
-              "; my settings\r\n[tobrim]\r\nFontSize = 12\r\nFontCharset = 134\r\nClearType = 0\r\n"
-              "SearchAll = 1\r\nSearchType = 0\r\nMine = kept\r\n"
-              // A key missing from a section whose header is written in other letter case gets
-              // a header of its own, written as the program writes it, at the end of the first
-              // occurrence: so each such key lands before the one added just before it.
-              "[Tobrim]\r\nDispFw = 0\r\n[Tobrim]\r\nHistoryNum = 15\r\n[Tobrim]\r\nJumpColor = 65280\r\n"
-              "[Tobrim]\r\nKeyColor = 16711680\r\n[Tobrim]\r\nBgColor = 16777215\r\n"
-              "[Tobrim]\r\nFontColor = 0\r\n[Tobrim]\r\nFontName = \xCB\xCE\xCC\xE5\r\n"
-              "[history]\r\n0 = \xD6\xD0\r\n[Save]\r\nFileName = a.txt\r\nUseTitle = 1\r\n"
-              "Append = 0\r\n");
+    EXPECT_EQ(
+        saved,
+        "; my settings\r\n[tobrim]\r\nFontSize = 12\r\nFontCharset = 134\r\nClearType = 0\r\n"
+        "SearchAll = 1\r\nSearchType = 0\r\nMine = kept\r\n"
+        // A key missing from a section whose header is written in other letter case gets
+        // a header of its own, written as the program writes it, at the end of the first
+        // occurrence: so each such key lands before the one added just before it.
+        "[Tobrim]\r\nDispFw = 0\r\n[Tobrim]\r\nHistoryNum = 15\r\n[Tobrim]\r\nJumpColor = 65280\r\n"
+        "[Tobrim]\r\nKeyColor = 16711680\r\n[Tobrim]\r\nBgColor = 16777215\r\n"
+        "[Tobrim]\r\nFontColor = 0\r\n[Tobrim]\r\nFontName = \xCB\xCE\xCC\xE5\r\n"
+        "[history]\r\n0 = \xD6\xD0\r\n[Save]\r\nFileName = a.txt\r\nUseTitle = 1\r\n"
+        "Append = 0\r\n");
     // Every key is found again now, so a second save changes nothing.
     config->Save();
     EXPECT_EQ(qvtest::ReadFile(dir.Host("Tobrim.ini")), saved);

@@ -1,8 +1,8 @@
 // The .ini store: how lines read, where new keys go, and the bytes a save writes.
 #include <gtest/gtest.h>
 
-#include "config/ini_file.h"
 #include <unistd.h>
+#include "config/ini_file.h"
 
 #include "test_files.h"
 
@@ -70,17 +70,16 @@ TEST(IniFile, WhereSetValuePutsLines) {
          "; c\r\n[Tobrim]\r\nA = 1\r\nFontSize = 14\r\n\r\n# x\r\nB = 2\r\n"},
         {"first of two equal keys replaced", "[S]\nk = 1\nk = 2\n", "S", "k", "3",
          "[S]\r\nk = 3\r\nk = 2\r\n"},
-        {"new key above trailing blanks and comments",
-         "[S]\na = 1\n\n; about T\n[T]\nb = 2\n", "S", "n", "v",
-         "[S]\r\na = 1\r\nn = v\r\n\r\n; about T\r\n[T]\r\nb = 2\r\n"},
-        {"new key at the end of the first occurrence", "[S]\na = 1\n[T]\n[S]\nb = 2\n", "S", "n", "v",
-         "[S]\r\na = 1\r\nn = v\r\n[T]\r\n[S]\r\nb = 2\r\n"},
+        {"new key above trailing blanks and comments", "[S]\na = 1\n\n; about T\n[T]\nb = 2\n", "S",
+         "n", "v", "[S]\r\na = 1\r\nn = v\r\n\r\n; about T\r\n[T]\r\nb = 2\r\n"},
+        {"new key at the end of the first occurrence", "[S]\na = 1\n[T]\n[S]\nb = 2\n", "S", "n",
+         "v", "[S]\r\na = 1\r\nn = v\r\n[T]\r\n[S]\r\nb = 2\r\n"},
         {"a key that only a later occurrence holds is replaced where it stands",
          "[S]\na = 1\n[T]\n[s]\nb = 2\n", "S", "b", "3", "[S]\r\na = 1\r\n[T]\r\n[s]\r\nb = 3\r\n"},
         {"missing section after everything, trailing blanks included", "[T]\nb = 2\n\n\n", "S", "n",
          "v", "[T]\r\nb = 2\r\n\r\n\r\n[S]\r\nn = v\r\n"},
-        {"header in other letter case gets a second header", "[tobrim]\na = 1\n[T]\n", "Tobrim", "n",
-         "v", "[tobrim]\r\na = 1\r\n[Tobrim]\r\nn = v\r\n[T]\r\n"},
+        {"header in other letter case gets a second header", "[tobrim]\na = 1\n[T]\n", "Tobrim",
+         "n", "v", "[tobrim]\r\na = 1\r\n[Tobrim]\r\nn = v\r\n[T]\r\n"},
         {"unnamed section", "; top\na = 1\n\n[T]\n", "", "n", "v",
          "; top\r\na = 1\r\nn = v\r\n\r\n[T]\r\n"},
         {"empty value", "", "S", "k", "", "[S]\r\nk = \r\n"},

@@ -16,7 +16,8 @@ void WriteDictionary(const std::string& folder, const std::string& descriptor,
                      const std::string& name, const std::string& selected = "",
                      const std::string& title = "word") {
     qvtest::MakeDir(folder);
-    qvtest::WriteFile(folder + "/i.idx", qvtest::FlatIndex({{0, static_cast<uint16_t>(title.size()), 0, 0}}));
+    qvtest::WriteFile(folder + "/i.idx",
+                      qvtest::FlatIndex({{0, static_cast<uint16_t>(title.size()), 0, 0}}));
     qvtest::WriteFile(folder + "/t.dat", title + '\0');
     qvtest::WriteFile(folder + "/c.dat", std::string("text\0", 5));
     WriteDescriptor(folder + "/" + descriptor, name, "i.idx", "t.dat", "c.dat", selected);
@@ -24,7 +25,8 @@ void WriteDictionary(const std::string& folder, const std::string& descriptor,
 
 std::vector<std::u16string> Names(const CDictCatalog& catalog) {
     std::vector<std::u16string> names;
-    for (const auto& dict : catalog.dicts) names.push_back(dict->name);
+    for (const auto& dict : catalog.dicts)
+        names.push_back(dict->name);
     return names;
 }
 
@@ -37,15 +39,16 @@ TEST(Catalog, DepthFirstOrderNamingAndInvalidDescriptors) {
     WriteDictionary(dir.Host("a"), "a.ini", "|");
     qvtest::MakeDir(dir.Host("folder.ini"));  // a folder named like a descriptor is scanned
     WriteDictionary(dir.Host("folder.ini"), "f.ini", "InFolder");
-    qvtest::WriteFile(dir.Host("Tobrim.ini"), "[Tobrim]\r\nSearchType = 1\r\n");  // not a dictionary
+    qvtest::WriteFile(dir.Host("Tobrim.ini"),
+                      "[Tobrim]\r\nSearchType = 1\r\n");  // not a dictionary
     qvtest::WriteFile(dir.Host("b/broken.ini"), "[Tobrim]\r\nNAME = Broken\r\nINDEXFILE = i\r\n");
     // A link back up must not make the scan loop.
     ASSERT_EQ(symlink(dir.host().c_str(), dir.Host("a/up").c_str()), 0);
 
     CDictCatalog catalog;
     catalog.Scan(dir.device().substr(0, dir.device().size() - 1));  // Scan adds the backslash
-    EXPECT_EQ(Names(catalog), (std::vector<std::u16string>{u"Top", u"", u"Deep", u"", u"Third",
-                                                           u"InFolder"}));
+    EXPECT_EQ(Names(catalog),
+              (std::vector<std::u16string>{u"Top", u"", u"Deep", u"", u"Third", u"InFolder"}));
     for (size_t i = 0; i < catalog.dicts.size(); ++i) {
         EXPECT_EQ(catalog.dicts[i]->id, static_cast<int>(i));
         EXPECT_TRUE(catalog.dicts[i]->opened);
@@ -62,7 +65,7 @@ TEST(Catalog, SelectedValues) {
     struct Case {
         std::string value;
         bool selected;
-    } cases[] = {{"", true}, {"1", true}, {"true", true}, {"TrUe", true},
+    } cases[] = {{"", true},   {"1", true},    {"true", true},  {"TrUe", true},
                  {"0", false}, {"yes", false}, {"false", false}};
     TempDir dir;
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -172,8 +175,7 @@ TEST(Catalog, UsersOwnDictionariesComeAfterThoseOfTheProgram) {
     qv::SetModulePathOverride(dir.Device("program/quelvar"));
     catalog = StartCatalog(nullptr);
     qv::SetModulePathOverride(u"");
-    EXPECT_EQ(Names(*catalog),
-              (std::vector<std::u16string>{u"Sample A", u"Sample B", u"Inside"}));
+    EXPECT_EQ(Names(*catalog), (std::vector<std::u16string>{u"Sample A", u"Sample B", u"Inside"}));
 }
 
 TEST(Catalog, DisplayNameOf) {

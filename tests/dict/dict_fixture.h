@@ -17,8 +17,10 @@ struct DictFiles {
 
 inline std::unique_ptr<CDict> MakeDict(const qvtest::TempDir& dir, const DictFiles& files) {
     qvtest::WriteFile(dir.Host("index.idx"), files.index);
-    if (files.titles) qvtest::WriteFile(dir.Host("title.dat"), *files.titles);
-    if (files.contents) qvtest::WriteFile(dir.Host("content.dat"), *files.contents);
+    if (files.titles)
+        qvtest::WriteFile(dir.Host("title.dat"), *files.titles);
+    if (files.contents)
+        qvtest::WriteFile(dir.Host("content.dat"), *files.contents);
     auto dict = std::make_unique<CDict>();
     dict->dirPath = dir.device();
     dict->indexPath = dir.Device("index.idx");

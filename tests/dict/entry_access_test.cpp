@@ -25,9 +25,9 @@ TEST(Titles, ReadInPlaceAndNeverPastTheFile) {
 }
 
 TEST(Texts, ChunkBoundariesAndTheEndOfTheFile) {
-    const std::string exact(8192, 'a');       // fills the first read; its zero comes second
-    const std::string longer(10000, 'b');     // its zero byte is the file's last byte
-    const std::string tail = "tail";          // the last text, without a zero byte
+    const std::string exact(8192, 'a');    // fills the first read; its zero comes second
+    const std::string longer(10000, 'b');  // its zero byte is the file's last byte
+    const std::string tail = "tail";       // the last text, without a zero byte
     struct Case {
         const char* name;
         std::string contents;
@@ -84,7 +84,7 @@ void ExpectWalkMatchesLookUps(const CDict& dict) {
 
 // Root: A, group G (children G1, G2), B.
 class RowsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         qvtest::StringFile titles;
         a = titles.Add("A");
@@ -93,8 +93,9 @@ protected:
         g2 = titles.Add("G2");
         b = titles.Add("B");
         const int32_t child = 4 + 4 + 3 * 17;
-        std::string index = TreeIndex(TreeNode(3, {{2, a, 1, 10, 0}, {1, g, 0, -1, child}, {2, b, 1, 30, 0}}) +
-                                      TreeNode(2, {{2, g1, 2, 11, 0}, {2, g2, 2, 12, 0}}));
+        std::string index =
+            TreeIndex(TreeNode(3, {{2, a, 1, 10, 0}, {1, g, 0, -1, child}, {2, b, 1, 30, 0}}) +
+                      TreeNode(2, {{2, g1, 2, 11, 0}, {2, g2, 2, 12, 0}}));
         dict = MakeDict(dir, {index, titles.bytes(), ""});
         ASSERT_TRUE(dict->opened);
     }

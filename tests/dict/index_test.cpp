@@ -52,10 +52,10 @@ TEST(IndexLoading, TreeFormatKindsGroupsAndSharedChildren) {
     const int32_t child = 93;
     const int32_t emptyChild = child + 4 + 17;
     std::string root = TreeNode(5, {{2, 0, 5, 0, 1},
-                                    {0, 6, 4, 0, 0},            // kind 0: skipped
-                                    {1, 6, 123, -1, child},     // a group
-                                    {1, 11, 0, 0, child},       // the same child again
-                                    {3, 0, 0, 0, 0}});          // kind 3: skipped
+                                    {0, 6, 4, 0, 0},         // kind 0: skipped
+                                    {1, 6, 123, -1, child},  // a group
+                                    {1, 11, 0, 0, child},    // the same child again
+                                    {3, 0, 0, 0, 0}});       // kind 3: skipped
     std::string index = TreeIndex(root) + TreeNode(1, {{2, 11, 5, 0, 2}});
     ASSERT_EQ(index.size(), static_cast<size_t>(emptyChild));
     auto dict = MakeDict(dir, {index, kTitles, "x"});
@@ -96,7 +96,8 @@ TEST(IndexLoading, ANodeThatPromisesMoreRecordsThanTheFileHolds) {
 }
 
 TEST(OpenClose, MissingOrEmptyTitleFileKeepsItClosed) {
-    for (std::optional<std::string> titles : {std::optional<std::string>{}, std::optional<std::string>{""}}) {
+    for (std::optional<std::string> titles :
+         {std::optional<std::string>{}, std::optional<std::string>{""}}) {
         TempDir dir;
         auto dict = MakeDict(dir, {FlatIndex({{0, 5, 0, 0}}), titles, "x"});
         EXPECT_FALSE(dict->opened);
@@ -117,8 +118,8 @@ TEST(OpenClose, MissingContentFileOpensWithEmptyTexts) {
 
 TEST(OpenClose, ReopeningReloadsTheIndexWithGroupsCollapsed) {
     TempDir dir;
-    std::string index = TreeIndex(TreeNode(1, {{1, 0, 0, -1, 4 + 4 + 17}}) +
-                                  TreeNode(1, {{2, 6, 4, 0, 0}}));
+    std::string index =
+        TreeIndex(TreeNode(1, {{1, 0, 0, -1, 4 + 4 + 17}}) + TreeNode(1, {{2, 6, 4, 0, 0}}));
     auto dict = MakeDict(dir, {index, kTitles, "x"});
     ASSERT_TRUE(dict->opened);
     dict->root.Child(dict->root.entries[0])->ToggleExpanded();

@@ -10,7 +10,8 @@
 namespace {
 
 std::u16string Decode(const std::string& bytes) {
-    int units = MultiByteToWideChar(CP_GBK, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    int units =
+        MultiByteToWideChar(CP_GBK, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
     std::u16string out(static_cast<size_t>(units), u'\0');
     EXPECT_EQ(units, MultiByteToWideChar(CP_GBK, 0, bytes.data(), static_cast<int>(bytes.size()),
                                          out.data(), units));
@@ -35,13 +36,16 @@ TEST(CodePage936, DecodesCharactersAndReplacesWhatIsNotOne) {
         {"ascii", "Abc 1", u"Abc 1"},
         {"two characters", "\xD6\xD0\xCE\xC4", u"中文"},
         {"euro sign", "\x80", u"\u20AC"},
-        {"byte that cannot start a character", "a\xFF" "b", u"a\uFFFD" "b"},
+        {"byte that cannot start a character",
+         "a\xFF"
+         "b",
+         u"a\uFFFD"
+         "b"},
         {"lead byte at the end", "a\xD6", u"a\uFFFD"},
-        {"lead byte before a byte that cannot follow it: the next byte is read again",
-         "\xD6 x", u"\uFFFD x"},
+        {"lead byte before a byte that cannot follow it: the next byte is read again", "\xD6 x",
+         u"\uFFFD x"},
         {"lead byte before 0x7F", "\x81\x7F", u"\uFFFD\x7F"},
-        {"lead byte before a lead byte that does start a character", "\xFF\xD6\xD0",
-         u"\uFFFD中"},
+        {"lead byte before a lead byte that does start a character", "\xFF\xD6\xD0", u"\uFFFD中"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Decode(c.bytes), c.text) << c.name;
@@ -62,13 +66,16 @@ TEST(CodePage936, EveryDefinedCodeRoundTrips) {
     int defined = 0, mismatched = 0;
     for (int lead = 0x81; lead <= 0xFE; ++lead) {
         for (int trail = 0x40; trail <= 0xFE; ++trail) {
-            char16_t unit = qv::gbk::DecodePair(static_cast<uint8_t>(lead), static_cast<uint8_t>(trail));
-            if (!unit) continue;
+            char16_t unit =
+                qv::gbk::DecodePair(static_cast<uint8_t>(lead), static_cast<uint8_t>(trail));
+            if (!unit)
+                continue;
             ++defined;
-            if (qv::gbk::EncodeUnit(unit) != (lead << 8 | trail)) ++mismatched;
+            if (qv::gbk::EncodeUnit(unit) != (lead << 8 | trail))
+                ++mismatched;
         }
     }
-    EXPECT_GT(defined, 21000);  // GBK defines about 21,900 two-byte codes
+    EXPECT_GT(defined, 21000);   // GBK defines about 21,900 two-byte codes
     EXPECT_LT(mismatched, 100);  // only codes that share a character with another may differ
 }
 

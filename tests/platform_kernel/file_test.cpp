@@ -11,7 +11,8 @@ namespace {
 using qvtest::TempDir;
 
 HANDLE Open(const std::u16string& path, DWORD access, DWORD disposition) {
-    return CreateFileW(path.c_str(), access, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return CreateFileW(path.c_str(), access, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
 }
 
 TEST(Files, DispositionsAndTheirErrors) {
@@ -27,7 +28,8 @@ TEST(Files, DispositionsAndTheirErrors) {
     } cases[] = {
         {"create new over an existing file", "old.txt", CREATE_NEW, false, ERROR_FILE_EXISTS},
         {"create new", "new1.txt", CREATE_NEW, true, ERROR_SUCCESS},
-        {"create always over an existing file", "old.txt", CREATE_ALWAYS, true, ERROR_ALREADY_EXISTS},
+        {"create always over an existing file", "old.txt", CREATE_ALWAYS, true,
+         ERROR_ALREADY_EXISTS},
         {"open always, new", "new2.txt", OPEN_ALWAYS, true, ERROR_SUCCESS},
         {"open a missing file", "missing.txt", OPEN_EXISTING, false, ERROR_FILE_NOT_FOUND},
         {"open in a missing folder", "nowhere/x.txt", OPEN_EXISTING, false, ERROR_PATH_NOT_FOUND},
@@ -38,7 +40,8 @@ TEST(Files, DispositionsAndTheirErrors) {
         HANDLE file = Open(dir.Device(c.file), GENERIC_READ | GENERIC_WRITE, c.disposition);
         EXPECT_EQ(file != INVALID_HANDLE_VALUE, c.opens) << c.name;
         EXPECT_EQ(GetLastError(), c.error) << c.name;
-        if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+        if (file != INVALID_HANDLE_VALUE)
+            CloseHandle(file);
     }
     EXPECT_EQ(qvtest::ReadFile(dir.Host("old.txt")), "");  // CREATE_ALWAYS emptied it
 }
@@ -69,7 +72,8 @@ TEST(Files, ReadWriteSeekAndSlashes) {
     // Device paths take "/" as a separator too.
     std::u16string path = dir.Device("a.bin");
     for (char16_t& unit : path) {
-        if (unit == u'\\') unit = u'/';
+        if (unit == u'\\')
+            unit = u'/';
     }
     HANDLE file = Open(path, GENERIC_READ | GENERIC_WRITE, CREATE_NEW);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
@@ -170,9 +174,11 @@ TEST(Find, ListsSortedWithoutDotsAndMatchesWithoutCase) {
         WIN32_FIND_DATAW item;
         std::u16string full = dir.device() + std::u16string(pattern.begin(), pattern.end());
         HANDLE find = FindFirstFileW(full.c_str(), &item);
-        if (find == INVALID_HANDLE_VALUE) return names;
+        if (find == INVALID_HANDLE_VALUE)
+            return names;
         do {
-            names.push_back({item.cFileName, (item.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+            names.push_back(
+                {item.cFileName, (item.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
         } while (FindNextFileW(find, &item));
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_MORE_FILES));
         FindClose(find);
@@ -181,8 +187,12 @@ TEST(Find, ListsSortedWithoutDotsAndMatchesWithoutCase) {
     using Names = std::vector<std::pair<std::u16string, bool>>;
     // Upper-cased units decide ("A.INI" and "a.ini" tie, then the raw units: 'A' < 'a'); '_'
     // (0x5F) sorts after the letters once they are upper-cased.
-    EXPECT_EQ(list("*.ini"), (Names{{u"A.INI", false}, {u"a.ini", false}, {u"b.ini", false},
-                                    {u"d.ini", true}, {u"Z.ini", false}, {u"_x.ini", false}}));
+    EXPECT_EQ(list("*.ini"), (Names{{u"A.INI", false},
+                                    {u"a.ini", false},
+                                    {u"b.ini", false},
+                                    {u"d.ini", true},
+                                    {u"Z.ini", false},
+                                    {u"_x.ini", false}}));
     Names all = list("*.*");
     EXPECT_EQ(all.size(), 8u);
     EXPECT_EQ(all[5], (std::pair<std::u16string, bool>{u"link", true}));  // the link is followed
@@ -208,7 +218,8 @@ TEST(LocalMemory, ZeroInitSizeAndFree) {
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(LocalSize(block), 10u);
     const char* bytes = static_cast<const char*>(block);
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(bytes[i], 0);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(bytes[i], 0);
     EXPECT_EQ(LocalFree(block), nullptr);
     int notABlock = 0;
     EXPECT_EQ(LocalSize(&notABlock), 0u);

@@ -25,7 +25,8 @@ TEST(Menus, ItemsCheckMarksAndSubMenus) {
     // By command, through the sub-menus of the bar.
     EXPECT_EQ(CheckMenuItem(bar, 400, MF_BYCOMMAND | MF_CHECKED), static_cast<DWORD>(MF_UNCHECKED));
     EXPECT_EQ(GetMenuState(options, 400, MF_BYCOMMAND) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
-    EXPECT_EQ(CheckMenuItem(dicts, 40100, MF_BYCOMMAND | MF_UNCHECKED), static_cast<DWORD>(MF_CHECKED));
+    EXPECT_EQ(CheckMenuItem(dicts, 40100, MF_BYCOMMAND | MF_UNCHECKED),
+              static_cast<DWORD>(MF_CHECKED));
     EXPECT_EQ(GetMenuState(dicts, 40100, MF_BYCOMMAND) & MF_CHECKED, 0u);
     EXPECT_EQ(CheckMenuItem(dicts, 40123, MF_BYCOMMAND), static_cast<DWORD>(-1));
     EXPECT_EQ(GetMenuState(dicts, 7, MF_BYPOSITION), static_cast<UINT>(-1));

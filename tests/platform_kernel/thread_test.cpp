@@ -12,7 +12,8 @@ std::atomic<bool> g_release{false};
 
 DWORD Worker(LPVOID parameter) {
     g_ran.fetch_add(*static_cast<int*>(parameter));
-    while (!g_release.load()) std::this_thread::yield();
+    while (!g_release.load())
+        std::this_thread::yield();
     return 0;
 }
 
@@ -26,7 +27,8 @@ TEST(Threads, RunAtOnceAndClosingTheHandleDoesNotWait) {
     // The worker is still spinning: closing its handle returns at once.
     EXPECT_TRUE(CloseHandle(thread));
     EXPECT_FALSE(CloseHandle(thread));
-    while (g_ran.load() != 5) std::this_thread::yield();
+    while (g_ran.load() != 5)
+        std::this_thread::yield();
     g_release = true;
 }
 

@@ -13,9 +13,13 @@
 
 namespace qvprogram {
 
-std::string Utf8(const std::u16string& text) { return qvtest::Utf8FromUtf16(text); }
+std::string Utf8(const std::u16string& text) {
+    return qvtest::Utf8FromUtf16(text);
+}
 
-std::u16string Utf16(const std::string& utf8) { return qvtest::Utf16FromUtf8(utf8); }
+std::u16string Utf16(const std::string& utf8) {
+    return qvtest::Utf16FromUtf8(utf8);
+}
 
 void AddDictionary(Program& program, const std::string& folder, const std::vector<Entry>& entries,
                    const std::u16string& name, bool tree, bool selected) {

@@ -35,7 +35,7 @@ struct Hit {
 // Two dictionaries below one folder. "first" is a tree: 中国, group 中 (中文, 中间), 国家;
 // "second" is flat: 中国人, A, 乙A (a character whose trail byte is 0x41, 'A').
 class SearchTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         qvtest::StringFile titles, texts;
         zhongguo = titles.Add(GbkFromUtf8("中国"));
@@ -48,7 +48,8 @@ protected:
         const int32_t child = 4 + 4 + 3 * 17;
         std::string index =
             Int32Bytes(-1) +
-            TreeNode(3, {{2, zhongguo, 4, text1, 0}, {1, group, 0, -1, child}, {2, guojia, 4, -1, 0}}) +
+            TreeNode(
+                3, {{2, zhongguo, 4, text1, 0}, {1, group, 0, -1, child}, {2, guojia, 4, -1, 0}}) +
             TreeNode(2, {{2, zhongwen, 4, text2, 0}, {2, zhongjian, 4, -1, 0}});
         WriteDict("a", "First", index, titles.bytes(), texts.bytes());
 
@@ -76,7 +77,10 @@ protected:
         std::vector<Hit> hits;
         std::atomic<bool> cancel{false};
         SearchCatalog(
-            catalog, [&](CDict& dict, const IndexEntry& entry) { hits.push_back({dict.id, entry.titleOffset}); },
+            catalog,
+            [&](CDict& dict, const IndexEntry& entry) {
+                hits.push_back({dict.id, entry.titleOffset});
+            },
             GbkFromUtf8(patternUtf8), type, fullText, cancel);
         return hits;
     }
@@ -92,8 +96,9 @@ TEST_F(SearchTest, MatchModes) {
     // reported, its children are.
     EXPECT_EQ(Search("中", kSearchBegins, false),
               (Hits{{0, zhongguo}, {0, zhongwen}, {0, zhongjian}, {1, ren}}));
-    EXPECT_EQ(Search("中国", kSearchBegins, false), (Hits{{0, zhongguo}, {1, ren}}));  // the whole title too
-    EXPECT_EQ(Search("中国", kSearchExact, false), (Hits{{0, zhongguo}}));           // not a prefix
+    EXPECT_EQ(Search("中国", kSearchBegins, false),
+              (Hits{{0, zhongguo}, {1, ren}}));                             // the whole title too
+    EXPECT_EQ(Search("中国", kSearchExact, false), (Hits{{0, zhongguo}}));  // not a prefix
     EXPECT_EQ(Search("中", kSearchExact, false), Hits{});
     EXPECT_EQ(Search("国", kSearchContains, false), (Hits{{0, zhongguo}, {0, guojia}, {1, ren}}));
     // An ASCII "A" also matches inside a double-byte character whose trail byte is 0x41.
@@ -121,8 +126,9 @@ TEST_F(SearchTest, OnlySelectedDictionariesAndTheCancelFlag) {
 
     std::atomic<bool> cancel{true};
     int hits = 0;
-    SearchCatalog(catalog, [&](CDict&, const IndexEntry&) { ++hits; }, GbkFromUtf8("中"),
-                  kSearchBegins, false, cancel);
+    SearchCatalog(
+        catalog, [&](CDict&, const IndexEntry&) { ++hits; }, GbkFromUtf8("中"), kSearchBegins,
+        false, cancel);
     EXPECT_EQ(hits, 0);
 
     // A cancel raised by the sink itself ends the walk before the next entry, at every level.
@@ -132,7 +138,8 @@ TEST_F(SearchTest, OnlySelectedDictionariesAndTheCancelFlag) {
         catalog,
         [&](CDict&, const IndexEntry& entry) {
             seen.push_back(entry.titleOffset);
-            if (entry.titleOffset == zhongwen) cancel = true;
+            if (entry.titleOffset == zhongwen)
+                cancel = true;
         },
         GbkFromUtf8("中"), kSearchBegins, false, cancel);
     EXPECT_EQ(seen, (std::vector<int32_t>{zhongguo, zhongwen}));
@@ -183,13 +190,15 @@ TEST(MatchEntry, ContainsOverLongTitlesAndTheEndOfTheFile) {
 // claim about their lengths.
 TEST(SearchWalk, ContainsAgreesWithTheTestOfEachEntry) {
     std::mt19937 random(12345);
-    const std::vector<std::string> pieces = {"a", "b", "ab", "\xD6\xD0", "\xB9\xFA", "\xD2\x41", "A"};
+    const std::vector<std::string> pieces = {"a",        "b",        "ab", "\xD6\xD0",
+                                             "\xB9\xFA", "\xD2\x41", "A"};
     qvtest::StringFile titles;
     std::vector<std::pair<int32_t, int32_t>> written;  // offset, true length
     for (int i = 0; i < 300; ++i) {
         std::string title;
         int parts = static_cast<int>(random() % 6);
-        for (int k = 0; k < parts; ++k) title += pieces[random() % pieces.size()];
+        for (int k = 0; k < parts; ++k)
+            title += pieces[random() % pieces.size()];
         written.push_back({titles.Add(title), static_cast<int32_t>(title.size())});
     }
     const std::string file = titles.bytes() + "ab";  // the last title has no zero byte
@@ -199,27 +208,33 @@ TEST(SearchWalk, ContainsAgreesWithTheTestOfEachEntry) {
             // Lengths right, wrong, or the largest; now and then an offset inside a title or
             // past the file.
             int kind = static_cast<int>(random() % 8);
-            uint16_t claimed = kind == 0 ? 0xFFFF : kind == 1 ? static_cast<uint16_t>(random() % 12)
-                                                              : static_cast<uint16_t>(length);
+            uint16_t claimed = kind == 0   ? 0xFFFF
+                               : kind == 1 ? static_cast<uint16_t>(random() % 12)
+                                           : static_cast<uint16_t>(length);
             int32_t at = kind == 2 ? offset + static_cast<int32_t>(random() % 3)
                          : kind == 3 && random() % 4 == 0 ? static_cast<int32_t>(file.size() + 5)
                                                           : offset;
             records.push_back({at, claimed, -1, 0});
         }
-        if (order == 1) std::reverse(records.begin(), records.end());
-        if (order == 2) std::shuffle(records.begin(), records.end(), random);
+        if (order == 1)
+            std::reverse(records.begin(), records.end());
+        if (order == 2)
+            std::shuffle(records.begin(), records.end(), random);
         TempDir dir;
         CDictCatalog catalog;
         ScanFlat(dir, records, file, catalog);
         ASSERT_EQ(catalog.dicts.size(), 1u);
         CDict& dict = *catalog.dicts[0];
-        for (std::string_view pattern : {"a", "ab", "ba", "A", "\xD0\xB9", "\xD6\xD0\xB9\xFA", "zz", "b"}) {
+        for (std::string_view pattern :
+             {"a", "ab", "ba", "A", "\xD0\xB9", "\xD6\xD0\xB9\xFA", "zz", "b"}) {
             std::vector<const IndexEntry*> walked, expected;
             std::atomic<bool> cancel{false};
-            SearchCatalog(catalog, [&](CDict&, const IndexEntry& entry) { walked.push_back(&entry); },
-                          pattern, kSearchContains, false, cancel);
+            SearchCatalog(
+                catalog, [&](CDict&, const IndexEntry& entry) { walked.push_back(&entry); },
+                pattern, kSearchContains, false, cancel);
             for (const IndexEntry& entry : dict.root.entries) {
-                if (MatchEntry(dict, entry, pattern, kSearchContains, false)) expected.push_back(&entry);
+                if (MatchEntry(dict, entry, pattern, kSearchContains, false))
+                    expected.push_back(&entry);
             }
             EXPECT_EQ(walked, expected) << "order " << order << " pattern " << pattern;
         }
@@ -237,7 +252,8 @@ TEST(SearchWalk, BeginsAndExactAgreeWithTheTestOfEachEntry) {
     for (int i = 0; i < 300; ++i) {
         std::string title;
         int parts = static_cast<int>(random() % 4);
-        for (int k = 0; k < parts; ++k) title += pieces[random() % pieces.size()];
+        for (int k = 0; k < parts; ++k)
+            title += pieces[random() % pieces.size()];
         written.push_back(titles.Add(title));
     }
     const std::string file = titles.bytes() + "ab";  // the last title has no zero byte
@@ -246,30 +262,37 @@ TEST(SearchWalk, BeginsAndExactAgreeWithTheTestOfEachEntry) {
         std::vector<qvtest::FlatRecord> records;
         for (int32_t offset : written) {
             int kind = static_cast<int>(random() % 10);
-            int32_t at = kind == 0   ? offset + 1                                  // inside
+            int32_t at = kind == 0   ? offset + 1                                        // inside
                          : kind == 1 ? static_cast<int32_t>(file.size() + random() % 2)  // past
                                      : offset;
             records.push_back({at, 0, -1, 0});
-            if (kind == 2) records.push_back({at, 0, -1, 0});  // the same title twice
+            if (kind == 2)
+                records.push_back({at, 0, -1, 0});  // the same title twice
         }
-        if (order == 1) std::reverse(records.begin(), records.end());
-        if (order == 2) std::shuffle(records.begin(), records.end(), random);
+        if (order == 1)
+            std::reverse(records.begin(), records.end());
+        if (order == 2)
+            std::shuffle(records.begin(), records.end(), random);
         TempDir dir;
         CDictCatalog catalog;
         ScanFlat(dir, records, file, catalog);
         ASSERT_EQ(catalog.dicts.size(), 1u);
         CDict& dict = *catalog.dicts[0];
         size_t hits = 0;
-        for (std::string_view pattern : {"a", "ab", "aba", "b", "\xD6\xD0", "\xD6\xD0\xB9\xFA", "A", "zz"}) {
+        for (std::string_view pattern :
+             {"a", "ab", "aba", "b", "\xD6\xD0", "\xD6\xD0\xB9\xFA", "A", "zz"}) {
             for (int type : {kSearchBegins, kSearchExact}) {
                 std::vector<const IndexEntry*> walked, expected;
                 std::atomic<bool> cancel{false};
-                SearchCatalog(catalog, [&](CDict&, const IndexEntry& entry) { walked.push_back(&entry); },
-                              pattern, type, false, cancel);
+                SearchCatalog(
+                    catalog, [&](CDict&, const IndexEntry& entry) { walked.push_back(&entry); },
+                    pattern, type, false, cancel);
                 for (const IndexEntry& entry : dict.root.entries) {
-                    if (MatchEntry(dict, entry, pattern, type, false)) expected.push_back(&entry);
+                    if (MatchEntry(dict, entry, pattern, type, false))
+                        expected.push_back(&entry);
                 }
-                EXPECT_EQ(walked, expected) << "order " << order << " type " << type << " pattern " << pattern;
+                EXPECT_EQ(walked, expected)
+                    << "order " << order << " type " << type << " pattern " << pattern;
                 hits += walked.size();
             }
         }
@@ -288,14 +311,19 @@ TEST(SearchCancel, FromAnotherThread) {
     std::atomic<bool> cancel{false};
     std::atomic<int> hits{0};
     std::thread canceller([&] {
-        while (hits.load() < 100) std::this_thread::yield();
+        while (hits.load() < 100)
+            std::this_thread::yield();
         cancel = true;
     });
-    SearchCatalog(catalog, [&](CDict&, const IndexEntry&) {
-        if (++hits >= 100) {
-            while (!cancel.load()) std::this_thread::yield();
-        }
-    }, "x", kSearchBegins, false, cancel);
+    SearchCatalog(
+        catalog,
+        [&](CDict&, const IndexEntry&) {
+            if (++hits >= 100) {
+                while (!cancel.load())
+                    std::this_thread::yield();
+            }
+        },
+        "x", kSearchBegins, false, cancel);
     canceller.join();
     EXPECT_EQ(hits.load(), 100);
 }

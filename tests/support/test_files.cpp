@@ -15,11 +15,13 @@ namespace qvtest {
 namespace {
 std::u16string ToDevice(const std::string& host) {
     std::u16string out;
-    int units = MultiByteToWideChar(65001, 0, host.data(), static_cast<int>(host.size()), nullptr, 0);
+    int units =
+        MultiByteToWideChar(65001, 0, host.data(), static_cast<int>(host.size()), nullptr, 0);
     out.resize(static_cast<size_t>(units));
     MultiByteToWideChar(65001, 0, host.data(), static_cast<int>(host.size()), out.data(), units);
     for (char16_t& unit : out) {
-        if (unit == u'/') unit = u'\\';
+        if (unit == u'/')
+            unit = u'\\';
     }
     return out;
 }
@@ -29,7 +31,8 @@ TempDir::TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "quelvar-test-XXXXXX").string();
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
-    if (!mkdtemp(buffer.data())) throw std::runtime_error("mkdtemp failed");
+    if (!mkdtemp(buffer.data()))
+        throw std::runtime_error("mkdtemp failed");
     host_ = buffer.data();
 }
 
@@ -38,14 +41,19 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(host_, ignored);
 }
 
-std::u16string TempDir::device() const { return ToDevice(host_) + u"\\"; }
+std::u16string TempDir::device() const {
+    return ToDevice(host_) + u"\\";
+}
 
-std::u16string TempDir::Device(const std::string& name) const { return ToDevice(Host(name)); }
+std::u16string TempDir::Device(const std::string& name) const {
+    return ToDevice(Host(name));
+}
 
 void WriteFile(const std::string& hostPath, std::string_view bytes) {
     std::ofstream out(hostPath, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write " + hostPath);
+    if (!out)
+        throw std::runtime_error("cannot write " + hostPath);
 }
 
 std::string ReadFile(const std::string& hostPath) {
@@ -55,11 +63,14 @@ std::string ReadFile(const std::string& hostPath) {
     return content.str();
 }
 
-void MakeDir(const std::string& hostPath) { std::filesystem::create_directories(hostPath); }
+void MakeDir(const std::string& hostPath) {
+    std::filesystem::create_directories(hostPath);
+}
 
 ScopedVariable::ScopedVariable(const char* name, const std::optional<std::string>& value)
     : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
+    if (const char* old = std::getenv(name))
+        old_ = old;
     if (value)
         setenv(name, value->c_str(), 1);
     else
@@ -74,7 +85,8 @@ ScopedVariable::~ScopedVariable() {
 }
 
 std::string Gbk(std::u16string_view text) {
-    if (text.empty()) return {};
+    if (text.empty())
+        return {};
     int bytes = WideCharToMultiByte(CP_GBK, 0, text.data(), static_cast<int>(text.size()), nullptr,
                                     0, nullptr, nullptr);
     std::string out(static_cast<size_t>(bytes), '\0');
@@ -85,7 +97,8 @@ std::string Gbk(std::u16string_view text) {
 
 std::u16string Utf16FromUtf8(std::string_view utf8) {
     std::u16string wide;
-    int units = MultiByteToWideChar(65001, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    int units =
+        MultiByteToWideChar(65001, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
     wide.resize(static_cast<size_t>(units));
     MultiByteToWideChar(65001, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), units);
     return wide;
@@ -99,12 +112,15 @@ std::string Utf8FromUtf16(std::u16string_view wide) {
     return out;
 }
 
-std::string GbkFromUtf8(std::string_view utf8) { return Gbk(Utf16FromUtf8(utf8)); }
+std::string GbkFromUtf8(std::string_view utf8) {
+    return Gbk(Utf16FromUtf8(utf8));
+}
 
 std::string Int32Bytes(int32_t value) {
     uint32_t v = static_cast<uint32_t>(value);
     std::string out(4, '\0');
-    for (int i = 0; i < 4; ++i) out[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        out[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
     return out;
 }
 
@@ -142,7 +158,8 @@ void WriteDescriptor(const std::string& hostPath, const std::string& nameGbk,
                      const std::string& contentFile, const std::string& selected) {
     std::string text = "[Tobrim]\r\nNAME = " + nameGbk + "\r\nINDEXFILE = " + indexFile +
                        "\r\nTITLEFILE = " + titleFile + "\r\nNRFILE = " + contentFile + "\r\n";
-    if (!selected.empty()) text += "SELECTED = " + selected + "\r\n";
+    if (!selected.empty())
+        text += "SELECTED = " + selected + "\r\n";
     WriteFile(hostPath, text);
 }
 

@@ -12,31 +12,31 @@ namespace qvtest {
 
 // A fresh folder under the system's temporary folder, removed with its content on destruction.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
     const std::string& host() const { return host_; }  // host path, no trailing slash
-    std::u16string device() const;                      // device path, ending in a backslash
+    std::u16string device() const;                     // device path, ending in a backslash
     std::string Host(const std::string& name) const { return host_ + "/" + name; }
     std::u16string Device(const std::string& name) const;
 
-private:
+  private:
     std::string host_;
 };
 
 // Sets (or, with nullopt, removes) an environment variable for one scope. Not for tests that
 // run threads reading the environment meanwhile.
 class ScopedVariable {
-public:
+  public:
     ScopedVariable(const char* name, const std::optional<std::string>& value);
     ~ScopedVariable();
     ScopedVariable(const ScopedVariable&) = delete;
     ScopedVariable& operator=(const ScopedVariable&) = delete;
 
-private:
+  private:
     const char* name_;
     std::optional<std::string> old_;
 };
@@ -74,7 +74,7 @@ std::string TreeNode(int32_t count, const std::vector<TreeRecord>& records);
 
 // Builds a title or content file of zero-terminated strings and hands out their offsets.
 class StringFile {
-public:
+  public:
     int32_t Add(std::string_view bytes) {
         int32_t offset = static_cast<int32_t>(data_.size());
         data_.append(bytes);
@@ -83,7 +83,7 @@ public:
     }
     const std::string& bytes() const { return data_; }
 
-private:
+  private:
     std::string data_;
 };
 

@@ -122,8 +122,7 @@ TEST(BuildTree, PlainListGroupsByFirstCharacterInOrderMet) {
     const IndexEntry& xue = dict.root.entries[0];
     EXPECT_LT(xue.contentOffset, 0);
     ASSERT_TRUE(dict.root.Child(xue));
-    EXPECT_EQ(NodeTitles(dict, *dict.root.Child(xue)),
-              (std::vector<std::string>{"学生", "学习"}));
+    EXPECT_EQ(NodeTitles(dict, *dict.root.Child(xue)), (std::vector<std::string>{"学生", "学习"}));
     EXPECT_EQ(NodeTitles(dict, *dict.root.Child(dict.root.entries[1])),
               (std::vector<std::string>{"中国", "中"}));
     EXPECT_EQ(Text(dict, dict.root.Child(dict.root.entries[1])->entries[1]), "middle");

@@ -32,12 +32,15 @@ std::unique_ptr<CDictCatalog> OpenSingle(const char* hostPath, CDict** dictOut) 
     std::u16string name, indexFile, titleFile, contentFile;
     bool selected = true;
     if (!CDictCatalog::ReadDescriptor(path, name, indexFile, titleFile, contentFile, selected)) {
-        fprintf(stderr, "quelvar-dict: %s: not a dictionary descriptor (NAME, INDEXFILE, "
-                "TITLEFILE and NRFILE are needed in section Tobrim)\n", hostPath);
+        fprintf(stderr,
+                "quelvar-dict: %s: not a dictionary descriptor (NAME, INDEXFILE, "
+                "TITLEFILE and NRFILE are needed in section Tobrim)\n",
+                hostPath);
         return nullptr;
     }
     auto catalog = std::make_unique<CDictCatalog>();
-    CDict* dict = catalog->AddDict(path, DisplayNameOf(name), indexFile, titleFile, contentFile, true);
+    CDict* dict =
+        catalog->AddDict(path, DisplayNameOf(name), indexFile, titleFile, contentFile, true);
     if (!dict->opened) {
         bool indexLoads = dict->LoadIndex();
         dict->root.Clear();
@@ -58,7 +61,8 @@ void DumpNode(const CDict& dict, const CDictIndex& node, int depth) {
         printf("%d\t%c\t%" PRId32 "\t%" PRId32 "\t%" PRId32 "\t%" PRId64 "\t%s\n", depth,
                entry.IsGroup() ? 'G' : 'E', entry.titleOffset, entry.titleLength,
                entry.contentOffset, extra, EscapeGbk(dict.GetTitle(entry.titleOffset)).c_str());
-        if (child) DumpNode(dict, *child, depth + 1);
+        if (child)
+            DumpNode(dict, *child, depth + 1);
     }
 }
 
@@ -80,7 +84,8 @@ int RunDump(int argc, char** argv) {
     }
     CDict* dict = nullptr;
     auto catalog = OpenSingle(argv[0], &dict);
-    if (!catalog) return 2;
+    if (!catalog)
+        return 2;
     printf("name\t%s\n", EscapeUtf16(dict->name).c_str());
     DumpNode(*dict, dict->root, 0);
     return 0;
@@ -98,8 +103,10 @@ int RunRows(int argc, char** argv) {
     }
     CDict* dict = nullptr;
     auto catalog = OpenSingle(argv[0], &dict);
-    if (!catalog) return 2;
-    if (expandAll) ExpandAll(dict->root);
+    if (!catalog)
+        return 2;
+    if (expandAll)
+        ExpandAll(dict->root);
     dict->ForEachVisibleRow([](int n, const VisibleRow& row) {
         printf("%d\t%d\t%d\t%" PRIu32 "\t%" PRId32 "\t%" PRId32 "\t%s\n", n, row.depth, row.shape,
                row.branchMask, row.titleOffset, row.contentOffset, EscapeUtf16(row.title).c_str());

@@ -27,10 +27,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     const char* command = argv[1];
-    if (!strcmp(command, "dump")) return RunDump(argc - 2, argv + 2);
-    if (!strcmp(command, "rows")) return RunRows(argc - 2, argv + 2);
-    if (!strcmp(command, "search")) return RunSearch(argc - 2, argv + 2);
-    if (!strcmp(command, "build")) return RunBuild(argc - 2, argv + 2);
+    if (!strcmp(command, "dump"))
+        return RunDump(argc - 2, argv + 2);
+    if (!strcmp(command, "rows"))
+        return RunRows(argc - 2, argv + 2);
+    if (!strcmp(command, "search"))
+        return RunSearch(argc - 2, argv + 2);
+    if (!strcmp(command, "build"))
+        return RunBuild(argc - 2, argv + 2);
     fprintf(stderr, "quelvar-dict: unknown command '%s'\n", command);
     PrintUsage();
     return 2;

@@ -13,13 +13,15 @@
 
 namespace {
 
-constexpr size_t kMaxSearchUnits = 256;    // the search box refuses 256 units or more
-constexpr size_t kPatternBytes = 512;      // the GBK pattern with its terminator
+constexpr size_t kMaxSearchUnits = 256;  // the search box refuses 256 units or more
+constexpr size_t kPatternBytes = 512;    // the GBK pattern with its terminator
 
 int Usage() {
-    fputs("usage: quelvar-dict search [--exact|--contains] [--full-text] [--show] PATTERN "
-          "DIRECTORY\n"
-          "       quelvar-dict search --pinyin [--show] PINYIN DIRECTORY\n", stderr);
+    fputs(
+        "usage: quelvar-dict search [--exact|--contains] [--full-text] [--show] PATTERN "
+        "DIRECTORY\n"
+        "       quelvar-dict search --pinyin [--show] PINYIN DIRECTORY\n",
+        stderr);
     return 2;
 }
 
@@ -45,7 +47,8 @@ int RunSearch(int argc, char** argv) {
             return Usage();
         }
     }
-    if (argc - i != 2) return Usage();
+    if (argc - i != 2)
+        return Usage();
     if (pinyin) {
         if (searchType != kSearchBegins || fullText) {
             fputs("quelvar-dict: --pinyin searches the pinyin alone; it takes no search mode\n",
@@ -60,8 +63,10 @@ int RunSearch(int argc, char** argv) {
         return 2;
     }
     if (text.size() >= kMaxSearchUnits) {
-        fprintf(stderr, "quelvar-dict: the search pattern has %zu UTF-16 units; at most %zu are "
-                "searched\n", text.size(), kMaxSearchUnits - 1);
+        fprintf(stderr,
+                "quelvar-dict: the search pattern has %zu UTF-16 units; at most %zu are "
+                "searched\n",
+                text.size(), kMaxSearchUnits - 1);
         return 2;
     }
     // Characters without a GBK form would become "?" and match every "?" of every text, so
@@ -70,8 +75,10 @@ int RunSearch(int argc, char** argv) {
     WideCharToMultiByte(CP_GBK, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
                         &usedDefault);
     if (usedDefault) {
-        fputs("quelvar-dict: the search pattern has characters that GBK cannot write, so no "
-              "dictionary holds them\n", stderr);
+        fputs(
+            "quelvar-dict: the search pattern has characters that GBK cannot write, so no "
+            "dictionary holds them\n",
+            stderr);
         return 2;
     }
     char pattern[kPatternBytes];

@@ -11,15 +11,18 @@ constexpr UINT kUtf8 = 65001;
 }
 
 std::u16string FromUtf8(std::string_view text) {
-    if (text.empty()) return {};
-    int units = MultiByteToWideChar(kUtf8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    if (text.empty())
+        return {};
+    int units =
+        MultiByteToWideChar(kUtf8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
     std::u16string out(static_cast<size_t>(units), u'\0');
     MultiByteToWideChar(kUtf8, 0, text.data(), static_cast<int>(text.size()), out.data(), units);
     return out;
 }
 
 std::string ToUtf8(std::u16string_view text) {
-    if (text.empty()) return {};
+    if (text.empty())
+        return {};
     int bytes = WideCharToMultiByte(kUtf8, 0, text.data(), static_cast<int>(text.size()), nullptr,
                                     0, nullptr, nullptr);
     std::string out(static_cast<size_t>(bytes), '\0');
@@ -49,7 +52,8 @@ std::string EscapeUtf16(std::u16string_view text) {
                 if (unit < 0x20 || unit == 0x7F) {
                     char hex[8];
                     snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned>(unit));
-                    for (const char* p = hex; *p; ++p) escaped += static_cast<char16_t>(*p);
+                    for (const char* p = hex; *p; ++p)
+                        escaped += static_cast<char16_t>(*p);
                 } else {
                     escaped += unit;
                 }
@@ -59,8 +63,10 @@ std::string EscapeUtf16(std::u16string_view text) {
 }
 
 std::string EscapeGbk(std::string_view gbk) {
-    if (gbk.empty()) return {};
-    int units = MultiByteToWideChar(CP_GBK, 0, gbk.data(), static_cast<int>(gbk.size()), nullptr, 0);
+    if (gbk.empty())
+        return {};
+    int units =
+        MultiByteToWideChar(CP_GBK, 0, gbk.data(), static_cast<int>(gbk.size()), nullptr, 0);
     std::u16string text(static_cast<size_t>(units), u'\0');
     MultiByteToWideChar(CP_GBK, 0, gbk.data(), static_cast<int>(gbk.size()), text.data(), units);
     return EscapeUtf16(text);
@@ -70,11 +76,13 @@ std::u16string DevicePathFromHostArgument(const std::string& hostPath) {
     std::string absolute = hostPath;
     if (absolute.empty() || absolute[0] != '/') {
         char cwd[PATH_MAX];
-        if (getcwd(cwd, sizeof cwd)) absolute = std::string(cwd) + "/" + hostPath;
+        if (getcwd(cwd, sizeof cwd))
+            absolute = std::string(cwd) + "/" + hostPath;
     }
     std::u16string device = FromUtf8(absolute);
     for (char16_t& unit : device) {
-        if (unit == u'/') unit = u'\\';
+        if (unit == u'/')
+            unit = u'\\';
     }
     return device;
 }

@@ -142,8 +142,7 @@ HANDLE CreateFileMappingW(HANDLE file, LPSECURITY_ATTRIBUTES security, DWORD pro
 
 // Maps a view of the whole mapping (offset and size 0). The view stays valid until
 // UnmapViewOfFile, also after the mapping and file handles are closed. NULL on failure.
-LPVOID MapViewOfFile(HANDLE mapping, DWORD access, DWORD offsetHigh, DWORD offsetLow,
-                     size_t bytes);
+LPVOID MapViewOfFile(HANDLE mapping, DWORD access, DWORD offsetHigh, DWORD offsetLow, size_t bytes);
 
 BOOL UnmapViewOfFile(LPCVOID view);
 
@@ -194,8 +193,8 @@ typedef DWORD (*LPTHREAD_START_ROUTINE)(LPVOID parameter);
 
 // Starts a thread running `start(parameter)` at once (`flags` 0). Returns a handle that only
 // names the thread: closing it neither waits for nor stops the thread. NULL on failure.
-HANDLE CreateThread(LPSECURITY_ATTRIBUTES security, size_t stackSize,
-                    LPTHREAD_START_ROUTINE start, LPVOID parameter, DWORD flags, LPDWORD threadId);
+HANDLE CreateThread(LPSECURITY_ATTRIBUTES security, size_t stackSize, LPTHREAD_START_ROUTINE start,
+                    LPVOID parameter, DWORD flags, LPDWORD threadId);
 
 DWORD GetCurrentThreadId();
 
