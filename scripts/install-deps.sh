@@ -9,7 +9,7 @@ packages=(
   fonts-arphic-uming fonts-wqy-microhei
   xvfb xauth xdotool xclip imagemagick
   desktop-file-utils man-db
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
 )
 missing=()
 for package in "${packages[@]}"; do

@@ -6,6 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/build.sh
+scripts/check-format.sh
 jobs=$(nproc)
 # The sanitizer builds read the sample dictionaries that build/ has made.
 samples="$PWD/build/bin/dicts"
