@@ -3,6 +3,7 @@
 #include <platform.h>
 #include <unistd.h>
 
+#include <cinttypes>
 #include <climits>
 #include <cstdio>
 
@@ -85,4 +86,13 @@ std::u16string DevicePathFromHostArgument(const std::string& hostPath) {
             unit = u'\\';
     }
     return device;
+}
+
+void PrintHit(CDict& dict, const IndexEntry& entry, bool show, std::string& text) {
+    printf("%s\t%" PRId32 "\t%" PRId32 "\t%s\n", EscapeUtf16(dict.name).c_str(), entry.titleOffset,
+           entry.contentOffset, EscapeGbk(dict.GetTitle(entry.titleOffset)).c_str());
+    if (show) {
+        dict.ReadContent(entry.contentOffset, text);
+        printf("%s\n\n", EscapeGbk(text).c_str());
+    }
 }

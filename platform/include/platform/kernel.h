@@ -181,6 +181,19 @@ BOOL FindClose(HANDLE find);
 // can visit each real folder once. FALSE when the path does not exist.
 BOOL GetFileIdentityW(LPCWSTR path, ULONGLONG* volume, ULONGLONG* index);
 
+// Extension of the layer: what tells one version of a file from another without reading it,
+// so that data derived from a file can be checked against it: the size, the time of the last
+// change to its contents (seconds and nanoseconds since 1970) and its number on its volume.
+struct FILE_STAMP {
+    ULONGLONG size;
+    LONGLONG modifiedSeconds;
+    LONGLONG modifiedNanoseconds;
+    ULONGLONG index;
+};
+// Fills `stamp` for the file a path leads to, after symbolic links. FALSE when the path does
+// not exist or is no plain file.
+BOOL GetFileStampW(LPCWSTR path, FILE_STAMP* stamp);
+
 // ---- The module -------------------------------------------------------------------------
 
 // Writes the program's own path in device form, cut to `size` - 1 units, and returns its
