@@ -51,6 +51,20 @@ KeyLookup FindRange(uint32_t count, const BytesAt& bytesAt, std::string_view pat
         }
     }
     end = low;
+    // A key index is checked as a whole only against a loaded index (KeyIndex::Verify); a
+    // look-up without one checks the order of the keys around both ends of its range, where
+    // a key out of place would have moved the range.
+    for (uint32_t edge : {first, end}) {
+        const uint32_t from = edge >= 2 ? edge - 2 : 0;
+        const uint32_t to = std::min<uint32_t>(count, edge + 2);
+        std::optional<std::string_view> previous;
+        for (uint32_t i = from; i < to; ++i) {
+            const std::optional<std::string_view> bytes = bytesAt(i);
+            if (!bytes || (previous && CompareKeyBytes(*previous, *bytes) > 0))
+                return KeyLookup::kDamaged;
+            previous = bytes;
+        }
+    }
     return KeyLookup::kFound;
 }
 
