@@ -196,8 +196,7 @@ void WriteDict(const std::string& folder, const std::string& index, const std::s
     qvtest::WriteFile(folder + "/d_index.dat", index);
     qvtest::WriteFile(folder + "/d_title.dat", titles);
     qvtest::WriteFile(folder + "/d_content.dat", contents);
-    qvtest::WriteDescriptor(folder + "/d.ini", "D", "d_index.dat", "d_title.dat",
-                            "d_content.dat");
+    qvtest::WriteDescriptor(folder + "/d.ini", "D", "d_index.dat", "d_title.dat", "d_content.dat");
 }
 
 // Writes each dictionary's key file beside it, as a build would, with its alternates.
@@ -372,8 +371,8 @@ TEST_F(KeyIndexTest, DamagedKeyFilesAreRefusedAndMadeAgain) {
         {"cut short", [](std::string& b) { b.resize(b.size() - 1); }, zhong},
         {"header only", [](std::string& b) { b.resize(KeyIndex::kHeaderBytes); }, zhong},
         {"another version", [](std::string& b) { b[8] = 2; }, zhong},
-        {"a walk number past the places",
-         [&](std::string& b) { put32(b, keyAt(6), 1000); }, zhongguo},
+        {"a walk number past the places", [&](std::string& b) { put32(b, keyAt(6), 1000); },
+         zhongguo},
         {"an alternate outside the pool", [&](std::string& b) { put32(b, keyAt(0) + 4, 1 << 20); },
          "ZG"},
         {"two keys swapped out of order",

@@ -363,12 +363,11 @@ std::string DictWriter::Finish(const std::u16string& name) {
     if (!keys)
         std::remove(keysFinal.c_str());  // a key file of the old set would name other files
 
-    for (const auto& [from, to] :
-         {std::pair{titles_.partPath, titles_.finalPath},
-          std::pair{contents_.partPath, contents_.finalPath},
-          std::pair{indexFinal + ".part", indexFinal},
-          std::pair{keys ? keysFinal + ".part" : std::string(), keysFinal},
-          std::pair{descriptorPart, descriptorPath}}) {
+    for (const auto& [from, to] : {std::pair{titles_.partPath, titles_.finalPath},
+                                   std::pair{contents_.partPath, contents_.finalPath},
+                                   std::pair{indexFinal + ".part", indexFinal},
+                                   std::pair{keys ? keysFinal + ".part" : std::string(), keysFinal},
+                                   std::pair{descriptorPart, descriptorPath}}) {
         if (from.empty())
             continue;
         if (std::rename(from.c_str(), to.c_str()) != 0) {
