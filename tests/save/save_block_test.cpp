@@ -81,7 +81,7 @@ TEST_F(SaveTest, ProposedTitleIsSavedInTheCurrentFolderAndKeptAsFileName) {
 // Saving before any entry has been shown stores the choices and writes no file, silently.
 TEST_F(SaveTest, NothingShownStoresTheSettingsAndWritesNothing) {
     StartProgram("[Save]\nUseTitle=0\n");
-    ASSERT_TRUE(App().shownTitle.empty());
+    ASSERT_TRUE(qvprogram::Shown().shownTitle.empty());
     HWND dialog = OpenSaveDialog();
     ASSERT_NE(dialog, nullptr);
     SetName(dialog, DevicePath("never.txt"));
