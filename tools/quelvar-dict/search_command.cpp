@@ -8,6 +8,7 @@
 
 #include "dict/catalog.h"
 #include "search/search_walk.h"
+#include "tools/quelvar-dict/build_encoding.h"
 #include "tools/quelvar-dict/commands.h"
 #include "tools/quelvar-dict/pinyin_search.h"
 #include "tools/quelvar-dict/text_output.h"
@@ -73,7 +74,7 @@ int Answer(CDictCatalog& catalog, std::string_view query, const SearchOptions& o
         error = "the search pattern is not UTF-8";
         return 2;
     }
-    std::u16string text = FromUtf8(query);
+    std::u16string text = Utf16FromUtf8(query);
     if (options.pinyin)
         return RunPinyinSearch(catalog, text, options.show, error);
     if (text.empty()) {
