@@ -2,9 +2,11 @@
 # The input method's candidate window at the search box's caret, in a real window with a real
 # input method: ibus with its pinyin engine (libpinyin) on a D-Bus session of this test's own.
 # Type "zhongguo": the candidate window, found on the X screen, lies right below the search box
-# at the caret; a space puts 中国 into the box. Type "ren": the candidates follow the caret to
-# the right of 中国. Escape drops "ren"; 查 searches 中国, whose row is drawn, and after the
-# window is closed the history in Tobrim.ini holds 中国.
+# at the caret; a space puts 中国 into the box. Ctrl+plus makes the window bigger; "ren" then
+# shows its candidates at the caret after 中国, below the bigger box, and a space commits 人
+# into the box (what the input method commits after the window's own key still arrives).
+# Backspace takes 人 back; 查 searches 中国, whose row is drawn, and after the window is closed
+# the history in Tobrim.ini holds 中国.
 #   ime_xvfb_test.sh <quelvar> <basic dictionary folder> <close_window> <screenshots folder>
 # Skips (status 77) when ibus, its pinyin engine or dbus-run-session is missing.
 set -euo pipefail
@@ -134,24 +136,48 @@ echo "candidates at $cx,$cy; the box ends at y $box_bottom, its text starts at x
 xdotool key space
 sleep 0.5
 import -window "$window" "$shots/ime-committed.png"
-# The caret: the rightmost dark column in the field (device x 1 to 193, y 27 to 45), one
-# device pixel wide, just after 中国.
-bbox=$(convert "$shots/ime-committed.png" -crop "$((192 * scale))x$((18 * scale))+$scale+$((27 * scale))" \
-  +repage -colorspace Gray -threshold 50% -format '%@' info:)
-ink_w=${bbox%%x*}
-ink_x=$(echo "$bbox" | cut -d+ -f2)
-caret_x=$((win_x + scale + ink_x + ink_w - scale))
-# Next syllables: the candidates now start at the caret after 中国.
+
+# The window one step bigger (Ctrl+plus): the candidates keep to the caret at the new scale,
+# and what the input method commits after the window's own key still reaches the box.
+xdotool key --clearmodifiers ctrl+plus
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$window")"
+[ "$WIDTH" = $((240 * (scale + 1))) ] || fail "Ctrl+plus made the window $WIDTH pixels wide"
+win_x=$X
+win_y=$Y
+scale=$((WIDTH / 240))
+box_bottom=$((win_y + 46 * scale))
+import -window "$window" "$shots/ime-bigger.png"
+# The caret: the right end of the ink in the field (device x 1 to 193, y 27 to 45), the
+# caret's own column (one device pixel) just after the text.
+caret_of() {
+  local bbox ink_w ink_x
+  bbox=$(convert "$1" -crop "$((192 * scale))x$((18 * scale))+$scale+$((27 * scale))" \
+    +repage -colorspace Gray -threshold 50% -format '%@' info:)
+  ink_w=${bbox%%x*}
+  ink_x=$(echo "$bbox" | cut -d+ -f2)
+  echo $((win_x + scale + ink_x + ink_w - scale))
+}
+caret_x=$(caret_of "$shots/ime-bigger.png")
+# Next syllables: the candidates now start at the caret after 中国, below the bigger box.
 xdotool type --delay 200 ren
 sleep 0.5
 read -r cx2 cy2 <<< "$(wait_candidates)" || true
 import -window root "$shots/ime-after-text.png"
 [ -n "${cx2:-}" ] || fail "no candidate window appeared while typing ren"
-echo "candidates after 中国 at $cx2,$cy2"
-[ "$cx2" -ge $((caret_x - 8)) ] && [ "$cx2" -le $((caret_x + 8)) ] && [ "$cx2" -gt $((cx + 16 * scale)) ] ||
+echo "candidates after 中国 at $cx2,$cy2; the box ends at y $box_bottom, the caret is at x $caret_x"
+[ "$cx2" -ge $((caret_x - 8)) ] && [ "$cx2" -le $((caret_x + 8)) ] && [ "$cx2" -gt $((win_x + 20 * scale)) ] ||
   fail "after 中国 the candidate window's left is at x $cx2, not at the caret (x $caret_x)"
-[ "$cy2" = "$cy" ] || fail "the candidate window moved from y $cy to y $cy2"
-xdotool key Escape
+[ "$cy2" -ge "$box_bottom" ] && [ "$cy2" -le $((box_bottom + 2 * scale + 4)) ] ||
+  fail "after Ctrl+plus the candidate window's top is at y $cy2, not right below the box (y $box_bottom)"
+xdotool key space
+sleep 0.5
+import -window "$window" "$shots/ime-committed-more.png"
+after=$(caret_of "$shots/ime-committed-more.png")
+[ "$after" -gt $((caret_x + 8 * scale)) ] ||
+  fail "the character committed after Ctrl+plus did not reach the box (caret at x $after, was $caret_x)"
+# Take it back: the box holds 中国 again.
+xdotool key BackSpace
 sleep 0.3
 
 # 查, then the first row of the list (device x 2..177, y 47..58) has ink.
