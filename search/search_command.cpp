@@ -117,6 +117,9 @@ LRESULT OnSearchCommand(HWND owner) {
     if (!app.resultList)
         CreateResultList();
     app.resultList->Clear();
+    // The hits are gone from the list, so no row reads a dictionary that is opened again.
+    if (app.catalog)
+        app.catalog->ReopenChanged();
 
     app.searchAnimStep = 0;
     app.searchTimerId = SetTimer(nullptr, 0, kSearchTimerMs, OnSearchTimer);
