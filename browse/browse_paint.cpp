@@ -55,7 +55,7 @@ void PaintBrowse(HWND window) {
     const int page = BrowsePageRows();
     browse.dict->VisitVisibleRows(browse.topRow, page + 1, [&](int n, const VisibleRow& row) {
         const int i = n - browse.topRow;
-        const int x = DrawRowDecoration(dc, row.depth, i, row.shape, row.branchMask);
+        const int x = DrawRowDecoration(dc, row, i);
         const bool selected = n == browse.selectedRow;
         const int width = DrawTitle(dc, row.title, x, i * h, h, selected);
         if (width + x + kTitleMargin > browse.widestRow)

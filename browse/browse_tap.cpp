@@ -21,8 +21,7 @@ void OnBrowseTap(HWND window, int x, int y) {
     const int cellTop = (browse.selectedRow - browse.topRow) * h;
     const bool inCell = x >= cellLeft && x < cellLeft + h && y >= cellTop && y < cellTop + h;
     if (inCell) {
-        const int kind = row.shape & 15;
-        if ((kind == 4 || kind == 5) && row.node) {
+        if (row.IsGroup() && row.node) {
             row.node->ToggleExpanded();
             SetVScroll(window, browse.topRow);
             InvalidateBrowse(window);

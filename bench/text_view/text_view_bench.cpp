@@ -104,7 +104,7 @@ bool Show(benchmark::State& state) {
     const std::u16string& title = App().shownTitle;
     std::string label(title.size() * 3, '\0');
     label.resize(static_cast<size_t>(
-        WideCharToMultiByte(65001, 0, title.data(), static_cast<int>(title.size()), label.data(),
+        WideCharToMultiByte(CP_UTF8, 0, title.data(), static_cast<int>(title.size()), label.data(),
                             static_cast<int>(label.size()), nullptr, nullptr)));
     state.SetLabel(label);
     state.counters["text bytes"] = static_cast<double>(entry.bytes);

@@ -215,7 +215,7 @@ std::vector<RowLook> RowsOnScreen() {
     for (int i = 0; i <= BrowsePageRows(); ++i) {
         if (!browse.dict->FindVisibleRow(browse.topRow + i, row))
             break;
-        rows.push_back({row.depth, row.shape, row.branchMask});
+        rows.push_back({row.depth, row.ShapeCode(), row.branchMask});
     }
     return rows;
 }
