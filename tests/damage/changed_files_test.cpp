@@ -262,14 +262,18 @@ TEST(ChangedFilesDuringSearch, FilesCutAtTheFirstPulseEndThatDictionarysPart) {
     EXPECT_EQ(Search(catalog, "needle", kSearchContains, true), fromB);
 }
 
-// Another thread cuts, copies over or deletes one of A's files at a moment of its own while
-// searches run: nothing crashes, A gives at most the hits its whole files give, and B's hits
-// are all there, in every search.
+// Another thread cuts, copies over or deletes one of A's four files at a moment of its own
+// while searches run, each file with each change: nothing crashes, A gives at most the hits its
+// whole files give, and B's hits are all there, in every search.
 TEST(ChangedFilesDuringSearch, ChangesFromAnotherThreadWhileSearching) {
-    for (int round = 0; round < 6; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
+    for (int round = 0; round < 12; ++round) {
+        const std::string file = kFiles[round % 4];
+        const Change change = round < 4   ? Change::kCutToHalf
+                              : round < 8 ? Change::kCopyOver
+                                          : Change::kDelete;
+        SCOPED_TRACE(file + " " + ChangeName(change));
         TempDir dir;
-        const DictBytes a = MakeDict("A", 20000), b = MakeDict("B", 300);
+        const DictBytes a = MakeDict("A", 20000), b = MakeDict("B", 300), c = MakeDict("C", 50);
         WriteDict(dir, "a", "A", a);
         WriteDict(dir, "b", "B", b);
         CDictCatalog catalog;
@@ -279,14 +283,8 @@ TEST(ChangedFilesDuringSearch, ChangesFromAnotherThreadWhileSearching) {
         const std::vector<Hit> fromB(whole.end() - 30, whole.end());
 
         std::thread changer([&] {
-            std::this_thread::sleep_for(std::chrono::microseconds(300 * round));
-            const std::string file = dir.Host(round % 2 ? "a/c" : "a/t");
-            if (round % 3 == 0)
-                truncate(file.c_str(), 100);
-            else if (round % 3 == 1)
-                qvtest::WriteFile(file, std::string(5000, 'x'));
-            else
-                unlink(file.c_str());
+            std::this_thread::sleep_for(std::chrono::microseconds(400 * (round % 4)));
+            Apply(change, dir.Host("a/" + file), OtherBytes(file, c));
         });
         for (int search = 0; search < 3; ++search) {
             std::vector<Hit> hits = Search(catalog, "needle", kSearchContains, true);
