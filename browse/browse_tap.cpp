@@ -3,12 +3,26 @@
 #include "browse/browse_scroll.h"
 #include "browse/browse_state.h"
 #include "dict/dict.h"
-#include "textview/disp_text.h"
+#include "ui/program_ids.h"
 
-void OnBrowseTap(HWND window, int x, int y) {
-    if (!BrowseActive())
+namespace {
+
+void NotifyOpenEntry(HWND window, CDict* dict, const VisibleRow& row) {
+    NMOPENENTRY open{};
+    open.hdr.hwndFrom = window;
+    open.hdr.idFrom = 0;
+    open.hdr.code = QVN_OPENENTRY;
+    open.dict = dict;
+    open.titleOffset = row.titleOffset;
+    open.contentOffset = row.contentOffset;
+    SendMessageW(GetParent(window), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&open));
+}
+
+}  // namespace
+
+void OnBrowseTap(HWND window, CDBrow& browse, int x, int y) {
+    if (!BrowseActive(browse))
         return;
-    CDBrow& browse = Browse();
     const int h = browse.rowHeight;
     const int oldSelected = browse.selectedRow;
     browse.selectedRow = y / h + browse.topRow;
@@ -23,11 +37,11 @@ void OnBrowseTap(HWND window, int x, int y) {
     if (inCell) {
         if (row.IsGroup() && row.node) {
             row.node->ToggleExpanded();
-            SetVScroll(window, browse.topRow);
-            InvalidateBrowse(window);
+            SetVScroll(window, browse, browse.topRow);
+            InvalidateBrowse(window, browse);
         }
         return;
     }
     if (browse.selectedRow != oldSelected && row.contentOffset != -1)
-        ShowEntry(browse.dict, row.titleOffset, row.contentOffset);
+        NotifyOpenEntry(window, browse.dict, row);
 }

@@ -50,8 +50,7 @@ void DrawGroupBox(HDC dc, int h, int depth, int rowIndex, bool expanded, int xOf
 
 }  // namespace
 
-int DrawRowDecoration(HDC dc, const VisibleRow& row, int rowIndex) {
-    const CDBrow& browse = Browse();
+int DrawRowDecoration(HDC dc, const CDBrow& browse, const VisibleRow& row, int rowIndex) {
     const int h = browse.rowHeight;
     const int depth = row.depth;
     const LinePainter line{dc, browse.xOffset};

@@ -4,8 +4,6 @@
 
 #include <string_view>
 
-#include "app/app_state.h"
-#include "config/app_config.h"
 #include "save/save_file.h"
 
 namespace {
@@ -15,15 +13,15 @@ constexpr std::string_view kCloseLine = "\xA1\xBF\r\n";  // 】 in GBK, then CR 
 constexpr std::string_view kSeparator = "-------------------------------------\r\n";
 constexpr std::string_view kLineBreak = "\r\n";
 
-std::string MakeBlock(const AppState& app) {
+std::string MakeBlock(const ShownEntry& entry) {
     std::string block;
-    block.reserve(app.shownTitleGbk.size() + app.shownContent.size() + app.shownDictName.size() +
-                  2 * (kOpenBracket.size() + kCloseLine.size() + kSeparator.size()) +
-                  kLineBreak.size());
+    block.reserve(
+        entry.shownTitleGbk.size() + entry.shownContent.size() + entry.shownDictName.size() +
+        2 * (kOpenBracket.size() + kCloseLine.size() + kSeparator.size()) + kLineBreak.size());
     for (std::string_view part :
-         {kOpenBracket, std::string_view(app.shownTitleGbk), kCloseLine, kSeparator,
-          std::string_view(app.shownContent), kLineBreak, kSeparator, kOpenBracket,
-          std::string_view(app.shownDictName), kCloseLine}) {
+         {kOpenBracket, std::string_view(entry.shownTitleGbk), kCloseLine, kSeparator,
+          std::string_view(entry.shownContent), kLineBreak, kSeparator, kOpenBracket,
+          std::string_view(entry.shownDictName), kCloseLine}) {
         block += part;
     }
     return block;
@@ -35,10 +33,9 @@ void ReportFailure() {
 
 }  // namespace
 
-void SaveShownEntry(const std::u16string& fileName) {
-    const AppState& app = App();
-    if (app.shownTitle.empty())
+void SaveShownEntry(const ShownEntry& entry, const std::u16string& fileName, bool append) {
+    if (entry.shownTitle.empty())
         return;  // nothing has been shown since start-up
-    if (!SaveBlockToFile(fileName, MakeBlock(app), g_appConfig->Append))
+    if (!SaveBlockToFile(fileName, MakeBlock(entry), append))
         ReportFailure();
 }
