@@ -2,9 +2,53 @@
 
 #include <platform.h>
 
-#include "config/file_beside.h"
+#include <algorithm>
+#include <atomic>
 
 namespace {
+
+// Creates a new, empty file beside `target`, named after it, and returns it with its path;
+// INVALID_HANDLE_VALUE when the folder takes no new file.
+HANDLE CreateFileBeside(const std::u16string& target, std::u16string& path) {
+    static std::atomic<unsigned> serial{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string suffix = ".~" + std::to_string(GetCurrentThreadId()) + "-" +
+                             std::to_string(serial.fetch_add(1)) + ".tmp";
+        path = target + std::u16string(suffix.begin(), suffix.end());
+        HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS)
+            return file;
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
+// Writes all of `bytes` at the file's position. False at the first write that fails or
+// writes nothing, which a full medium does: waiting for progress there would never end.
+bool WriteAllBytes(HANDLE file, std::string_view bytes) {
+    while (!bytes.empty()) {
+        DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1u << 20));
+        DWORD written = 0;
+        if (!WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0)
+            return false;
+        bytes.remove_prefix(std::min<size_t>(written, bytes.size()));
+    }
+    return true;
+}
+
+// The device path of the file `file` is open on, after every symbolic link, or `fallback`
+// when the system cannot tell.
+std::u16string RealPathOf(HANDLE file, const std::u16string& fallback) {
+    DWORD size = GetFinalPathNameByHandleW(file, nullptr, 0, 0);
+    if (size == 0)
+        return fallback;
+    std::u16string real(size, u'\0');
+    DWORD length = GetFinalPathNameByHandleW(file, real.data(), size, 0);
+    if (length == 0 || length >= size)
+        return fallback;
+    real.resize(length);
+    return real;
+}
 
 bool WriteNewFile(HANDLE file, const std::u16string& fileName, std::string_view block) {
     bool written = WriteAllBytes(file, block);
