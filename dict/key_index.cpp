@@ -27,23 +27,24 @@ void Put64(std::string& out, uint64_t v) {
     out.append(reinterpret_cast<const char*>(&v), 8);
 }
 
+// A stamp as the key file keeps it: the size, the time of the last change of the bytes and the
+// file's number; the time of the entry's last change is left out, since renaming a file (as a
+// build does with every file it writes) changes it.
 void PutStamp(std::string& out, const FILE_STAMP& stamp) {
     Put64(out, stamp.size);
-    Put64(out, static_cast<uint64_t>(stamp.modifiedSeconds));
-    Put64(out, static_cast<uint64_t>(stamp.modifiedNanoseconds));
+    Put64(out, stamp.writeTime);
+    Put64(out, 0);
     Put64(out, stamp.index);
 }
 FILE_STAMP GetStamp(const char* p) {
-    FILE_STAMP stamp;
+    FILE_STAMP stamp{};
     stamp.size = Get64(p);
-    stamp.modifiedSeconds = static_cast<LONGLONG>(Get64(p + 8));
-    stamp.modifiedNanoseconds = static_cast<LONGLONG>(Get64(p + 16));
+    stamp.writeTime = Get64(p + 8);
     stamp.index = Get64(p + 24);
     return stamp;
 }
 bool SameStamp(const FILE_STAMP& a, const FILE_STAMP& b) {
-    return a.size == b.size && a.modifiedSeconds == b.modifiedSeconds &&
-           a.modifiedNanoseconds == b.modifiedNanoseconds && a.index == b.index;
+    return a.size == b.size && a.writeTime == b.writeTime && a.index == b.index;
 }
 
 // The title as the search walk reads it: up to its zero byte or the end of the file; empty

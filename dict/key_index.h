@@ -81,6 +81,8 @@ class KeyIndex {
     bool HasAlternates() const { return hasAlternates_; }
     // The whole file, as written.
     std::string_view Bytes() const { return {data_, size_}; }
+    // The read-only view of a mapped key file (for IsViewDamaged), or null for a buffer.
+    const void* MappedView() const { return mapped_; }
 
     // The index record at a walk number; false when there is no such place.
     bool Place(uint32_t walk, IndexEntry& entry) const;

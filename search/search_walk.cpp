@@ -173,17 +173,36 @@ struct Walk {
             ++nextAlternate;
         return nextAlternate < alternates->size() && (*alternates)[nextAlternate] == walk;
     }
+    DWORD repairs = GetViewRepairCount();
+    bool failed = dict.ViewsDamaged();
 };
+
+// Whether a view of the dictionary has read zeros where its file was cut short during the
+// walk: what the index points to is then gone, so the dictionary's part of the search ends
+// there (the next search opens it again). Polls one counter; the views are looked up only
+// when some view in the process has been damaged since the last look.
+bool ViewsFailed(Walk& walk) {
+    if (walk.failed)
+        return true;
+    const DWORD repairs = GetViewRepairCount();
+    if (repairs != walk.repairs) {
+        walk.repairs = repairs;
+        walk.failed = walk.dict.ViewsDamaged();
+    }
+    return walk.failed;
+}
 
 void WalkNode(Walk& walk, const CDictIndex& node) {
     CDict& dict = walk.dict;
     const int searchType = walk.searchType;
     const bool fullText = walk.fullText;
     for (const IndexEntry& entry : node.entries) {
-        if (walk.cancel.load(std::memory_order_relaxed))
+        if (walk.cancel.load(std::memory_order_relaxed) || walk.failed)
             return;
         if (--walk.untilPulse == 0) {
             walk.untilPulse = kPulseEntries;
+            if (ViewsFailed(walk))
+                return;
             if (walk.pulse)
                 walk.pulse();
         }
@@ -200,6 +219,10 @@ void WalkNode(Walk& walk, const CDictIndex& node) {
                 ContentScanner::Answer text = walk.texts.Contains(entry.contentOffset);
                 if (text == ContentScanner::Answer::kCancelled)
                     return;  // the entry stays undecided; every level sees the flag next
+                // A look through the texts may cover megabytes; a view damaged meanwhile
+                // leaves this answer undecided too.
+                if (ViewsFailed(walk))
+                    return;
                 matches = text == ContentScanner::Answer::kYes;
             }
         } else if (searchType == kSearchBegins) {
@@ -209,7 +232,7 @@ void WalkNode(Walk& walk, const CDictIndex& node) {
         } else {
             matches = false;  // no other type matches anything
         }
-        if (matches)
+        if (matches && !ViewsFailed(walk))
             walk.sink(dict, entry);
     }
 }
@@ -231,7 +254,8 @@ void WalkDict(CDict& dict, const CDictIndex& node, const HitSink& sink, std::str
               TitleScanner(dict, pattern),
               ContentScanner(dict, pattern, cancel)};
     walk.alternates = alternates;
-    WalkNode(walk, node);
+    if (!walk.failed)
+        WalkNode(walk, node);
     if (pulse)
         pulse();
 }
@@ -271,16 +295,29 @@ void SearchDict(CDict& dict, const HitSink& sink, std::string_view pattern, int 
             const std::shared_ptr<const KeyIndex> keys = KeysFor(dict);
             if (!keys)
                 break;
+            const DWORD repairs = GetViewRepairCount();
             KeyLookup answer = KeyLookup::kFound;
             if (keyed) {
                 const std::string_view titles(dict.titleView, dict.titleSize);
                 answer = FindHeadwords(*keys, titles, pattern, searchType == kSearchExact, walks);
+                // A file cut short under its view reads zeros from there on: keys read so are
+                // refused, and a dictionary whose own files were cut gives no hits, as the
+                // walk gives none (the next search opens it again).
+                if (GetViewRepairCount() != repairs) {
+                    if (dict.ViewsDamaged())
+                        return;
+                    if (keys->MappedView() && IsViewDamaged(keys->MappedView()))
+                        answer = KeyLookup::kDamaged;
+                }
                 if (answer == KeyLookup::kFound) {
                     GiveHits(dict, *keys, walks, sink, cancel, pulse);
                     return;
                 }
             } else if (keys->HasAlternates()) {
                 answer = FindAlternatesContaining(*keys, pattern, walks);
+                if (GetViewRepairCount() != repairs && keys->MappedView() &&
+                    IsViewDamaged(keys->MappedView()))
+                    answer = KeyLookup::kDamaged;
                 if (answer == KeyLookup::kFound) {
                     alternates = &walks;
                     break;

@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "kernel/file.h"
@@ -170,23 +169,5 @@ BOOL GetFileIdentityW(LPCWSTR path, ULONGLONG* volume, ULONGLONG* index) {
     }
     *volume = static_cast<ULONGLONG>(info.st_dev);
     *index = static_cast<ULONGLONG>(info.st_ino);
-    return TRUE;
-}
-
-BOOL GetFileStampW(LPCWSTR path, FILE_STAMP* stamp) {
-    std::string host = HostPathFromDevice(path ? path : u"");
-    struct stat info;
-    if (!stamp || stat(host.c_str(), &info) != 0) {
-        SetLastErrorFromErrno(stamp ? errno : EINVAL);
-        return FALSE;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return FALSE;
-    }
-    stamp->size = static_cast<ULONGLONG>(info.st_size);
-    stamp->modifiedSeconds = static_cast<LONGLONG>(info.st_mtim.tv_sec);
-    stamp->modifiedNanoseconds = static_cast<LONGLONG>(info.st_mtim.tv_nsec);
-    stamp->index = static_cast<ULONGLONG>(info.st_ino);
     return TRUE;
 }

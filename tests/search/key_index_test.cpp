@@ -442,7 +442,7 @@ TEST_F(KeyIndexTest, AChangedDictionaryOfTheSameSizeIsNotAnsweredFromOldKeys) {
         } else {
             qvtest::WriteFile(titlePath, other);
             struct timespec times[2] = {before.st_atim, before.st_mtim};
-            times[1].tv_nsec = (times[1].tv_nsec + 1) % 1000000000;
+            times[1].tv_nsec = (times[1].tv_nsec + 1000) % 1000000000;  // a microsecond later
             ASSERT_EQ(utimensat(AT_FDCWD, titlePath.c_str(), times, 0), 0);
         }
         CDictCatalog catalog(nullptr, true);

@@ -14,7 +14,6 @@ typedef int32_t LONG;
 typedef uint32_t UINT;
 typedef int INT;
 typedef uint64_t ULONGLONG;
-typedef int64_t LONGLONG;
 typedef char16_t WCHAR;
 typedef char CHAR;
 typedef WCHAR* LPWSTR;
