@@ -1,0 +1,111 @@
+#include "search/english_search.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "search/folded_scan.h"
+
+namespace {
+
+// What one dictionary's look-up carries along.
+struct EnglishWalk {
+    CDict& dict;
+    const EnglishQuery& query;
+    const std::atomic<bool>& cancel;
+    std::vector<EnglishHit>& hits;
+    FoldedScanner titles;
+    FoldedScanner texts;
+    std::string text;  // a text read from the file, when the content is not mapped
+
+    // The entry's text, in place when the content file is mapped.
+    std::string_view Text(const IndexEntry& entry) {
+        bool inPlace = false;
+        std::string_view view = dict.GetContentInPlace(entry.contentOffset, inPlace);
+        if (inPlace)
+            return view;
+        dict.ReadContent(entry.contentOffset, text);
+        return text;
+    }
+
+    // Whether the bulk scans leave the entry to be read; false too when cancelled, which the
+    // caller sees in the flag.
+    bool MayHold(const IndexEntry& entry, bool& cancelled) {
+        cancelled = false;
+        if (query.Anchor().empty())
+            return true;
+        FoldedScanner::Answer title = titles.Holds(entry.titleOffset);
+        if (title == FoldedScanner::Answer::kYes)
+            return true;
+        cancelled = title == FoldedScanner::Answer::kCancelled;
+        if (cancelled)
+            return false;
+        if (!dict.contentView)
+            return true;  // the texts are read one by one
+        FoldedScanner::Answer body = texts.Holds(entry.contentOffset);
+        cancelled = body == FoldedScanner::Answer::kCancelled;
+        return body == FoldedScanner::Answer::kYes;
+    }
+
+    bool Walk(const CDictIndex& node) {
+        for (const IndexEntry& entry : node.entries) {
+            if (cancel.load(std::memory_order_relaxed))
+                return false;
+            if (entry.IsGroup()) {
+                if (const CDictIndex* child = node.Child(entry)) {
+                    if (!Walk(*child))
+                        return false;
+                }
+                continue;
+            }
+            bool cancelled;
+            if (!MayHold(entry, cancelled)) {
+                if (cancelled)
+                    return false;
+                continue;
+            }
+            std::optional<EnglishMatch> match =
+                MatchEnglishEntry(query, dict.GetTitle(entry.titleOffset), Text(entry));
+            if (match)
+                hits.push_back({&dict, entry, *match, hits.size()});
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+bool CollectEnglishHits(CDict& dict, const CDictIndex& node, const EnglishQuery& query,
+                        const std::atomic<bool>& cancel, std::vector<EnglishHit>& hits) {
+    const std::string& anchor = query.Anchor();
+    const std::string_view scanFor = anchor.empty() ? std::string_view("?") : anchor;
+    EnglishWalk walk{dict,
+                     query,
+                     cancel,
+                     hits,
+                     FoldedScanner(dict.titleView, dict.titleSize, scanFor, cancel),
+                     FoldedScanner(dict.contentView, dict.contentSize, scanFor, cancel),
+                     {}};
+    return walk.Walk(node);
+}
+
+void RankEnglishHits(std::vector<EnglishHit>& hits) {
+    std::sort(hits.begin(), hits.end(), [](const EnglishHit& a, const EnglishHit& b) {
+        if (a.match < b.match)
+            return true;
+        if (b.match < a.match)
+            return false;
+        return a.order < b.order;
+    });
+}
+
+std::vector<EnglishHit> SearchEnglish(CDictCatalog& catalog, const EnglishQuery& query,
+                                      const std::atomic<bool>& cancel) {
+    std::vector<EnglishHit> hits;
+    for (const auto& dict : catalog.dicts) {
+        if (dict->selected && !CollectEnglishHits(*dict, dict->root, query, cancel, hits))
+            break;
+    }
+    RankEnglishHits(hits);
+    return hits;
+}
