@@ -1,6 +1,7 @@
 #include "search/english_search.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -90,6 +91,30 @@ bool CollectEnglishHits(CDict& dict, const CDictIndex& node, const EnglishQuery&
 }
 
 void RankEnglishHits(std::vector<EnglishHit>& hits) {
+    // Hits as a look-up collects them lie in the walk's order, and their numbers are small:
+    // then each is sorted as one 64-bit key, its rank in 2 bits, other words in 20, the sense
+    // in 10 and its place in 32, which orders as the rules do. Others take the comparison.
+    constexpr uint64_t kOtherLimit = 1u << 20, kSenseLimit = 1u << 10, kPlaceLimit = 1ull << 32;
+    thread_local std::vector<uint64_t> keys;
+    keys.clear();
+    bool packed = hits.size() < kPlaceLimit;
+    for (size_t i = 0; packed && i < hits.size(); ++i) {
+        const EnglishHit& hit = hits[i];
+        packed = hit.match.otherWords < kOtherLimit && hit.match.sense < kSenseLimit &&
+                 (i == 0 || hits[i - 1].order < hit.order);
+        keys.push_back(static_cast<uint64_t>(hit.match.rank) << 62 |
+                       static_cast<uint64_t>(hit.match.otherWords) << 42 |
+                       static_cast<uint64_t>(hit.match.sense) << 32 | i);
+    }
+    if (packed) {
+        std::sort(keys.begin(), keys.end());
+        std::vector<EnglishHit> ranked;
+        ranked.reserve(hits.size());
+        for (uint64_t key : keys)
+            ranked.push_back(hits[static_cast<uint32_t>(key)]);
+        hits.swap(ranked);
+        return;
+    }
     std::sort(hits.begin(), hits.end(), [](const EnglishHit& a, const EnglishHit& b) {
         if (a.match < b.match)
             return true;

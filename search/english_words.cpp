@@ -4,28 +4,6 @@ namespace english {
 
 namespace {
 
-GbkChar Single(char c) {
-    GbkChar ch{1, CharKind::kSeparator, {c, 0}, true};
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (u >= 'A' && u <= 'Z') {
-        ch.kind = CharKind::kLetter;
-        ch.folded[0] = static_cast<char>(u | 0x20);
-    } else if (u >= 'a' && u <= 'z') {
-        ch.kind = CharKind::kLetter;
-    } else if (u >= '0' && u <= '9') {
-        ch.kind = CharKind::kDigit;
-    } else if (u == '\'') {
-        ch.kind = CharKind::kApostrophe;
-    } else if (u == '(') {
-        ch.kind = CharKind::kOpen;
-    } else if (u == ')') {
-        ch.kind = CharKind::kClose;
-    } else if (u == ';') {
-        ch.kind = CharKind::kSemicolon;
-    }
-    return ch;
-}
-
 // The class of a double-byte character, and the trail byte of its folded form. Rows A1 to A9
 // hold GBK's symbols and the letters of other scripts; every other row holds Chinese
 // characters (or characters for users to define), which are letters without case.
@@ -88,7 +66,7 @@ bool IsBlank(char c) {
 
 }  // namespace
 
-GbkChar ReadChar(const char* p, const char* end) {
+GbkChar ReadWideChar(const char* p, const char* end) {
     const unsigned lead = static_cast<unsigned char>(p[0]);
     if (lead >= 0x81 && lead <= 0xFE && end - p >= 2) {
         const unsigned trail = static_cast<unsigned char>(p[1]);
@@ -99,11 +77,18 @@ GbkChar ReadChar(const char* p, const char* end) {
             return {2, kind, {p[0], static_cast<char>(foldedTrail)}, caseless};
         }
     }
-    return Single(p[0]);
+    return {1, CharKind::kSeparator, {p[0], 0}, true};  // 0x80, 0xFF, a broken pair
 }
 
 void NormaliseSense(const char* begin, const char* end, SenseWords& words) {
-    words.Clear();
+    // The words are never longer than the sense: every space between two of them stands for
+    // at least one character that is not part of a word. So both strings are written in place.
+    const size_t room = static_cast<size_t>(end - begin);
+    words.joined.resize(room);
+    words.charStarts.resize(room);
+    char* out = words.joined.data();
+    char* starts = words.charStarts.data();
+    size_t at = 0, count = 0;
     int depth = 0;
     bool inWord = false;
     size_t firstWordEnd = 0;       // where the first word ends in `joined`
@@ -118,28 +103,33 @@ void NormaliseSense(const char* begin, const char* end, SenseWords& words) {
         }
         if (wordChar) {
             if (!inWord) {
-                if (words.count) {
-                    words.joined += ' ';
-                    words.charStarts += '\1';
+                if (count) {
+                    out[at] = ' ';
+                    starts[at++] = 1;
                 }
-                ++words.count;
+                ++count;
                 inWord = true;
             }
-            words.joined.append(ch.folded, ch.size);
-            words.charStarts += '\1';
-            if (ch.size == 2)
-                words.charStarts += '\0';
+            out[at] = ch.folded[0];
+            starts[at++] = 1;
+            if (ch.size == 2) {
+                out[at] = ch.folded[1];
+                starts[at++] = 0;
+            }
         } else if (inWord) {
             inWord = false;
-            if (words.count == 1) {
-                firstWordEnd = words.joined.size();
+            if (count == 1) {
+                firstWordEnd = at;
                 blankAfterFirst = IsBlank(*p);
             }
         }
         p += ch.size;
     }
+    words.joined.resize(at);
+    words.charStarts.resize(at);
+    words.count = count;
     // "to " before another word marks a verb, as in "to run": the sense is "run".
-    if (words.count > 1 && blankAfterFirst && firstWordEnd == 2 &&
+    if (count > 1 && blankAfterFirst && firstWordEnd == 2 &&
         words.joined.compare(0, 3, "to ") == 0) {
         words.joined.erase(0, 3);
         words.charStarts.erase(0, 3);

@@ -39,8 +39,10 @@ struct GbkChar {
                      // forms of the character that fold to it (see FoldedFinder)
 };
 
-// Reads the character that starts at `p`; `end` bounds the text (p < end).
-GbkChar ReadChar(const char* p, const char* end);
+// Reads the character that starts at `p`; `end` bounds the text (p < end). Most bytes of an
+// English text are ASCII, which a table answers in line.
+GbkChar ReadWideChar(const char* p, const char* end);
+inline GbkChar ReadChar(const char* p, const char* end);
 
 // The words of one sense, folded, joined by single spaces, with where each character starts.
 struct SenseWords {
@@ -59,5 +61,44 @@ struct SenseWords {
 // folded, without a leading "to" that a blank follows and another word comes after. A ";"
 // in the range is a separator here: splitting a line into senses is SplitSenses's work.
 void NormaliseSense(const char* begin, const char* end, SenseWords& words);
+
+namespace detail {
+
+constexpr GbkChar AsciiChar(unsigned char c) {
+    GbkChar ch{1, CharKind::kSeparator, {static_cast<char>(c), 0}, true};
+    if (c >= 'A' && c <= 'Z') {
+        ch.kind = CharKind::kLetter;
+        ch.folded[0] = static_cast<char>(c | 0x20);
+    } else if (c >= 'a' && c <= 'z') {
+        ch.kind = CharKind::kLetter;
+    } else if (c >= '0' && c <= '9') {
+        ch.kind = CharKind::kDigit;
+    } else if (c == '\'') {
+        ch.kind = CharKind::kApostrophe;
+    } else if (c == '(') {
+        ch.kind = CharKind::kOpen;
+    } else if (c == ')') {
+        ch.kind = CharKind::kClose;
+    } else if (c == ';') {
+        ch.kind = CharKind::kSemicolon;
+    }
+    return ch;
+}
+
+struct AsciiTable {
+    GbkChar chars[128];
+    constexpr AsciiTable() : chars() {
+        for (int c = 0; c < 128; ++c)
+            chars[c] = AsciiChar(static_cast<unsigned char>(c));
+    }
+};
+inline constexpr AsciiTable kAscii;
+
+}  // namespace detail
+
+inline GbkChar ReadChar(const char* p, const char* end) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    return c < 0x80 ? detail::kAscii.chars[c] : ReadWideChar(p, end);
+}
 
 }  // namespace english

@@ -37,9 +37,9 @@ inline uint8_t Fold(char c) {
     return static_cast<uint8_t>(static_cast<uint8_t>(c) | 0x20);
 }
 
-inline bool MatchesAt(const char* p, const uint8_t* folded, size_t length) {
+inline bool MatchesAt(const char* p, const char* anchor, size_t length) {
     for (size_t j = 0; j < length; ++j) {
-        if (Fold(p[j]) != folded[j])
+        if (Fold(p[j]) != Fold(anchor[j]))
             return false;
     }
     return true;
@@ -51,14 +51,9 @@ size_t FindFolded(const char* data, size_t size, std::string_view anchor) {
     const size_t n = anchor.size();
     if (n == 0 || size < n)
         return std::string::npos;
-    thread_local std::string folded;
-    folded.resize(n);
-    for (size_t j = 0; j < n; ++j)
-        folded[j] = static_cast<char>(Fold(anchor[j]));
-    const uint8_t* want = reinterpret_cast<const uint8_t*>(folded.data());
-
     const size_t lastStart = size - n;
-    const Bytes16 bit = Splat(0x20), first = Splat(want[0]), last = Splat(want[n - 1]);
+    const Bytes16 bit = Splat(0x20), first = Splat(Fold(anchor[0])),
+                  last = Splat(Fold(anchor[n - 1]));
     size_t i = 0;
     for (; i + 16 <= lastStart + 1; i += 16) {
         const Bytes16 head = Load(data + i) | bit;
@@ -67,12 +62,12 @@ size_t FindFolded(const char* data, size_t size, std::string_view anchor) {
         if (!AnySet(both))
             continue;
         for (size_t k = 0; k < 16; ++k) {
-            if (both[k] && MatchesAt(data + i + k + 1, want + 1, n > 2 ? n - 2 : 0))
+            if (both[k] && MatchesAt(data + i + k + 1, anchor.data() + 1, n > 2 ? n - 2 : 0))
                 return i + k;
         }
     }
     for (; i <= lastStart; ++i) {
-        if (MatchesAt(data + i, want, n))
+        if (MatchesAt(data + i, anchor.data(), n))
             return i;
     }
     return std::string::npos;

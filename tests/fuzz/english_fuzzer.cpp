@@ -5,14 +5,17 @@
 // [text GBK...]. Checks that a query that is read has words of word characters joined by
 // single spaces and an anchor inside one of them; that the bulk scan's anchor is in the title
 // or the text of every entry that matches (so the scan never passes over a hit); that a match
-// names a sense the entry has; and that a title made of the query's own words equals it.
+// names a sense the entry has; that a title made of the query's own words equals it; and that
+// the pinyin line is told as the pinyin look-up tells it.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "fuzz_support.h"
 #include "search/english_match.h"
 #include "search/english_query.h"
 #include "search/folded_scan.h"
+#include "search/pinyin_match.h"
 
 namespace {
 
@@ -54,6 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         typed += static_cast<char16_t>(in.U16());
     const std::string title(in.Bytes(in.Byte()));
     const std::string text(in.Rest());
+
+    // The look-up asks whether a text begins with pinyin as the pinyin look-up decides it.
+    std::vector<PinyinSyllable> syllables;
+    FUZZ_CHECK(IsPinyinLine(text.data(), text.data() + text.size()) ==
+               ReadPinyinLine(text.data(), text.data() + text.size(), syllables));
 
     std::string error;
     std::optional<EnglishQuery> query = EnglishQuery::Parse(typed, error);
