@@ -137,14 +137,16 @@ std::optional<EnglishMatch> MatchSense(const EnglishQuery& query, const SenseWor
         match.rank = at != 0                ? EnglishRank::kElsewhere
                      : after == have.size() ? EnglishRank::kEqual
                                             : EnglishRank::kBegins;
-        match.otherWords = words.count - query.Words().count;
-        match.sense = sense;
+        match.otherWords = static_cast<uint32_t>(words.count - query.Words().count);
+        match.sense = static_cast<uint32_t>(sense);
         return match;
     }
     if (!inside)
         return std::nullopt;
     // The query's spaces fall on the sense's, so it spans as many words as it has.
-    return EnglishMatch{EnglishRank::kInsideWords, words.count - query.Words().count, sense};
+    return EnglishMatch{EnglishRank::kInsideWords,
+                        static_cast<uint32_t>(words.count - query.Words().count),
+                        static_cast<uint32_t>(sense)};
 }
 
 std::optional<EnglishMatch> MatchEnglishEntry(const EnglishQuery& query, std::string_view title,

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -16,7 +17,7 @@
 #include "search/english_words.h"
 
 // How a sense holds the query's words, best first.
-enum class EnglishRank : int {
+enum class EnglishRank : uint8_t {
     kEqual = 0,       // the sense is the query
     kBegins = 1,      // the sense begins with the query's words
     kElsewhere = 2,   // the sense holds them as whole words further on
@@ -25,8 +26,8 @@ enum class EnglishRank : int {
 
 struct EnglishMatch {
     EnglishRank rank = EnglishRank::kInsideWords;
-    size_t otherWords = 0;  // the words of the matching sense beside the query's
-    size_t sense = 0;       // its place among the entry's senses; 0 is the title
+    uint32_t otherWords = 0;  // the words of the matching sense beside the query's
+    uint32_t sense = 0;       // its place among the entry's senses; 0 is the title
 
     // Better first: by rank, then fewer other words, then an earlier sense.
     bool operator<(const EnglishMatch& other) const {

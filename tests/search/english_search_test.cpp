@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <random>
 #include <thread>
 
 #include "search/english_search.h"
@@ -105,6 +106,61 @@ TEST(EnglishSearch, TiesAcrossDictionariesGoByTheCatalogue) {
     // An unselected dictionary is not searched.
     catalog.dicts[0]->selected = false;
     EXPECT_EQ(Titles(Search(catalog, "run")), kRanked);
+}
+
+// Ranking alone, on hits made by hand: in walk order with small numbers (one key a hit), with
+// a sense or a count of words too large for a key, and out of walk order, all three ways give
+// the order of the rules.
+TEST(EnglishSearch, RankingTakesEveryRuleInTurn) {
+    using R = EnglishRank;
+    struct Made {
+        R rank;
+        uint32_t otherWords, sense;
+    };
+    std::vector<Made> made;
+    std::mt19937 random(7);
+    for (int i = 0; i < 400; ++i)
+        made.push_back({static_cast<R>(random() % 4), static_cast<uint32_t>(random() % 4),
+                        static_cast<uint32_t>(random() % 3)});
+    auto hitsOf = [&](const std::vector<Made>& from) {
+        std::vector<EnglishHit> hits;
+        for (const Made& m : from)
+            hits.push_back(
+                {nullptr, IndexEntry{}, EnglishMatch{m.rank, m.otherWords, m.sense}, hits.size()});
+        return hits;
+    };
+    auto expected = hitsOf(made);
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const EnglishHit& a, const EnglishHit& b) {
+                         if (a.match.rank != b.match.rank)
+                             return a.match.rank < b.match.rank;
+                         if (a.match.otherWords != b.match.otherWords)
+                             return a.match.otherWords < b.match.otherWords;
+                         return a.match.sense < b.match.sense;
+                     });
+    auto orders = [](const std::vector<EnglishHit>& hits) {
+        std::vector<size_t> out;
+        for (const EnglishHit& hit : hits)
+            out.push_back(hit.order);
+        return out;
+    };
+    std::vector<EnglishHit> walked = hitsOf(made);
+    RankEnglishHits(walked);
+    EXPECT_EQ(orders(walked), orders(expected));
+
+    std::vector<Made> large = made;
+    large[0].sense = 5000;
+    large[1].otherWords = 3u << 20;
+    std::vector<EnglishHit> big = hitsOf(large), bigExpected = big;
+    std::stable_sort(bigExpected.begin(), bigExpected.end(),
+                     [](const EnglishHit& a, const EnglishHit& b) { return a.match < b.match; });
+    RankEnglishHits(big);
+    EXPECT_EQ(orders(big), orders(bigExpected));
+
+    std::vector<EnglishHit> shuffled = hitsOf(made);
+    std::shuffle(shuffled.begin(), shuffled.end(), random);
+    RankEnglishHits(shuffled);
+    EXPECT_EQ(orders(shuffled), orders(expected));
 }
 
 TEST(EnglishSearch, ACancelledLookUpRanksWhatItFound) {
