@@ -53,6 +53,10 @@ struct Backend {
     bool (*GetClipboardText)(std::u16string* text);
     // Brings the host window to the front.
     void (*Raise)();
+    // Tells the host's input method where text is being typed (the caret's column over the
+    // field, in screen pixels), so that its candidates show beside that text; NULL when no
+    // field takes text any more. Any thread; the rect is copied.
+    void (*SetTextInputRect)(const RECT* rect);
     void (*Shutdown)();
 };
 

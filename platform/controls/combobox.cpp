@@ -3,8 +3,10 @@
 // below it reaching down to the height the box was created with. Tapping the arrow, or Down
 // in the field, opens the list; a tap on an item, or Enter on the highlighted one, puts the
 // item's text into the field and closes the list; Escape, a second tap on the arrow or the
-// field losing the focus close it. The box's window text is the field's text. The field has
-// no automatic horizontal scrolling, so typing and pasting stop at its width.
+// field losing the focus close it. The box's window text is the field's text. The field
+// scrolls its text sideways to keep the caret in view, so it holds a whole sentence (the
+// search takes 255 characters, some 15 times what the field shows); while the text fits,
+// nothing scrolls and the field looks as a field that never scrolls would.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -350,7 +352,7 @@ LRESULT OnCreate(HWND window, const CREATESTRUCTW* cs) {
     RECT client{};
     GetClientRect(window, &client);
     s->edit =
-        CreateWindowExW(0, kEditClass, cs->lpszName, WS_CHILD | WS_VISIBLE, 0, 0,
+        CreateWindowExW(0, kEditClass, cs->lpszName, WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0,
                         std::max(0, static_cast<int>(client.right) - kArrowWidth), client.bottom,
                         window, reinterpret_cast<HMENU>(kEditId), cs->hInstance, nullptr);
     if (!s->edit)

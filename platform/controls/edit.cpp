@@ -12,6 +12,7 @@
 
 #include "controls/control_util.h"
 #include "platform/kernel.h"
+#include "user/text_input.h"
 
 namespace qv::controls {
 namespace {
@@ -118,9 +119,22 @@ void EnsureCaretVisible(HWND window, EditState& s) {
         s.scroll = x;
 }
 
+// While the field has the focus, the host's input method learns where its caret is: the
+// caret's column over the field's height and one pixel more, so that the candidates it shows
+// below that clear the frame around the field (its own border, or the drop-down box's).
+void TellCaret(HWND window, const EditState& s) {
+    if (!s.focused)
+        return;
+    RECT client{};
+    GetClientRect(window, &client);
+    int x = kMargin - s.scroll + XOf(s, s.caret);
+    ReportTextCaret(window, RECT{x, 0, x + 1, client.bottom + 1});
+}
+
 void Changed(HWND window, EditState& s, bool byUser) {
     Remeasure(window, s);
     EnsureCaretVisible(window, s);
+    TellCaret(window, s);
     InvalidateRect(window, nullptr, FALSE);
     if (byUser) {
         NotifyParent(window, EN_UPDATE);
@@ -130,6 +144,7 @@ void Changed(HWND window, EditState& s, bool byUser) {
 
 void Moved(HWND window, EditState& s) {
     EnsureCaretVisible(window, s);
+    TellCaret(window, s);
     InvalidateRect(window, nullptr, FALSE);
 }
 
@@ -377,6 +392,7 @@ LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         return DefWindowProcW(window, message, wParam, lParam);
     switch (message) {
         case WM_NCDESTROY:
+            ForgetTextCaret(window);
             DeleteState<EditState>(window);
             return 0;
         case WM_PAINT:
@@ -389,12 +405,14 @@ LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_SETFOCUS:
             s->focused = true;
+            TellCaret(window, *s);
             InvalidateRect(window, nullptr, FALSE);
             NotifyParent(window, EN_SETFOCUS);
             return 0;
         case WM_KILLFOCUS:
             s->focused = false;
             s->dragging = false;
+            ForgetTextCaret(window);
             InvalidateRect(window, nullptr, FALSE);
             NotifyParent(window, EN_KILLFOCUS);
             return 0;
@@ -405,6 +423,7 @@ LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             s->font = reinterpret_cast<HFONT>(wParam);
             Remeasure(window, *s);
             EnsureCaretVisible(window, *s);
+            TellCaret(window, *s);
             if (LOWORD(lParam))
                 InvalidateRect(window, nullptr, FALSE);
             return 0;

@@ -74,6 +74,18 @@ void StylusUpLocked(const BackendEvent& e) {
         PostToLocked(target, WM_LBUTTONUP, 0, ClientPoint(*w, e.x, e.y), e.x, e.y);
 }
 
+// The oldest top-level window without an owner: the program's main window, whatever window
+// is active now.
+HWND FirstProgramWindowLocked() {
+    std::shared_ptr<Window> first;
+    for (HWND top : State().topLevels) {
+        auto w = FindWindowLocked(top);
+        if (w && !w->owner && !w->destroying && (!first || w->serial < first->serial))
+            first = w;
+    }
+    return first ? first->handle : nullptr;
+}
+
 HWND KeyTargetLocked() {
     UserState& s = State();
     if (s.focus && FindWindowLocked(s.focus))
@@ -112,21 +124,12 @@ void DeliverInputLocked(const BackendEvent& e) {
             if (HWND target = KeyTargetLocked())
                 PostToLocked(target, WM_CHAR, e.ch, 1, 0, 0);
             break;
-        case BackendEvent::Quit: {
-            // The host closed the device: the program's first window is asked to close.
-            HWND root = s.active ? TopLevelOfLocked(s.active) : nullptr;
-            while (root) {
-                auto w = FindWindowLocked(root);
-                if (!w || !w->owner)
-                    break;
-                root = w->owner;
-            }
-            if (!root && !s.topLevels.empty())
-                root = s.topLevels.front();
-            if (root)
-                PostToLocked(root, WM_CLOSE, 0, 0, 0, 0);
+        case BackendEvent::Quit:
+            // The host closed the device: the program's first window is asked to close, also
+            // while a dialog or message box of its own (owned or not) is in front of it.
+            if (HWND first = FirstProgramWindowLocked())
+                PostToLocked(first, WM_CLOSE, 0, 0, 0, 0);
             break;
-        }
         case BackendEvent::Wake:
             break;
     }

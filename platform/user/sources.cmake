@@ -14,6 +14,7 @@ list(APPEND QV_PLATFORM_SOURCES
   user/resource.cpp
   user/scrollbar.cpp
   user/syscolor.cpp
+  user/text_input.cpp
   user/thread_state.cpp
   user/timer.cpp
   user/window.cpp

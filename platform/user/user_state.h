@@ -63,6 +63,7 @@ struct Window {
     std::map<int, LONG_PTR> longs;    // GWL_USERDATA, DWL_ values and extra bytes
     HWND lastFocus = nullptr;         // top-level: the focus to give back on activation
     bool destroying = false;
+    uint64_t serial = 0;  // order of creation among all windows of the process
 };
 
 struct SentMessage {
@@ -118,6 +119,7 @@ struct UserState {
     std::condition_variable changed;  // any queue, timer or wait condition changed
     HandleTable<Window> windows{HandleKind::Window};
     std::vector<HWND> topLevels;  // bottom to top
+    uint64_t windowsCreated = 0;
     std::map<DWORD, std::shared_ptr<ThreadState>> threads;
     std::vector<std::shared_ptr<WindowClass>> classes;
     std::vector<std::shared_ptr<Timer>> timers;

@@ -178,6 +178,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
         w->owner = TopLevelOfLocked(parent);
     }
     w->rect = RECT{x, y, x + width, y + height};
+    w->serial = ++s.windowsCreated;
     if (windowName)
         w->text = windowName;
     ThreadState& self = CurrentThreadLocked();

@@ -1,6 +1,9 @@
 // "COMBOBOX" with CBS_DROPDOWN: the list messages in the order the history uses them, the
 // closed and open geometry, choosing by stylus and by keys, and the field's width rule.
+#include <cstdlib>
+
 #include "controls_test_util.h"
+#include "gdi/surface.h"
 
 namespace controls_test {
 namespace {
@@ -186,21 +189,116 @@ TEST_F(ComboBoxTest, TheListClosesWhenTheFocusLeaves) {
     EXPECT_EQ(CountCode(kSearchButtonId, BN_CLICKED), 1);
 }
 
-// The field does not scroll: typing and pasting stop at its width, while the program's own
-// text and a chosen item are taken whole.
-TEST_F(ComboBoxTest, FieldStopsAtItsWidthButTakesSetTextWhole) {
+// The box on the screen, (0, 26)-(210, 46), against a golden image (rewritten only with
+// QV_UPDATE_GOLDEN=1); the screen as it is goes to the bin folder for a look.
+void ExpectBoxMatches(const qv::testkit::Program& program, const std::string& name) {
+    const std::string golden = std::string(QV_CONTROLS_GOLDEN_DIR) + "/" + name + ".png";
+    const std::string actual = std::string(QV_BIN_DIR) + "/controls_" + name + ".png";
+    ASSERT_TRUE(program.SaveScreen(actual));
+    qv::Surface screen = program.Screen();
+    qv::Surface box(210, 20);
+    for (int y = 0; y < box.height; ++y)
+        for (int x = 0; x < box.width; ++x)
+            box.pixels[static_cast<size_t>(y) * box.width + x] = screen.At(x, 26 + y);
+    const char* update = std::getenv("QV_UPDATE_GOLDEN");
+    if (update && std::string(update) == "1") {
+        ASSERT_TRUE(qv::SavePng(box, golden));
+        return;
+    }
+    qv::Surface expected;
+    ASSERT_TRUE(qv::LoadPng(golden, expected)) << golden;
+    ASSERT_EQ(expected.width, box.width);
+    ASSERT_EQ(expected.height, box.height);
+    EXPECT_TRUE(expected.pixels == box.pixels) << "see " << actual;
+}
+
+// How many of `unit` fit the field with the caret after them: the most the field held when
+// it did not scroll.
+size_t UnitsThatFit(HWND combo, char16_t unit) {
+    HWND field = GetWindow(combo, GW_CHILD);
+    RECT client{};
+    GetClientRect(field, &client);
+    const int area = static_cast<int>(client.right) - 2;  // one pixel of margin each side
+    HDC dc = GetDC(field);
+    size_t n = 0;
+    for (;; ++n) {
+        std::u16string text(n + 1, unit);
+        SIZE size{};
+        GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
+        if (size.cx + 1 > area)
+            break;
+    }
+    ReleaseDC(field, dc);
+    return n;
+}
+
+// While its text fits, the field looks exactly as it did when it could not scroll (the
+// golden images were made then); past its width it scrolls to keep the caret in view and
+// holds all 255 characters a search takes, typed or pasted.
+TEST_F(ComboBoxTest, TheFieldScrollsOnlyOnceItsTextNoLongerFits) {
     HWND combo = Item(kComboId);
     ASSERT_TRUE(program.Tap(kFieldX, kFieldY));
-    ASSERT_TRUE(program.Type(std::u16string(100, u'm')));
-    size_t typed = program.Text(combo).size();
-    EXPECT_GT(typed, 5u);
-    EXPECT_LT(typed, 100u);
-    program.SetHostClipboard(std::u16string(100, u'n'));
+    ASSERT_TRUE(program.Type(u"中国 zhongguo"));
+    ExpectBoxMatches(program, "search_box_short");
+    SetWindowTextW(combo, u"");
+    const size_t fit = UnitsThatFit(combo, u'm');
+    ASSERT_GT(fit, 5u);
+    ASSERT_TRUE(program.Type(std::u16string(fit, u'm')));
+    EXPECT_EQ(program.Text(combo), std::u16string(fit, u'm'));
+    ExpectBoxMatches(program, "search_box_full");
+
+    // Past the width the text moves left to keep the caret in view: 中 at the start goes, and
+    // comes back with Home (the caret, before it then, is left out).
+    SetWindowTextW(combo, u"");
+    ASSERT_TRUE(program.Type(u"中"));
+    auto startColumns = [&] {
+        qv::Surface screen = program.Screen();
+        std::vector<uint32_t> pixels;
+        for (int y = 27; y < 45; ++y)
+            for (int x = 3; x < 14; ++x)
+                pixels.push_back(screen.At(x, y));
+        return pixels;
+    };
+    const std::vector<uint32_t> withTheCharacter = startColumns();
+    ASSERT_TRUE(program.Type(std::u16string(fit, u'm')));
+    EXPECT_EQ(program.Text(combo), u"中" + std::u16string(fit, u'm'));
+    EXPECT_NE(startColumns(), withTheCharacter);
+    ASSERT_TRUE(program.Press(VK_HOME));
+    EXPECT_EQ(startColumns(), withTheCharacter);
+
+    // A sentence of 255 characters goes in whole, typed or pasted over all of it; the end
+    // shows with the caret after it, and Home brings the start back as it was typed.
+    const std::u16string sentence = [] {
+        std::u16string text;
+        while (text.size() < 255)
+            text += u"今天天气很好，我们去北京大学。";
+        text.resize(255);
+        return text;
+    }();
+    SetWindowTextW(combo, u"");
+    ASSERT_TRUE(program.Type(sentence));
+    EXPECT_EQ(program.Text(combo), sentence);
+    program.SetHostClipboard(sentence + u"\r\nsecond line");
     ASSERT_TRUE(program.Press(VK_HOME, VK_SHIFT));
     ASSERT_TRUE(program.Press('V', VK_CONTROL));
-    size_t pasted = program.Text(combo).size();
-    EXPECT_GT(pasted, 5u);
-    EXPECT_LT(pasted, 100u);
+    EXPECT_EQ(program.Text(combo), sentence);  // the first line only, in place of the old text
+    ASSERT_TRUE(program.Press(VK_HOME));
+    SetWindowTextW(combo, u"");
+    ASSERT_TRUE(program.Type(sentence.substr(0, 10)));
+    qv::Surface start = program.Screen();
+    ASSERT_TRUE(program.Type(sentence.substr(10)));
+    ASSERT_TRUE(program.Press(VK_HOME));
+    // The caret stands at the start now; the first ten characters are where they were when
+    // they had just been typed (the caret's columns, after them then and before them now,
+    // left out).
+    qv::Surface back = program.Screen();
+    int differ = 0;
+    for (int y = 27; y < 45; ++y)
+        for (int x = 3; x < 120; ++x)
+            differ += back.At(x, y) != start.At(x, y);
+    EXPECT_EQ(differ, 0);
+
+    // A chosen item and the program's own text are taken whole, as before.
     std::u16string longItem(300, u'长');
     SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(longItem.c_str()));
     ASSERT_TRUE(program.Tap(kArrowX, kArrowY));
@@ -208,7 +306,6 @@ TEST_F(ComboBoxTest, FieldStopsAtItsWidthButTakesSetTextWhole) {
     EXPECT_EQ(program.Text(combo), longItem);
     std::u16string setText(256, u'x');
     SetWindowTextW(combo, setText.c_str());
-    EXPECT_EQ(GetWindowTextLengthW(combo), 256);
     EXPECT_EQ(program.Text(combo), setText);
 }
 

@@ -306,5 +306,21 @@ TEST_F(DialogTest, MessageBoxWithoutOwnerClosesWithItsOkButton) {
     EXPECT_EQ(Recorded().messageBoxResult, IDOK);
 }
 
+// The desktop's close button while a message box is up ends the program at the first press,
+// whether the box has an owner or not (an unowned box was once the window asked to close, so
+// the first press only dismissed it).
+class CloseUnderMessageBox : public ControlsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CloseUnderMessageBox, EndsTheProgram) {
+    ASSERT_TRUE(PostMessageW(main, kRunMessageBox, GetParam() ? 1 : 0, 0));
+    ASSERT_TRUE(program.WaitIdle());
+    ASSERT_NE(program.Active(), main);
+    ASSERT_TRUE(program.Close());
+    EXPECT_EQ(program.ExitCode(), 0);
+    EXPECT_FALSE(IsWindow(main));
+}
+
+INSTANTIATE_TEST_SUITE_P(Owned, CloseUnderMessageBox, ::testing::Bool());
+
 }  // namespace
 }  // namespace controls_test

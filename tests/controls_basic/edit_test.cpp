@@ -1,5 +1,6 @@
 // "Edit": typing, the caret keys, selection by stylus and by Shift, the clipboard, and the
 // width rule with and without automatic scrolling.
+#include "backend/headless/headless.h"
 #include "controls_test_util.h"
 
 namespace controls_test {
@@ -131,6 +132,52 @@ TEST_F(EditTest, WidthLimitsTypingOnlyWithoutAutomaticScrolling) {
     ASSERT_TRUE(program.Press(VK_END));
     ASSERT_TRUE(program.Type(u"z"));
     EXPECT_EQ(program.Text(Item(kFixedEditId)), longText);
+}
+
+// A field with the focus tells the host's input method where its caret is, in screen pixels
+// (the caret's column over the field, one pixel below it for the frame), as the caret moves;
+// the report goes when the focus leaves for something that takes no text.
+TEST_F(EditTest, TheInputMethodLearnsWhereTheCaretIs) {
+    HWND field = Item(kScrollEditId);
+    RECT frame{};
+    ASSERT_TRUE(GetWindowRect(field, &frame));  // WS_BORDER: the client is one pixel inside
+    const int left = frame.left + 1, top = frame.top + 1, bottom = frame.bottom - 1;
+    auto show = [](const RECT& r) {
+        return std::to_string(r.left) + "," + std::to_string(r.top) + "-" +
+               std::to_string(r.right) + "," + std::to_string(r.bottom);
+    };
+    auto caretAt = [&](int x) { return show(RECT{x, top, x + 1, bottom + 1}); };
+    RECT last{};
+    auto reported = [&] { return qv::HeadlessTextInputRect(&last) ? show(last) : "none"; };
+    auto width = [&](const std::u16string& text) {
+        HDC dc = GetDC(field);
+        SIZE size{};
+        GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
+        ReleaseDC(field, dc);
+        return static_cast<int>(size.cx);
+    };
+    ASSERT_TRUE(program.Tap(kScrollX, kScrollY));
+    EXPECT_EQ(reported(), caretAt(left + 1));
+    ASSERT_TRUE(program.Type(u"中国"));
+    EXPECT_EQ(reported(), caretAt(left + 1 + width(u"中国")));
+    ASSERT_TRUE(program.Press(VK_LEFT));
+    EXPECT_EQ(reported(), caretAt(left + 1 + width(u"中")));
+    ASSERT_TRUE(program.Press(VK_HOME));
+    EXPECT_EQ(reported(), caretAt(left + 1));
+    // Scrolled text: the caret's place on the screen, not in the text.
+    ASSERT_TRUE(program.Press(VK_END));
+    ASSERT_TRUE(program.Type(std::u16string(40, u'w')));
+    reported();
+    EXPECT_GT(last.left, left + 50);
+    EXPECT_LT(last.left, frame.right);
+    // Another field takes over; a button takes the focus and no field reports any more.
+    ASSERT_TRUE(program.Tap(kFixedX, kFixedY));
+    RECT fixed{};
+    ASSERT_TRUE(GetWindowRect(Item(kFixedEditId), &fixed));
+    reported();
+    EXPECT_EQ(last.top, fixed.top + 1);
+    ASSERT_TRUE(program.Tap(20, 26 + 160 + 8));  // the check box
+    EXPECT_EQ(reported(), "none");
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The SDL backend in a real window on a virtual X display, driven from outside with xdotool
 // and xclip, as a user's mouse, keyboard and desktop clipboard would drive it: the stylus from
 // the mouse at the screen's scale, keys as VK_ codes, typed text as Char events, the host
-// clipboard both ways, Wake from another thread, and whole-number nearest-neighbour scaling.
+// clipboard both ways, Wake from another thread, whole-number nearest-neighbour scaling, the
+// scale chosen from the display and changed with Ctrl+plus and Ctrl+minus, and no OpenGL.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -10,13 +11,16 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "backend/backend.h"
+#include "backend/sdl/window_scale.h"
 #include "gtest/gtest.h"
 #include "platform.h"
 
@@ -42,9 +46,11 @@ std::string Shell(const std::string& command) {
 
 class SdlWindow : public ::testing::Test {
   protected:
-    // One window for all the tests of the program, at the default scale.
+    // One window for all the tests of the program, at the scale of the display (1080 lines:
+    // 2), with no choice of the user's saved.
     static void SetUpTestSuite() {
         unsetenv("QV_SCALE");
+        std::filesystem::remove(ScaleFilePath());
         ASSERT_TRUE(kSdlBackend.Init());
         window_ = FindWindowId();
     }
@@ -316,6 +322,95 @@ TEST_F(SdlWindow, TheScreenIsScaledByAWholeNumberWithNearestNeighbourPixels) {
     }
     unsetenv("QV_SCALE");
     kSdlBackend.Shutdown();
+    ASSERT_TRUE(kSdlBackend.Init());
+    window_ = FindWindowId();
+}
+
+// The window's size, as the display has it.
+void WindowSize(const std::string& window, int* width, int* height) {
+    std::string geometry = Shell("xdotool getwindowgeometry --shell " + window);
+    *width = std::atoi(geometry.substr(geometry.find("WIDTH=") + 6).c_str());
+    *height = std::atoi(geometry.substr(geometry.find("HEIGHT=") + 7).c_str());
+}
+
+TEST_F(SdlWindow, NoOpenGlLibraryIsLoaded) {
+    // The window and its software renderer are up and have drawn.
+    kSdlBackend.Present(Surface(kScreenWidth, kScreenHeight));
+    Drain(100);
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    std::set<std::string> loaded;
+    while (std::getline(maps, line)) {
+        std::string path = line.substr(std::min(line.size(), line.find('/')));
+        for (const char* library : {"libGL", "libEGL", "libGLX", "libOpenGL", "libLLVM", "swrast",
+                                    "libgallium", "_dri.so"}) {
+            if (path.find(library) != std::string::npos)
+                loaded.insert(path);
+        }
+    }
+    EXPECT_EQ(loaded, std::set<std::string>());
+}
+
+TEST_F(SdlWindow, TheScaleFollowsTheDisplayAndCtrlPlusAndMinusChangeAndKeepIt) {
+    int width = 0, height = 0;
+    WindowSize(window_, &width, &height);
+    EXPECT_EQ(width, kScreenWidth * 2);  // 1080 lines: 2 keeps the window within 60%
+    EXPECT_EQ(height, kScreenHeight * 2);
+    Xdo("windowfocus --sync %W");
+    Drain();
+    struct Step {
+        const char* keys;
+        int scale;  // afterwards
+    };
+    const Step steps[] = {
+        {"ctrl+plus", 3},                            // plus is shift+equal on this keyboard
+        {"ctrl+equal", 3},                           // 4 would not fit 1080 lines
+        {"ctrl+minus", 2},                           //
+        {"ctrl+KP_Subtract", 1}, {"ctrl+minus", 1},  // never below 1
+        {"ctrl+KP_Add", 2},                          //
+        {"ctrl+equal", 3},                           //
+    };
+    for (const Step& step : steps) {
+        Xdo(std::string("key --clearmodifiers ") + step.keys);
+        std::vector<BackendEvent> events = Drain();
+        WindowSize(window_, &width, &height);
+        EXPECT_EQ(width, kScreenWidth * step.scale) << step.keys;
+        EXPECT_EQ(height, kScreenHeight * step.scale) << step.keys;
+        // The device sees Ctrl and Shift, but neither the window's key nor its text.
+        for (const BackendEvent& e : events) {
+            EXPECT_TRUE(e.kind != BackendEvent::Char && e.vk != VK_OEM_PLUS &&
+                        e.vk != VK_OEM_MINUS && e.vk != VK_ADD && e.vk != VK_SUBTRACT)
+                << step.keys << ": event " << e.kind << " vk " << e.vk << " ch "
+                << static_cast<int>(e.ch);
+        }
+        EXPECT_EQ(ReadSavedScale(ScaleFilePath()), step.scale) << step.keys;
+    }
+    // The stylus lands where the screen is drawn at the new scale.
+    Xdo("mousemove --sync --window %W 150 300 click 1");
+    std::vector<BackendEvent> taps = Without(Drain(), BackendEvent::Wake);
+    ASSERT_FALSE(taps.empty());
+    EXPECT_TRUE(Is(taps[0], BackendEvent::StylusDown, 50, 100));
+    // Without a key pressed, = and - are the device's keys and type their text.
+    Xdo("key --clearmodifiers equal minus");
+    std::vector<BackendEvent> typed = Drain();
+    EXPECT_EQ(Typed(typed), u"=-");
+    EXPECT_EQ(Without(Without(typed, BackendEvent::Char), BackendEvent::KeyUp).size(), 2u);
+
+    // The next start takes the saved choice; QV_SCALE beats it.
+    kSdlBackend.Shutdown();
+    ASSERT_TRUE(kSdlBackend.Init());
+    window_ = FindWindowId();
+    WindowSize(window_, &width, &height);
+    EXPECT_EQ(width, kScreenWidth * 3);
+    kSdlBackend.Shutdown();
+    setenv("QV_SCALE", "1", 1);
+    ASSERT_TRUE(kSdlBackend.Init());
+    window_ = FindWindowId();
+    WindowSize(window_, &width, &height);
+    EXPECT_EQ(width, kScreenWidth);
+    unsetenv("QV_SCALE");
+    kSdlBackend.Shutdown();
+    std::filesystem::remove(ScaleFilePath());
     ASSERT_TRUE(kSdlBackend.Init());
     window_ = FindWindowId();
 }

@@ -26,5 +26,8 @@ Surface HeadlessLastScreen();
 int HeadlessPresentCount();
 // How many times Raise was called.
 int HeadlessRaiseCount();
+// The last rect given to SetTextInputRect (screen pixels); false when none was given, or the
+// last call gave none.
+bool HeadlessTextInputRect(RECT* rect);
 
 }  // namespace qv

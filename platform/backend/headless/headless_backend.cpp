@@ -27,6 +27,8 @@ struct Headless {
     Surface screen{kScreenWidth, kScreenHeight};
     int presents = 0;
     int raises = 0;
+    bool hasTextRect = false;
+    RECT textRect{};
 };
 
 Headless& H() {
@@ -100,13 +102,19 @@ void Raise() {
     ++H().raises;
 }
 
+void SetTextInputRect(const RECT* rect) {
+    std::lock_guard<std::mutex> lock(H().mutex);
+    H().hasTextRect = rect != nullptr;
+    H().textRect = rect ? *rect : RECT{};
+}
+
 void Shutdown() {}
 
 }  // namespace
 
 const Backend kHeadlessBackend = {
-    "headless",       Init,  Present,  WaitEvent, Wake, NowMs, SetClipboardText,
-    GetClipboardText, Raise, Shutdown,
+    "headless",       Init,  Present,          WaitEvent, Wake, NowMs, SetClipboardText,
+    GetClipboardText, Raise, SetTextInputRect, Shutdown,
 };
 
 void HeadlessAdvanceClock(int64_t ms) {
@@ -157,6 +165,13 @@ int HeadlessPresentCount() {
 int HeadlessRaiseCount() {
     std::lock_guard<std::mutex> lock(H().mutex);
     return H().raises;
+}
+
+bool HeadlessTextInputRect(RECT* rect) {
+    std::lock_guard<std::mutex> lock(H().mutex);
+    if (rect)
+        *rect = H().textRect;
+    return H().hasTextRect;
 }
 
 }  // namespace qv

@@ -16,4 +16,9 @@ UINT VirtualKeyFromSdl(SDL_Keycode key);
 // any, arrives as committed text).
 char16_t ControlCharFromSdl(SDL_Keycode key, Uint16 modifiers);
 
+// The window's own keys, which the device never sees: Ctrl with plus (or the = key that
+// holds plus, or the keypad's plus) makes the window one step bigger (+1), Ctrl with minus
+// one step smaller (-1); 0 for every other key.
+int ScaleStepOfKey(UINT vk, Uint16 modifiers);
+
 }  // namespace qv

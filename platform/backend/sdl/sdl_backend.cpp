@@ -1,15 +1,18 @@
 // The SDL backend: a real window on the host desktop showing the device's screen scaled by a
-// whole number, with nearest-neighbour pixels.
+// whole number, with nearest-neighbour pixels. The scale follows the display (window_scale.h)
+// and Ctrl+plus and Ctrl+minus change it while the program runs. The window draws through
+// SDL's software renderer into the plain X (or Wayland) window surface: no OpenGL is loaded.
 //
 // SDL's video calls belong to the thread that called Init (the program's window thread, which
 // also runs WaitEvent). Present, Raise and SetClipboardText may come from any thread: from
 // another thread they leave their work for that thread and wake it with an SDL user event
-// (SDL_PushEvent is thread-safe), as Wake does.
+// (SDL_PushEvent is thread-safe), as Wake does; so does SetTextInputRect.
 #include <SDL.h>
 #include <errno.h>
 
 #include <algorithm>
 #include <atomic>
+#include <bitset>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -24,16 +27,14 @@
 #include "backend/backend.h"
 #include "backend/sdl/key_map.h"
 #include "backend/sdl/sdl_text.h"
+#include "backend/sdl/window_scale.h"
 #include "kernel/utf.h"
 
 namespace qv {
 namespace {
 
 // Codes of our one SDL user event type.
-enum UserCode : Sint32 { kWakeCode = 1, kRaiseCode, kClipboardCode, kPresentCode };
-
-constexpr int kDefaultScale = 2;
-constexpr int kMaxScale = 8;
+enum UserCode : Sint32 { kWakeCode = 1, kRaiseCode, kClipboardCode, kPresentCode, kTextRectCode };
 
 struct SdlState {
     std::atomic<bool> ready{false};
@@ -47,10 +48,16 @@ struct SdlState {
     std::deque<BackendEvent> pending;
     // The mouse button that holds the stylus down (SDL_BUTTON_LEFT or _RIGHT), 0 when it is up.
     Uint8 stylusButton = 0;
+    int scale = 2;
+    std::string scaleFile;  // where the user's choice is kept; empty: nowhere
+    // A scale key was taken for the window: the text SDL reports for that key is dropped too.
+    bool dropKeyText = false;
+    std::bitset<256> windowKeys;  // VK_ codes of the window's keys held down
 
-    std::mutex mutex;  // guards the two fields below
+    std::mutex mutex;  // guards the fields below
     std::vector<uint32_t> frame;
     std::optional<std::string> clipboardToOffer;
+    std::optional<RECT> textRect;  // the caret of the field taking text, in screen pixels
 };
 
 SdlState& State() {
@@ -73,22 +80,6 @@ void PushUserEvent(Sint32 code) {
     event.type = s.userEvent;
     event.user.code = code;
     SDL_PushEvent(&event);
-}
-
-// The scale factor from QV_SCALE (1 to 8), else 2.
-int ScaleSetting() {
-    const char* text = std::getenv("QV_SCALE");
-    if (!text || !*text)
-        return kDefaultScale;
-    char* end = nullptr;
-    errno = 0;
-    long value = std::strtol(text, &end, 10);
-    if (errno != 0 || *end != '\0' || value < 1 || value > kMaxScale) {
-        std::fprintf(stderr, "%s: QV_SCALE must be a whole number from 1 to %d; using %d\n",
-                     program_invocation_short_name, kMaxScale, kDefaultScale);
-        return kDefaultScale;
-    }
-    return static_cast<int>(value);
 }
 
 // Draws the last frame Present was given. Window thread only.
@@ -114,6 +105,51 @@ void OfferClipboard() {
     }
     if (text)
         SDL_SetClipboardText(text->c_str());
+}
+
+// Tells SDL (and through it the input method) where the caret of the field taking text is,
+// in window pixels: the renderer's logical size maps the screen into the window, letterbox
+// and scale included. Window thread only.
+void ApplyTextInputRect() {
+    SdlState& s = State();
+    std::optional<RECT> rect;
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        rect = s.textRect;
+    }
+    if (!rect)
+        return;  // the input method keeps the last place; text input itself stays on
+    int left = 0, top = 0, right = 0, bottom = 0;
+    SDL_RenderLogicalToWindow(s.renderer, static_cast<float>(rect->left),
+                              static_cast<float>(rect->top), &left, &top);
+    SDL_RenderLogicalToWindow(s.renderer, static_cast<float>(rect->right),
+                              static_cast<float>(rect->bottom), &right, &bottom);
+    SDL_Rect area{left, top, std::max(1, right - left), std::max(1, bottom - top)};
+    SDL_SetTextInputRect(&area);
+}
+
+// The height of the display the window is on (0 when SDL cannot say).
+int DisplayHeight() {
+    SdlState& s = State();
+    int index = s.window ? SDL_GetWindowDisplayIndex(s.window) : 0;
+    SDL_DisplayMode mode{};
+    if (SDL_GetDesktopDisplayMode(index < 0 ? 0 : index, &mode) != 0)
+        return 0;
+    return mode.h;
+}
+
+// Ctrl+plus or Ctrl+minus: the window one step bigger or smaller, and the choice kept for the
+// next start. Window thread only.
+void StepScale(int step) {
+    SdlState& s = State();
+    int next = SteppedScale(s.scale, step, DisplayHeight());
+    if (next == s.scale)
+        return;
+    s.scale = next;
+    SDL_SetWindowSize(s.window, kScreenWidth * next, kScreenHeight * next);
+    SaveScale(s.scaleFile, next);
+    Render();
+    ApplyTextInputRect();
 }
 
 // A mouse position in window pixels to a screen pixel. SDL has already undone the logical
@@ -173,8 +209,22 @@ void Translate(const SDL_Event& e) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             UINT vk = VirtualKeyFromSdl(e.key.keysym.sym);
+            s.dropKeyText = false;
             if (vk == 0)
                 break;
+            // The window's own keys: the device sees neither the press nor its release (which
+            // may come after Ctrl is up).
+            if (e.type == SDL_KEYUP && vk < s.windowKeys.size() && s.windowKeys.test(vk)) {
+                s.windowKeys.reset(vk);
+                break;
+            }
+            if (int step = ScaleStepOfKey(vk, e.key.keysym.mod);
+                step && e.type == SDL_KEYDOWN && vk < s.windowKeys.size()) {
+                s.windowKeys.set(vk);
+                s.dropKeyText = true;
+                StepScale(step);
+                break;
+            }
             BackendEvent event;
             event.kind = e.type == SDL_KEYDOWN ? BackendEvent::KeyDown : BackendEvent::KeyUp;
             event.vk = vk;
@@ -193,6 +243,10 @@ void Translate(const SDL_Event& e) {
             break;
         }
         case SDL_TEXTINPUT:
+            if (s.dropKeyText) {
+                s.dropKeyText = false;
+                break;
+            }
             for (char16_t unit : Utf8ToUtf16(e.text.text)) {
                 BackendEvent event;
                 event.kind = BackendEvent::Char;
@@ -204,6 +258,8 @@ void Translate(const SDL_Event& e) {
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 Render();
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    ApplyTextInputRect();
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && s.stylusButton != 0) {
                 // The release will not reach us: lift the stylus now rather than leave it
                 // down for good.
@@ -231,6 +287,9 @@ void Translate(const SDL_Event& e) {
                         break;
                     case kPresentCode:
                         Render();
+                        break;
+                    case kTextRectCode:
+                        ApplyTextInputRect();
                         break;
                     default:
                         break;
@@ -303,15 +362,23 @@ bool SdlInit() {
     SdlState& s = State();
     if (s.ready)
         return true;
-    int scale = ScaleSetting();
+    // Without this, SDL puts an OpenGL renderer behind the window's surface even for its
+    // software renderer, loading libGL, a rasteriser and LLVM (most of the process's memory)
+    // and mapping a hidden window first. It must be set before any renderer or window surface
+    // exists.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     if (!OpenDisplay())
         return false;
+    s.scaleFile = ScaleFilePath();
+    s.scale = ChooseScale(std::getenv("QV_SCALE"), ReadSavedScale(s.scaleFile), DisplayHeight());
+    const int scale = s.scale;
     s.userEvent = SDL_RegisterEvents(1);
     if (s.userEvent == static_cast<Uint32>(-1))
         return Fail("cannot register an event type");
-    s.window = SDL_CreateWindow(program_invocation_short_name, SDL_WINDOWPOS_UNDEFINED,
-                                SDL_WINDOWPOS_UNDEFINED, kScreenWidth * scale,
+    // On the display whose height chose the scale.
+    s.window = SDL_CreateWindow(program_invocation_short_name, SDL_WINDOWPOS_UNDEFINED_DISPLAY(0),
+                                SDL_WINDOWPOS_UNDEFINED_DISPLAY(0), kScreenWidth * scale,
                                 kScreenHeight * scale, SDL_WINDOW_SHOWN);
     if (!s.window)
         return Fail("cannot open a window");
@@ -331,6 +398,8 @@ bool SdlInit() {
     SDL_StartTextInput();
     s.windowThread = std::this_thread::get_id();
     s.stylusButton = 0;
+    s.dropKeyText = false;
+    s.windowKeys.reset();
     s.pending.clear();
     s.ready = true;
     // A Wake that came before the window existed still wakes the first wait.
@@ -439,6 +508,18 @@ void SdlRaise() {
         PushUserEvent(kRaiseCode);
 }
 
+void SdlSetTextInputRect(const RECT* rect) {
+    SdlState& s = State();
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        s.textRect = rect ? std::optional<RECT>(*rect) : std::nullopt;
+    }
+    if (OnWindowThread())
+        ApplyTextInputRect();
+    else
+        PushUserEvent(kTextRectCode);
+}
+
 void SdlShutdown() {
     SdlState& s = State();
     if (!s.ready)
@@ -451,14 +532,23 @@ void SdlShutdown() {
     std::lock_guard<std::mutex> lock(s.mutex);
     s.frame.clear();
     s.clipboardToOffer.reset();
+    s.textRect.reset();
 }
 
 }  // namespace
 
 const Backend kSdlBackend = {
-    "sdl",    SdlInit,     SdlPresent,          SdlWaitEvent,
-    SdlWake,  SdlNowMs,    SdlSetClipboardText, SdlGetClipboardText,
-    SdlRaise, SdlShutdown,
+    "sdl",
+    SdlInit,
+    SdlPresent,
+    SdlWaitEvent,
+    SdlWake,
+    SdlNowMs,
+    SdlSetClipboardText,
+    SdlGetClipboardText,
+    SdlRaise,
+    SdlSetTextInputRect,
+    SdlShutdown,
 };
 
 }  // namespace qv

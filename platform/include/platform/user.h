@@ -334,7 +334,11 @@ DWORD GetTickCount();
 #define VK_DOWN 0x28
 #define VK_INSERT 0x2D
 #define VK_DELETE 0x2E
+#define VK_ADD 0x6B
+#define VK_SUBTRACT 0x6D
 #define VK_F1 0x70
+#define VK_OEM_PLUS 0xBB
+#define VK_OEM_MINUS 0xBD
 // Letters and digits are their ASCII capitals and digits ('A' = 0x41, '0' = 0x30).
 
 // Bit 15 set while the key is down: GetKeyState as of the key messages the calling thread has
