@@ -108,24 +108,13 @@ void RankEnglishHits(std::vector<EnglishHit>& hits) {
     }
     if (packed) {
         std::sort(keys.begin(), keys.end());
-        // Each place takes the hit its key names: the permutation is carried out in place,
-        // cycle by cycle, so that no second copy of the hits is made.
-        std::vector<bool> placed(hits.size());
-        for (size_t start = 0; start < hits.size(); ++start) {
-            if (placed[start])
-                continue;
-            const EnglishHit first = hits[start];
-            for (size_t at = start;;) {
-                const size_t from = static_cast<uint32_t>(keys[at]);
-                placed[at] = true;
-                if (from == start) {
-                    hits[at] = first;
-                    break;
-                }
-                hits[at] = hits[from];
-                at = from;
-            }
-        }
+        // Ties keep the walk's order, so the hits are read in a few forward runs, which a
+        // copy takes faster than an exchange in place would.
+        std::vector<EnglishHit> ranked;
+        ranked.reserve(hits.size());
+        for (uint64_t key : keys)
+            ranked.push_back(hits[static_cast<uint32_t>(key)]);
+        hits.swap(ranked);
         return;
     }
     std::sort(hits.begin(), hits.end(), [](const EnglishHit& a, const EnglishHit& b) {

@@ -45,6 +45,9 @@ int RunEnglishSearch(const char* query, const char* directory, bool show) {
 
     const std::atomic<bool> cancel{false};
     const std::vector<EnglishHit> hits = SearchEnglish(catalog, *parsed, cancel);
+    // The hits are printed in one go once ranked, so in large blocks.
+    static char buffer[1 << 16];
+    setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
     std::string content;
     for (const EnglishHit& hit : hits) {
         CDict& dict = *hit.dict;
