@@ -1,9 +1,7 @@
 #include "app/app_state.h"
 
 #include "dict/catalog.h"
-#include "search/result_list.h"
-#include "search/search_command.h"
-#include "textview/disp_text.h"
+#include "results/result_list.h"
 
 namespace {
 std::unique_ptr<AppState> g_appState;
@@ -25,6 +23,7 @@ RECT ViewArea() {
 }
 
 void ResetAppState() {
-    WaitForEarlierSearch();
+    if (g_appState)
+        g_appState->search.StopAndWait();
     g_appState = std::make_unique<AppState>();
 }

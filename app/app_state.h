@@ -1,21 +1,20 @@
-// The state the program's parts share: the main window and its children, the objects that live
-// until the program ends, the search buffers and flags, and the entry on show.
+// The main window's state: its handles and layout, and the objects only the main window needs
+// (catalogue, search controller, result list), which live until the program ends.
 //
-// One AppState exists per process, reached through App(). WinMain resets it at its first step,
-// so a test kit that runs WinMain many times in one process starts each run afresh. AppState
-// owns the objects the program keeps until it ends (catalogue, result list, text display);
-// windows and menus belong to the window system. Everything here is used on the user-interface
-// thread only, except `searchPattern`, `searchRunning` and `searchCancel` (see search/).
+// Private to app/: the views keep their own state with their windows and are handed what they
+// need. One AppState exists per process, reached through App(). WinMain resets it at its first
+// step, so a test kit that runs WinMain many times in one process starts each run afresh.
+// Windows and menus belong to the window system. Everything here is used on the
+// user-interface thread only, except what the search controller shares with its worker.
 #pragma once
 
 #include <platform.h>
 
-#include <atomic>
 #include <memory>
-#include <string>
+
+#include "search/search_command.h"
 
 class CDictCatalog;
-class CDispText;
 class CResultList;
 
 struct AppState {
@@ -28,27 +27,14 @@ struct AppState {
 
     HWND hwndSearchBox = nullptr;     // control id 2000
     HWND hwndSearchButton = nullptr;  // control id 40014
-    HWND hwndText = nullptr;
-    std::unique_ptr<CDispText> dispText;
-    HWND hwndResultList = nullptr;  // none until first needed
+    HWND hwndText = nullptr;          // the text display, which keeps the entry on show
+    HWND hwndResultList = nullptr;    // none until first needed
     std::unique_ptr<CResultList> resultList;
     HWND hwndBrowse = nullptr;  // none until first needed
     HMENU browseMenu = nullptr;
     std::unique_ptr<CDictCatalog> catalog;
 
-    // The search (search/search_command.cpp).
-    WCHAR searchText[256] = {};
-    char searchPattern[512] = {};
-    std::atomic<bool> searchRunning{false};
-    std::atomic<bool> searchCancel{false};
-    UINT_PTR searchTimerId = 0;
-    int searchAnimStep = 0;
-
-    // The entry on show, recorded for saving.
-    std::u16string shownTitle;
-    std::string shownTitleGbk;
-    std::string shownDictName;
-    std::string shownContent;
+    CSearchController search;
 
     AppState();
     ~AppState();

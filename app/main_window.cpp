@@ -3,16 +3,15 @@
 #include <iterator>
 
 #include "app/app_state.h"
-#include "app/dialogs.h"
+#include "app/main_routes.h"
 #include "app/resource_ids.h"
 #include "app/views.h"
 #include "config/app_config.h"
 #include "dict/catalog.h"
-#include "save/save_dialog.h"
-#include "search/result_list.h"
 #include "search/search_command.h"
 #include "search/search_history.h"
 #include "textview/disp_text.h"
+#include "ui/dialogs.h"
 
 namespace {
 
@@ -102,6 +101,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int show) {
     }
     HACCEL accelerators = LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDR_ACCELERATORS));
     App().catalog = StartCatalog(DictionaryMenu());
+    App().search.SetCatalog(App().catalog.get());
     SetSearchType(g_appConfig->SearchType);
     SetFullText(g_appConfig->SearchAll);
 
@@ -191,9 +191,10 @@ LRESULT OnCreate(HWND window, UINT, WPARAM, LPARAM) {
         CreateWindowExW(0, u"Button", u"查", WS_CHILD | WS_VISIBLE, area.right - kSearchButtonWidth,
                         area.top, kSearchButtonWidth, kSearchBarHeight, window,
                         ControlId(IDC_SEARCH_BUTTON), app.hInst, nullptr);
-    app.hwndText = CreateTextWindow();
+    app.search.Attach(window, app.hwndSearchBox, app.hwndSearchButton);
+    app.hwndText = CreateTextWindow(app.hInst, window, ViewArea(), app.clientArea);
     LoadHistory(*g_appConfig, app.hwndSearchBox);
-    ShowView(1);
+    ShowView(View::Text);
     return 0;
 }
 
@@ -234,7 +235,7 @@ HWND CreateMenuBar(HWND mainWindow) {
 }
 
 LRESULT ShowAbout(HWND window, UINT, HWND, UINT) {
-    RunDialogResource(IDD_ABOUT, window, AboutDlgProc);
+    RunDialogResource(App().hInst, IDD_ABOUT, window, AboutDlgProc);
     return 0;
 }
 

@@ -10,10 +10,6 @@
 
 #include <string>
 
-// Private messages of the main window (the search worker's reports, see search/).
-constexpr UINT WM_APP_SEARCH_HITS = WM_APP + 1;
-constexpr UINT WM_APP_SEARCH_DONE = WM_APP + 2;
-
 // A command handler: main window, command number, the control window and the notification
 // code. Its result is the window procedure's.
 using CommandHandler = LRESULT (*)(HWND window, UINT command, HWND control, UINT code);

@@ -5,7 +5,8 @@
 #include "browse/browse_window.h"
 #include "config/app_config.h"
 #include "dict/catalog.h"
-#include "search/result_list.h"
+#include "results/result_list.h"
+#include "textview/disp_text.h"
 
 namespace {
 
@@ -48,27 +49,47 @@ void ShowChild(HWND window, bool show) {
                  (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW) | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
 }
 
-void ShowView(int view) {
+void CreateResultList() {
+    AppState& app = App();
+    app.resultList = std::make_unique<CResultList>();
+    app.resultList->Create(app.hInst, app.hwndMain, ViewArea(), IDC_RESULT_LIST);
+    app.hwndResultList = app.resultList->listView;
+}
+
+void OpenEntry(CDict* dict, int32_t titleOffset, int32_t contentOffset) {
+    CDispText* text = DispText(App().hwndText);
+    if (!dict || !text)
+        return;
+    CTextStyle style;
+    if (g_appConfig)
+        style.LoadFromSettings(*g_appConfig);
+    ShowEntry(*text, dict, titleOffset, contentOffset, style);
+    ShowView(View::Text);
+}
+
+void ShowView(View view) {
     AppState& app = App();
     for (UINT button : kViewButtons)
         SetButtonState(button, ButtonState(button) & ~TBSTATE_CHECKED);
     HWND shown = nullptr;
     switch (view) {
-        case 0:
+        case View::List:
             if (!app.hwndResultList)
                 CreateResultList();
             ShowIfThere(app.hwndBrowse, false);
             ShowIfThere(app.hwndText, false);
             shown = app.hwndResultList;
             break;
-        case 1:
+        case View::Text:
             ShowIfThere(app.hwndResultList, false);
             ShowIfThere(app.hwndBrowse, false);
             shown = app.hwndText;
             break;
-        case 2:
-            if (!app.hwndBrowse)
-                CreateBrowseWindow();
+        case View::Browse:
+            if (!app.hwndBrowse) {
+                app.hwndBrowse = CreateBrowseWindow(app.hInst, app.hwndMain, ViewArea(),
+                                                    app.clientArea, app.catalog.get());
+            }
             ShowIfThere(app.hwndResultList, false);
             ShowIfThere(app.hwndText, false);
             shown = app.hwndBrowse;
@@ -79,14 +100,14 @@ void ShowView(int view) {
     ShowIfThere(shown, true);
     if (shown)
         SetFocus(shown);
-    UINT button = kViewButtons[view];
+    UINT button = kViewButtons[static_cast<int>(view)];
     SetButtonState(button, ButtonState(button) | TBSTATE_CHECKED);
 }
 
 void OnBrowseCommand() {
     AppState& app = App();
     if (!(ButtonState(IDM_VIEW_BROWSE) & TBSTATE_CHECKED)) {
-        ShowView(2);
+        ShowView(View::Browse);
         return;
     }
     if (!app.browseMenu) {
@@ -111,12 +132,12 @@ void SetFullText(bool flag) {
 }
 
 LRESULT OnViewListCommand(HWND, UINT, HWND, UINT) {
-    ShowView(0);
+    ShowView(View::List);
     return 0;
 }
 
 LRESULT OnViewTextCommand(HWND, UINT, HWND, UINT) {
-    ShowView(1);
+    ShowView(View::Text);
     return 0;
 }
 

@@ -1,5 +1,6 @@
-// The three views below the search bar (0 the result list, 1 the text display, 2 the browse
-// window), the view buttons of the menu bar, the browse pop-up and the Options menu.
+// The three views below the search bar (the result list, the text display, the browse window),
+// the view buttons of the menu bar, the browse pop-up and the Options menu, and the opening of
+// an entry that a view asks for.
 //
 // The view on show is the one whose menu-bar button is checked; without a menu bar the views
 // still switch and the button states and check marks do nothing.
@@ -7,9 +8,22 @@
 
 #include <platform.h>
 
-void ShowView(int view);
+#include <cstdint>
+
+class CDict;
+
+enum class View { List = 0, Text = 1, Browse = 2 };
+
+// Shows `view` (making the result list or the browse window when it is first needed), hides
+// the others, gives it the focus and checks its menu-bar button.
+void ShowView(View view);
 void ShowChild(HWND window, bool show);
 void OnBrowseCommand();
+// Makes the result list below the search bar; it stays until the program ends.
+void CreateResultList();
+// Opens an entry of `dict` in the text display, in the style of the settings, and shows the
+// text display. Nothing happens without a dictionary.
+void OpenEntry(CDict* dict, int32_t titleOffset, int32_t contentOffset);
 // Store the setting and set the Options menu's check marks; neither saves.
 void SetSearchType(int type);
 void SetFullText(bool flag);

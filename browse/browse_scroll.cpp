@@ -1,14 +1,12 @@
 #include "browse/browse_scroll.h"
 
-#include "app/app_state.h"
 #include "browse/browse_state.h"
 #include "dict/dict.h"
 
 namespace {
 
-int ClientAreaWidth() {
-    const RECT& area = App().clientArea;
-    return area.right - area.left;
+int PaintAreaWidth(const CDBrow& browse) {
+    return browse.paintArea.right - browse.paintArea.left;
 }
 
 // Sets a bar and returns the position it accepted.
@@ -29,102 +27,98 @@ int SetBar(HWND window, int bar, int maximum, int page, int position) {
 
 }  // namespace
 
-void SetVScroll(HWND window, int position) {
-    CDBrow& browse = Browse();
+void SetVScroll(HWND window, CDBrow& browse, int position) {
     int rows = browse.dict ? browse.dict->root.CountVisible() : 0;
-    browse.topRow = SetBar(window, SB_VERT, rows + 1, BrowsePageRows(), position);
+    browse.topRow = SetBar(window, SB_VERT, rows + 1, BrowsePageRows(browse), position);
 }
 
-void SetHScroll(HWND window, int position) {
-    CDBrow& browse = Browse();
-    browse.xOffset = SetBar(window, SB_HORZ, browse.widestRow, ClientAreaWidth(), position);
+void SetHScroll(HWND window, CDBrow& browse, int position) {
+    browse.xOffset = SetBar(window, SB_HORZ, browse.widestRow, PaintAreaWidth(browse), position);
 }
 
-void OnBrowseVScroll(HWND window, int code, int thumbPosition) {
-    if (!BrowseActive())
+void OnBrowseVScroll(HWND window, CDBrow& browse, int code, int thumbPosition) {
+    if (!BrowseActive(browse))
         return;
-    CDBrow& browse = Browse();
     const int rows = browse.dict->root.CountVisible();
-    const int page = BrowsePageRows();
+    const int page = BrowsePageRows(browse);
     const int top = browse.topRow;
     switch (code) {
         case SB_LINEUP:
             if (top > 0)
-                SetVScroll(window, top - 1);
+                SetVScroll(window, browse, top - 1);
             break;
         case SB_LINEDOWN:
             if (top < rows - page + 2)
-                SetVScroll(window, top + 1);
+                SetVScroll(window, browse, top + 1);
             break;
         case SB_PAGEUP:
             if (top > 0)
-                SetVScroll(window, top - page + 1);
+                SetVScroll(window, browse, top - page + 1);
             break;
         case SB_PAGEDOWN:
             if (top < rows - page + 2)
-                SetVScroll(window, top + page - 1);
+                SetVScroll(window, browse, top + page - 1);
             break;
         case SB_THUMBPOSITION:
         case SB_THUMBTRACK:
-            SetVScroll(window, thumbPosition);
+            SetVScroll(window, browse, thumbPosition);
             break;
         case SB_TOP:
             if (top > 0)
-                SetVScroll(window, 0);
+                SetVScroll(window, browse, 0);
             break;
         case SB_BOTTOM:
             if (top < rows - page + 1)
-                SetVScroll(window, rows - page + 1);
+                SetVScroll(window, browse, rows - page + 1);
             break;
         default:
             break;
     }
-    InvalidateBrowse(window);
+    InvalidateBrowse(window, browse);
 }
 
-void OnBrowseHScroll(HWND window, int code, int thumbPosition) {
-    if (!BrowseActive())
+void OnBrowseHScroll(HWND window, CDBrow& browse, int code, int thumbPosition) {
+    if (!BrowseActive(browse))
         return;
-    CDBrow& browse = Browse();
-    const int limit = browse.widestRow - ClientAreaWidth() + 6;
+    const int limit = browse.widestRow - PaintAreaWidth(browse) + 6;
     const int x = browse.xOffset;
     switch (code) {
         case SB_LINELEFT:
             if (x > 0)
-                SetHScroll(window, x - 1);
+                SetHScroll(window, browse, x - 1);
             break;
         case SB_LINERIGHT:
             if (x < limit)
-                SetHScroll(window, x + 1);
+                SetHScroll(window, browse, x + 1);
             break;
         case SB_PAGELEFT:
             if (x > 0)
-                SetHScroll(window, x - 10);
+                SetHScroll(window, browse, x - 10);
             break;
         case SB_PAGERIGHT:
             if (x < limit)
-                SetHScroll(window, x + 10);
+                SetHScroll(window, browse, x + 10);
             break;
         case SB_THUMBPOSITION:
         case SB_THUMBTRACK:
-            SetHScroll(window, thumbPosition);
+            SetHScroll(window, browse, thumbPosition);
             break;
         case SB_LEFT:
             if (x > 0)
-                SetHScroll(window, 0);
+                SetHScroll(window, browse, 0);
             break;
         case SB_RIGHT:
             if (x < limit)
-                SetHScroll(window, limit);
+                SetHScroll(window, browse, limit);
             break;
         default:
             break;
     }
-    InvalidateBrowse(window);
+    InvalidateBrowse(window, browse);
 }
 
-void OnBrowseKey(HWND window, WPARAM key) {
-    if (!BrowseActive())
+void OnBrowseKey(HWND window, const CDBrow& browse, WPARAM key) {
+    if (!BrowseActive(browse))
         return;
     struct KeyScroll {
         WPARAM key;

@@ -1,28 +1,20 @@
 #include "browse/browse_state.h"
 
-#include "app/app_state.h"
-
-namespace {
-CDBrow g_browse;
-}  // namespace
-
-CDBrow& Browse() {
-    return g_browse;
+CDBrow* BrowseState(HWND window) {
+    if (!window)
+        return nullptr;
+    return reinterpret_cast<CDBrow*>(GetWindowLongPtrW(window, GWL_USERDATA));
 }
 
-void ResetBrowse() {
-    g_browse = CDBrow{};
+int BrowsePageRows(const CDBrow& browse) {
+    const RECT& area = browse.paintArea;
+    return browse.rowHeight > 0 ? (area.bottom - area.top) / browse.rowHeight : 0;
 }
 
-int BrowsePageRows() {
-    const RECT& area = App().clientArea;
-    return g_browse.rowHeight > 0 ? (area.bottom - area.top) / g_browse.rowHeight : 0;
+bool BrowseActive(const CDBrow& browse) {
+    return browse.dict != nullptr && browse.rowHeight != 0;
 }
 
-bool BrowseActive() {
-    return g_browse.dict != nullptr && g_browse.rowHeight != 0;
-}
-
-void InvalidateBrowse(HWND window) {
-    InvalidateRect(window, &App().clientArea, TRUE);
+void InvalidateBrowse(HWND window, const CDBrow& browse) {
+    InvalidateRect(window, &browse.paintArea, TRUE);
 }

@@ -3,12 +3,26 @@
 #include "browse/browse_scroll.h"
 #include "browse/browse_state.h"
 #include "dict/dict.h"
-#include "textview/disp_text.h"
+#include "ui/program_ids.h"
 
-void OnBrowseTap(HWND window, int x, int y) {
-    if (!BrowseActive())
+namespace {
+
+void NotifyOpenEntry(HWND window, CDict* dict, const VisibleRow& row) {
+    NMOPENENTRY open{};
+    open.hdr.hwndFrom = window;
+    open.hdr.idFrom = 0;
+    open.hdr.code = QVN_OPENENTRY;
+    open.dict = dict;
+    open.titleOffset = row.titleOffset;
+    open.contentOffset = row.contentOffset;
+    SendMessageW(GetParent(window), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&open));
+}
+
+}  // namespace
+
+void OnBrowseTap(HWND window, CDBrow& browse, int x, int y) {
+    if (!BrowseActive(browse))
         return;
-    CDBrow& browse = Browse();
     const int h = browse.rowHeight;
     const int oldSelected = browse.selectedRow;
     browse.selectedRow = y / h + browse.topRow;
@@ -21,14 +35,13 @@ void OnBrowseTap(HWND window, int x, int y) {
     const int cellTop = (browse.selectedRow - browse.topRow) * h;
     const bool inCell = x >= cellLeft && x < cellLeft + h && y >= cellTop && y < cellTop + h;
     if (inCell) {
-        const int kind = row.shape & 15;
-        if ((kind == 4 || kind == 5) && row.node) {
+        if (row.IsGroup() && row.node) {
             row.node->ToggleExpanded();
-            SetVScroll(window, browse.topRow);
-            InvalidateBrowse(window);
+            SetVScroll(window, browse, browse.topRow);
+            InvalidateBrowse(window, browse);
         }
         return;
     }
     if (browse.selectedRow != oldSelected && row.contentOffset != -1)
-        ShowEntry(browse.dict, row.titleOffset, row.contentOffset);
+        NotifyOpenEntry(window, browse.dict, row);
 }

@@ -1,6 +1,5 @@
 #include "browse/browse_window.h"
 
-#include "app/app_state.h"
 #include "browse/browse_paint.h"
 #include "browse/browse_scroll.h"
 #include "browse/browse_state.h"
@@ -9,15 +8,39 @@
 
 namespace {
 
+const WCHAR kClassName[] = u"CDBROWCLASSNAME";
+
+// What CreateBrowseWindow hands the window through lpCreateParams.
+struct BrowseParams {
+    const CDictCatalog* catalog;
+    RECT paintArea;
+};
+
+// Makes the window's state, at zero, before anything else reaches it.
+LRESULT OnCreate(HWND window, const CREATESTRUCTW* create) {
+    const auto* params = static_cast<const BrowseParams*>(create->lpCreateParams);
+    if (!params)
+        return -1;
+    auto* browse = new CDBrow;
+    browse->catalog = params->catalog;
+    browse->paintArea = params->paintArea;
+    SetWindowLongPtrW(window, GWL_USERDATA, reinterpret_cast<LONG_PTR>(browse));
+    return 0;
+}
+
+void OnDestroy(HWND window) {
+    delete BrowseState(window);
+    SetWindowLongPtrW(window, GWL_USERDATA, 0);
+}
+
 // A command of the browse pop-up menu: picks the dictionary at that position (none when there
 // is no dictionary there) and repaints. topRow, xOffset and selectedRow carry over.
-void OnBrowsePick(HWND window, UINT command) {
-    if (command < kBrowseFirstCommand || command >= kBrowseEndCommand)
+void OnBrowsePick(HWND window, CDBrow& browse, UINT command) {
+    if (command < kBrowseMenuCommandFirst || command >= kBrowseMenuCommandEnd)
         return;
-    const AppState& app = App();
-    const int position = static_cast<int>(command - kBrowseFirstCommand);
-    Browse().dict = app.catalog ? app.catalog->GetDict(position) : nullptr;
-    InvalidateBrowse(window);
+    const int position = static_cast<int>(command - kBrowseMenuCommandFirst);
+    browse.dict = browse.catalog ? browse.catalog->GetDict(position) : nullptr;
+    InvalidateBrowse(window, browse);
 }
 
 // The thumb position of a scroll message, read from the bar: the message carries it in 16 bits,
@@ -33,27 +56,33 @@ int TrackPosition(HWND window, int bar) {
 }  // namespace
 
 LRESULT BrowseWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CREATE)
+        return OnCreate(window, reinterpret_cast<const CREATESTRUCTW*>(lParam));
+    CDBrow* browse = BrowseState(window);
+    if (!browse)
+        return DefWindowProcW(window, message, wParam, lParam);
     switch (message) {
         case WM_PAINT:
-            PaintBrowse(window);
+            PaintBrowse(window, *browse);
             return 0;
         case WM_KEYDOWN:
-            OnBrowseKey(window, wParam);
+            OnBrowseKey(window, *browse, wParam);
             return DefWindowProcW(window, message, wParam, lParam);
         case WM_COMMAND:
-            OnBrowsePick(window, LOWORD(wParam));
+            OnBrowsePick(window, *browse, LOWORD(wParam));
             return 0;
         case WM_VSCROLL:
-            OnBrowseVScroll(window, LOWORD(wParam), TrackPosition(window, SB_VERT));
+            OnBrowseVScroll(window, *browse, LOWORD(wParam), TrackPosition(window, SB_VERT));
             return 0;
         case WM_HSCROLL:
-            OnBrowseHScroll(window, LOWORD(wParam), TrackPosition(window, SB_HORZ));
+            OnBrowseHScroll(window, *browse, LOWORD(wParam), TrackPosition(window, SB_HORZ));
             return 0;
         case WM_LBUTTONUP:
-            OnBrowseTap(window, LOWORD(lParam), HIWORD(lParam));
+            OnBrowseTap(window, *browse, LOWORD(lParam), HIWORD(lParam));
             return 0;
-        case WM_CREATE:
         case WM_DESTROY:
+            OnDestroy(window);
+            return 0;
         case WM_ACTIVATE:
         case WM_MOUSEMOVE:
         case WM_LBUTTONDOWN:
@@ -63,19 +92,17 @@ LRESULT BrowseWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-HWND CreateBrowseWindow() {
-    AppState& app = App();
-    ResetBrowse();
+HWND CreateBrowseWindow(HINSTANCE instance, HWND parent, const RECT& area, const RECT& paintArea,
+                        const CDictCatalog* catalog) {
     WNDCLASSW wc{};
     wc.style = CS_HREDRAW | CS_VREDRAW;
     wc.lpfnWndProc = BrowseWndProc;
-    wc.hInstance = app.hInst;
+    wc.hInstance = instance;
     wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    wc.lpszClassName = u"CDBROWCLASSNAME";
-    RegisterClassW(&wc);
-    const RECT area = ViewArea();
-    app.hwndBrowse = CreateWindowExW(0, u"CDBROWCLASSNAME", u"", WS_CHILD | WS_VISIBLE, area.left,
-                                     area.top, area.right - area.left, area.bottom - area.top,
-                                     app.hwndMain, nullptr, app.hInst, nullptr);
-    return app.hwndBrowse;
+    wc.lpszClassName = kClassName;
+    RegisterClassW(&wc);  // already there when the program runs again in one process
+    BrowseParams params{catalog, paintArea};
+    return CreateWindowExW(0, kClassName, u"", WS_CHILD | WS_VISIBLE, area.left, area.top,
+                           area.right - area.left, area.bottom - area.top, parent, nullptr,
+                           instance, &params);
 }

@@ -1,18 +1,19 @@
 // The browse window (view 2): all entries of one dictionary as a tree, one row per visible
 // entry, with boxes that open and close groups. The user picks the dictionary from the browse
-// pop-up menu (commands 50000 + its position), scrolls with the bars or the navigation keys,
-// taps a box to open or close a group and a title to read the entry in the text view.
+// pop-up menu (commands kBrowseMenuCommandFirst + its position, dict/catalog.h), scrolls with
+// the bars or the navigation keys, taps a box to open or close a group and a title to have its
+// parent open the entry (WM_NOTIFY QVN_OPENENTRY, ui/program_ids.h).
 #pragma once
 
 #include <platform.h>
 
-// First and last-plus-one command of the browse pop-up menu: 50000 + a dictionary's position.
-inline constexpr UINT kBrowseFirstCommand = 50000;
-inline constexpr UINT kBrowseEndCommand = 50040;
+class CDictCatalog;
 
-// Registers "CDBROWCLASSNAME", creates the window below the search bar with its state reset
-// to zero, stores it in hwndBrowse and returns it (none when the window cannot be created).
-HWND CreateBrowseWindow();
+// Registers "CDBROWCLASSNAME" and creates the window over `area` of `parent`, painting in
+// `paintArea` and picking its dictionaries from `catalog` (not owned; may be none). Returns the
+// window, which owns its state (browse/browse_state.h), or none when it cannot be created.
+HWND CreateBrowseWindow(HINSTANCE instance, HWND parent, const RECT& area, const RECT& paintArea,
+                        const CDictCatalog* catalog);
 
 // The window procedure of "CDBROWCLASSNAME".
 LRESULT BrowseWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,6 +1,7 @@
 // The connector lines, group boxes and signs of one browse row.
 #include "browse/browse_paint.h"
 #include "browse/browse_state.h"
+#include "dict/dict.h"
 
 namespace {
 
@@ -49,71 +50,67 @@ void DrawGroupBox(HDC dc, int h, int depth, int rowIndex, bool expanded, int xOf
 
 }  // namespace
 
-int DrawRowDecoration(HDC dc, int depth, int rowIndex, int shape, uint32_t branchMask) {
-    const CDBrow& browse = Browse();
+int DrawRowDecoration(HDC dc, const CDBrow& browse, const VisibleRow& row, int rowIndex) {
     const int h = browse.rowHeight;
+    const int depth = row.depth;
     const LinePainter line{dc, browse.xOffset};
     const int top = rowIndex * h;
     const int mid = rowIndex * h + h / 2;
     const int x = depth * h + h / 2;  // the centre of the row's column
 
     for (int k = 0; k < 32; ++k) {
-        if (branchMask & (1u << k))
+        if (row.branchMask & (1u << k))
             line.Vertical(k * h + h / 2, top, top + h);
     }
 
-    switch (shape & 15) {
-        case 0:  // the only entry of its node
-            if (depth == 0) {
-                line.Horizontal(mid, 0, h - 1);
-            } else {
-                line.Vertical(x, top, mid);
-                line.Horizontal(mid, x, x + h);
-            }
-            break;
-        case 1:  // the first of two or more
-            if (depth == 0) {
-                line.Horizontal(mid, h / 2, 2 * (h / 2));
-                line.Vertical(h / 2, mid, mid + h / 2);
-            } else {
+    if (!row.IsGroup()) {
+        switch (row.position) {
+            case RowPosition::Only:  // the only entry of its node
+                if (depth == 0) {
+                    line.Horizontal(mid, 0, h - 1);
+                } else {
+                    line.Vertical(x, top, mid);
+                    line.Horizontal(mid, x, x + h);
+                }
+                break;
+            case RowPosition::First:  // the first of two or more
+                if (depth == 0) {
+                    line.Horizontal(mid, h / 2, 2 * (h / 2));
+                    line.Vertical(h / 2, mid, mid + h / 2);
+                } else {
+                    line.Vertical(x, top, top + h);
+                    line.Horizontal(mid, x, x + h / 2);
+                }
+                break;
+            case RowPosition::Middle:  // neither first nor last
                 line.Vertical(x, top, top + h);
                 line.Horizontal(mid, x, x + h / 2);
-            }
-            break;
-        case 2:  // neither first nor last
-            line.Vertical(x, top, top + h);
-            line.Horizontal(mid, x, x + h / 2);
-            break;
-        case 3:  // the last of two or more
-            line.Vertical(x, top, mid);
-            line.Horizontal(mid, x, x + h / 2);
-            break;
-        case 4:  // a collapsed group
-        case 5:  // an expanded group
-            DrawGroupBox(dc, h, depth, rowIndex, (shape & 15) == 5, browse.xOffset);
-            break;
-        default:
-            break;
-    }
-
-    if ((shape & 15) == 4 || (shape & 15) == 5) {
-        const int columnEnd = (depth + 1) * h;
-        line.Horizontal(mid, columnEnd - h / 4, columnEnd);
-        const int rowEnd = (rowIndex + 1) * h - 1;
-        switch (shape / 16) {
-            case 1:  // first of several: a line from the box down to the row's lower edge
-                line.Vertical(x, rowEnd - h / 4, rowEnd);
                 break;
-            case 2:  // neither first nor last: that line, and one from the row's top
-                line.Vertical(x, rowEnd - h / 4, rowEnd);
-                line.Vertical(x, top + 1, top + h / 4);
-                break;
-            case 3:  // the last: a line from the row's top down to the box
-                line.Vertical(x, top, top + h / 4);
-                break;
-            default:
+            case RowPosition::Last:  // the last of two or more
+                line.Vertical(x, top, mid);
+                line.Horizontal(mid, x, x + h / 2);
                 break;
         }
+        return (depth + 1) * h;
+    }
+
+    DrawGroupBox(dc, h, depth, rowIndex, row.kind == RowKind::ExpandedGroup, browse.xOffset);
+    const int columnEnd = (depth + 1) * h;
+    line.Horizontal(mid, columnEnd - h / 4, columnEnd);
+    const int rowEnd = (rowIndex + 1) * h - 1;
+    switch (row.position) {
+        case RowPosition::Only:
+            break;
+        case RowPosition::First:  // a line from the box down to the row's lower edge
+            line.Vertical(x, rowEnd - h / 4, rowEnd);
+            break;
+        case RowPosition::Middle:  // that line, and one from the row's top
+            line.Vertical(x, rowEnd - h / 4, rowEnd);
+            line.Vertical(x, top + 1, top + h / 4);
+            break;
+        case RowPosition::Last:  // a line from the row's top down to the box
+            line.Vertical(x, top, top + h / 4);
+            break;
     }
     return (depth + 1) * h;
 }

@@ -7,16 +7,15 @@
 
 namespace {
 
-constexpr UINT kUtf8 = 65001;
 const char16_t kIniName[] = u"Tobrim.ini";
 
 // A host path (UTF-8) as a device path ending in a backslash.
 std::u16string DeviceFolder(std::string_view host) {
     int units =
-        MultiByteToWideChar(kUtf8, 0, host.data(), static_cast<int>(host.size()), nullptr, 0);
+        MultiByteToWideChar(CP_UTF8, 0, host.data(), static_cast<int>(host.size()), nullptr, 0);
     std::u16string folder(static_cast<size_t>(units > 0 ? units : 0), u'\0');
     if (units > 0) {
-        MultiByteToWideChar(kUtf8, 0, host.data(), static_cast<int>(host.size()), folder.data(),
+        MultiByteToWideChar(CP_UTF8, 0, host.data(), static_cast<int>(host.size()), folder.data(),
                             units);
     }
     for (char16_t& unit : folder) {

@@ -96,7 +96,6 @@ CDict* CDictCatalog::AddDict(const std::u16string& iniPath, const std::u16string
     dict->contentPath = dict->dirPath + contentFile;
     dict->name = displayName;
     dict->selected = selected;
-    dict->menu = dictMenu_;
     if (dictMenu_) {
         AppendMenuW(dictMenu_, MF_STRING | (selected ? MF_CHECKED : MF_UNCHECKED),
                     kDictMenuCommandFirst + static_cast<UINT>(dict->id), dict->name.c_str());
@@ -114,8 +113,14 @@ CDict* CDictCatalog::GetDict(int position) const {
 }
 
 void CDictCatalog::ToggleDict(int position) {
-    if (CDict* dict = GetDict(position))
-        dict->ToggleSelected(searchRunning_);
+    CDict* dict = GetDict(position);
+    if (!dict)
+        return;
+    dict->ToggleSelected(searchRunning_);
+    if (dictMenu_) {
+        CheckMenuItem(dictMenu_, kDictMenuCommandFirst + static_cast<UINT>(dict->id),
+                      MF_BYCOMMAND | (dict->selected ? MF_CHECKED : MF_UNCHECKED));
+    }
 }
 
 void CDictCatalog::FillBrowseMenu(HMENU popup) const {

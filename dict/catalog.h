@@ -45,7 +45,8 @@ class CDictCatalog {
 
     // The dictionary at a position, or null.
     CDict* GetDict(int position) const;
-    // Toggles the dictionary at a position; nothing when there is none.
+    // Toggles the dictionary at a position and its check mark in the Dictionary menu; nothing
+    // when there is none.
     void ToggleDict(int position);
     // Appends one item per selected dictionary: its name, command 50000 + id.
     void FillBrowseMenu(HMENU popup) const;

@@ -124,15 +124,29 @@ struct IndexBlock {
     std::vector<CDictIndex> nodes;
 };
 
+// Where a row's entry stands among the entries of its node.
+enum class RowPosition : uint8_t { Only = 0, First = 1, Middle = 2, Last = 3 };
+// Whether a row is an entry or a group, and a group's state.
+enum class RowKind : uint8_t { Entry = 0, CollapsedGroup = 4, ExpandedGroup = 5 };
+
 // One row of the browse tree, found by row number.
 struct VisibleRow {
     std::u16string title;  // at most 1024 units
     int32_t titleOffset = 0;
     int32_t contentOffset = 0;
     int depth = 0;
-    int shape = 0;
+    RowPosition position = RowPosition::Only;
+    RowKind kind = RowKind::Entry;
     uint32_t branchMask = 0;
     CDictIndex* node = nullptr;  // a group row's child node
+
+    bool IsGroup() const { return kind != RowKind::Entry; }
+    // Kind and position as the one number `quelvar-dict rows` prints: an entry's position, or
+    // a group's position x 16 + its kind.
+    int ShapeCode() const {
+        const int place = static_cast<int>(position);
+        return IsGroup() ? place * 16 + static_cast<int>(kind) : place;
+    }
 };
 
 class CDict {
@@ -156,13 +170,11 @@ class CDict {
     HANDLE contentFile = INVALID_HANDLE_VALUE;
 
     // Derived state: the size of `titleView`, the content file's own read-only view (for
-    // searching texts in place; none when the file is missing or empty), the Dictionary menu
-    // that shows this dictionary's check mark (none without a menu bar), and the lock around
+    // searching texts in place; none when the file is missing or empty), and the lock around
     // text reads.
     size_t titleSize = 0;
     const char* contentView = nullptr;
     size_t contentSize = 0;
-    HMENU menu = nullptr;
 
     CDict() = default;
     CDict(const CDict&) = delete;
@@ -204,8 +216,8 @@ class CDict {
     // for 0, 1, 2 ..., in one plain walk of the tree that does not use the row counts.
     void ForEachVisibleRow(const std::function<void(int n, const VisibleRow& row)>& visit) const;
 
-    // Flips `selected`, updates the menu's check mark and, unless `deferOpenClose` is set,
-    // opens or closes the dictionary to match (see CDictCatalog::SetSearchRunning).
+    // Flips `selected` and, unless `deferOpenClose` is set, opens or closes the dictionary to
+    // match (see CDictCatalog::SetSearchRunning). The catalogue sets the menu's check mark.
     void ToggleSelected(bool deferOpenClose = false);
     // Opens or closes the dictionary so that `opened` follows `selected`.
     void SettleOpenState();

@@ -3,8 +3,6 @@
 
 namespace {
 
-constexpr UINT kDictMenuFirstCommand = 40100;
-
 // Maps the whole file read-only. Returns the view and its size, or null (with the handles
 // closed) when the file cannot be opened, is empty or cannot be mapped.
 const char* MapWholeFile(HANDLE file, HANDLE* mappingOut, size_t* sizeOut) {
@@ -119,8 +117,4 @@ void CDict::ToggleSelected(bool deferOpenClose) {
     selected = !selected;
     if (!deferOpenClose)
         SettleOpenState();
-    if (menu) {
-        CheckMenuItem(menu, kDictMenuFirstCommand + static_cast<UINT>(id),
-                      MF_BYCOMMAND | (selected ? MF_CHECKED : MF_UNCHECKED));
-    }
 }

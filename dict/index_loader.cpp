@@ -9,23 +9,25 @@
 #include <new>
 
 #include "dict/dict.h"
+#include "dict/index_format.h"
 
 namespace {
 
-constexpr int64_t kFlatRecord = 12;
-constexpr int64_t kTreeRecord = 17;
+using index_format::ReadInt32;
+constexpr int64_t kFlatRecord = index_format::kFlatRecordBytes;
+constexpr int64_t kTreeRecord = index_format::kTreeRecordBytes;
 constexpr DWORD kFlatBuffer = 49152;  // 4096 flat records, for the read path
 constexpr DWORD kTreeBuffer = 34816;  // 2048 tree records, for the read path
-constexpr int32_t kTreeMarker = -1;
 
-int32_t ReadInt32(const unsigned char* p) {
-    uint32_t v = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                 static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-    return static_cast<int32_t>(v);
-}
-
-uint16_t ReadUint16(const unsigned char* p) {
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
+// The entry of one flat record.
+IndexEntry FlatEntry(const unsigned char* bytes) {
+    const index_format::FlatRecord record = index_format::ReadFlatRecord(bytes);
+    IndexEntry entry;
+    entry.titleOffset = record.titleOffset;
+    entry.titleLength = record.titleLength;
+    entry.contentOffset = record.contentOffset;
+    entry.extra = record.extra;
+    return entry;
 }
 
 bool SeekTo(HANDLE file, int64_t position) {
@@ -124,28 +126,28 @@ struct TreeLoadContext {
 // whose child node loads completely before this returns. Records of other kinds are skipped.
 // Returns false once the index's entry budget is used up, so that the caller stops taking
 // records.
-bool CDictIndex::AddTreeRecord(TreeLoadContext& context, size_t level,
-                               const unsigned char* record) {
-    int kind = static_cast<signed char>(record[0]);
-    if (kind != 1 && kind != 2)
+bool CDictIndex::AddTreeRecord(TreeLoadContext& context, size_t level, const unsigned char* bytes) {
+    const index_format::TreeRecord record = index_format::ReadTreeRecord(bytes);
+    const int kind = record.kind;
+    if (kind != index_format::kKindGroup && kind != index_format::kKindEntry)
         return true;
     if (context.entryBudget <= 0)
         return false;
     // The record is charged before its child loads, so that a group whose child used up the
     // budget does not take the index past it.
     --context.entryBudget;
-    const int32_t titleLength = ReadInt32(record + 5);
-    const bool group = kind == 1 || titleLength == -1;  // an entry marked -1 is a group as well
+    // An entry marked -1 is a group as well.
+    const bool group = kind == index_format::kKindGroup || record.titleLength == -1;
     PendingNode& node = context.levels[level];
     IndexEntry entry;
-    entry.titleOffset = ReadInt32(record + 1);
-    entry.contentOffset = ReadInt32(record + 9);
+    entry.titleOffset = record.titleOffset;
+    entry.contentOffset = record.contentOffset;
     if (group) {
         entry.titleLength = -1;
         entry.childSlot = static_cast<uint32_t>(node.children.size());
     } else {
-        entry.titleLength = titleLength;
-        entry.extra = static_cast<uint32_t>(ReadInt32(record + 13));
+        entry.titleLength = record.titleLength;
+        entry.extra = static_cast<uint32_t>(record.last);
     }
     // The node has room reserved for every whole record the file holds, so these do not
     // allocate unless the file grew while it was read; when they fail, the record is skipped
@@ -167,8 +169,8 @@ bool CDictIndex::AddTreeRecord(TreeLoadContext& context, size_t level,
     }
     node.children.back().groupEntry_ = static_cast<uint32_t>(node.entries.size() - 1);
     // Loading the child uses only the levels below, so it stays where it is.
-    if (kind == 1)
-        node.children.back().LoadTreeNode(context, ReadInt32(record + 13));
+    if (kind == index_format::kKindGroup)
+        node.children.back().LoadTreeNode(context, record.last);
     return true;
 }
 
@@ -183,14 +185,8 @@ void LoadFlatFromView(IndexBlock& block, const unsigned char* view, int64_t size
     } catch (const std::bad_alloc&) {
         return;
     }
-    for (int64_t i = 0; i < count; ++i) {
-        const unsigned char* record = view + i * kFlatRecord;
-        IndexEntry& entry = block.records.emplace_back();
-        entry.titleOffset = ReadInt32(record);
-        entry.titleLength = ReadUint16(record + 4);
-        entry.contentOffset = ReadInt32(record + 6);
-        entry.extra = ReadUint16(record + 10);
-    }
+    for (int64_t i = 0; i < count; ++i)
+        block.records.push_back(FlatEntry(view + i * kFlatRecord));
 }
 
 }  // namespace
@@ -214,7 +210,7 @@ bool CDict::LoadIndex() {
         } else if (ReadFully(file, head, 4) < 4) {
             loaded = false;
         }
-        if (loaded && ReadInt32(head) == kTreeMarker) {
+        if (loaded && ReadInt32(head) == index_format::kTreeMarker) {
             TreeLoadContext context;
             context.file = file;
             context.view = view.data();
@@ -231,7 +227,7 @@ bool CDict::LoadIndex() {
                 context.block->nodes.reserve(records);
             } catch (const std::bad_alloc&) {
             }
-            root.LoadTreeNode(context, 4);
+            root.LoadTreeNode(context, index_format::kRootNodeOffset);
         } else if (loaded && view.data()) {
             IndexBlock& block = root.NewBlock();
             LoadFlatFromView(block, view.data(), view.size());
@@ -367,15 +363,8 @@ void CDictIndex::LoadFlatIndex(HANDLE file) {
         DWORD got = ReadFully(file, buffer.data(), static_cast<DWORD>(buffer.size()));
         if (got == 0)
             break;
-        for (DWORD at = 0; at + kFlatRecord <= got; at += kFlatRecord) {
-            const unsigned char* record = buffer.data() + at;
-            IndexEntry entry;
-            entry.titleOffset = ReadInt32(record);
-            entry.titleLength = ReadUint16(record + 4);
-            entry.contentOffset = ReadInt32(record + 6);
-            entry.extra = ReadUint16(record + 10);
-            block.records.push_back(entry);
-        }
+        for (DWORD at = 0; at + kFlatRecord <= got; at += kFlatRecord)
+            block.records.push_back(FlatEntry(buffer.data() + at));
         // A partial record at the end of a full buffer cannot happen: the buffer holds whole
         // records; a short read means the end of the file.
         if (got < buffer.size())

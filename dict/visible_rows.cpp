@@ -6,14 +6,14 @@
 
 namespace {
 
-int PositionCode(size_t index, size_t count) {
+RowPosition PositionOf(size_t index, size_t count) {
     if (count == 1)
-        return 0;
+        return RowPosition::Only;
     if (index == 0)
-        return 1;
+        return RowPosition::First;
     if (index + 1 == count)
-        return 3;
-    return 2;
+        return RowPosition::Last;
+    return RowPosition::Middle;
 }
 
 // Converts a title to UTF-16, cut to `limit` units. A GBK character takes at most two bytes,
@@ -38,11 +38,12 @@ void FillRow(const CDict& dict, const CDictIndex& node, size_t i, VisibleRow& ro
     row.title = TitleToRow(dict.GetTitle(entry.titleOffset), CDict::kMaxRowTitle);
     row.titleOffset = entry.titleOffset;
     row.contentOffset = entry.contentOffset;
-    row.shape = PositionCode(i, node.entries.size());
+    row.position = PositionOf(i, node.entries.size());
     row.node = node.Child(entry);
+    row.kind = RowKind::Entry;
     if (entry.IsGroup()) {
         bool open = row.node && row.node->expanded;
-        row.shape = row.shape * 16 + (open ? 5 : 4);
+        row.kind = open ? RowKind::ExpandedGroup : RowKind::CollapsedGroup;
     }
 }
 

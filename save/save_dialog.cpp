@@ -1,15 +1,24 @@
 #include "save/save_dialog.h"
 
-#include "app/app_state.h"
-#include "app/dialogs.h"
-#include "app/resource_ids.h"
-#include "config/app_config.h"
 #include "save/save_writer.h"
+#include "ui/dialogs.h"
+#include "ui/program_ids.h"
 
 namespace {
 
 // The edit box, the file-save dialog and the stored FileName all hold at most 511 units.
 constexpr int kNameUnits = 512;
+
+// What RunSaveDialog hands the dialog, kept with it in DWL_USER.
+struct SaveDialogParams {
+    const ShownEntry* shown;
+    SaveSettings* settings;
+    const std::function<void(const SaveSettings&)>* settingsChosen;
+};
+
+SaveDialogParams* Params(HWND dialog) {
+    return reinterpret_cast<SaveDialogParams*>(GetWindowLongPtrW(dialog, DWL_USER));
+}
 
 bool IsChecked(HWND dialog, int id) {
     return SendDlgItemMessageW(dialog, id, BM_GETCHECK, 0, 0) == BST_CHECKED;
@@ -19,29 +28,34 @@ void Check(HWND dialog, int id, bool checked) {
     SendDlgItemMessageW(dialog, id, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
-BOOL OnSaveDialogInit(HWND dialog) {
+BOOL OnSaveDialogInit(HWND dialog, SaveDialogParams* params) {
+    SetWindowLongPtrW(dialog, DWL_USER, reinterpret_cast<LONG_PTR>(params));
     InitFullScreenDialog(dialog);
+    if (!params)
+        return TRUE;
 
-    const CAppConfig& config = *g_appConfig;
-    const std::u16string& title = App().shownTitle;
-    std::u16string proposal = config.UseTitle && !title.empty() ? title + u".txt" : config.FileName;
+    const SaveSettings& settings = *params->settings;
+    const std::u16string& title = params->shown->shownTitle;
+    std::u16string proposal =
+        settings.useTitle && !title.empty() ? title + u".txt" : settings.fileName;
     SetDlgItemTextW(dialog, IDC_SAVE_FILENAME, proposal.c_str());
-    Check(dialog, IDC_SAVE_USE_TITLE, config.UseTitle);
-    Check(dialog, config.Append ? IDC_SAVE_APPEND : IDC_SAVE_OVERWRITE, true);
+    Check(dialog, IDC_SAVE_USE_TITLE, settings.useTitle);
+    Check(dialog, settings.append ? IDC_SAVE_APPEND : IDC_SAVE_OVERWRITE, true);
     return TRUE;
 }
 
 // OK: the choices become the settings (written even when nothing is then saved), then the
 // entry is written.
-BOOL OnSaveDialogOk(HWND dialog) {
+BOOL OnSaveDialogOk(HWND dialog, const SaveDialogParams& params) {
     WCHAR name[kNameUnits] = {};
     GetDlgItemTextW(dialog, IDC_SAVE_FILENAME, name, kNameUnits);
-    CAppConfig& config = *g_appConfig;
-    config.FileName = name;
-    config.UseTitle = IsChecked(dialog, IDC_SAVE_USE_TITLE);
-    config.Append = !IsChecked(dialog, IDC_SAVE_OVERWRITE);
-    config.Save();
-    SaveShownEntry(name);
+    SaveSettings& settings = *params.settings;
+    settings.fileName = name;
+    settings.useTitle = IsChecked(dialog, IDC_SAVE_USE_TITLE);
+    settings.append = !IsChecked(dialog, IDC_SAVE_OVERWRITE);
+    if (*params.settingsChosen)
+        (*params.settingsChosen)(settings);
+    SaveShownEntry(*params.shown, name, settings.append);
     EndDialog(dialog, IDOK);
     return TRUE;
 }
@@ -66,8 +80,10 @@ BOOL OnSaveDialogBrowse(HWND dialog) {
 
 BOOL OnSaveDialogCommand(HWND dialog, UINT command) {
     switch (command) {
-        case IDOK:
-            return OnSaveDialogOk(dialog);
+        case IDOK: {
+            const SaveDialogParams* params = Params(dialog);
+            return params ? OnSaveDialogOk(dialog, *params) : FALSE;
+        }
         case IDCANCEL:
             EndDialog(dialog, IDCANCEL);
             return TRUE;
@@ -80,15 +96,18 @@ BOOL OnSaveDialogCommand(HWND dialog, UINT command) {
 
 }  // namespace
 
-LRESULT OnSaveCommand(HWND window, UINT, HWND, UINT) {
-    RunDialogResource(IDD_SAVE, window, SaveDlgProc);
-    return 0;
+INT_PTR RunSaveDialog(HINSTANCE instance, HWND owner, const ShownEntry& shown,
+                      SaveSettings& settings,
+                      const std::function<void(const SaveSettings&)>& settingsChosen) {
+    SaveDialogParams params{&shown, &settings, &settingsChosen};
+    return RunDialogResource(instance, IDD_SAVE, owner, SaveDlgProc,
+                             reinterpret_cast<LPARAM>(&params));
 }
 
-INT_PTR SaveDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+INT_PTR SaveDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG:
-            return OnSaveDialogInit(dialog);
+            return OnSaveDialogInit(dialog, reinterpret_cast<SaveDialogParams*>(lParam));
         case WM_COMMAND:
             return OnSaveDialogCommand(dialog, LOWORD(wParam));
         default:

@@ -1,15 +1,30 @@
-// The save dialog: the menu bar's save button (command 40008) asks for a file name and what to
-// do when the file exists, keeps those choices in the settings and writes the entry on show
-// (save/save_writer.h).
+// The save dialog: asks for a file name and what to do when the file exists, hands those
+// choices back as settings and writes the entry on show (save/save_writer.h).
 #pragma once
 
 #include <platform.h>
 
-// Runs the save dialog (resource 113) modally, owned by `window`; returns 0. The command
-// handler form of the main window's command table.
-LRESULT OnSaveCommand(HWND window, UINT command, HWND control, UINT code);
+#include <functional>
+#include <string>
 
-// The save dialog's procedure. On OK it stores FileName, UseTitle and Append in g_appConfig,
-// writes the settings and then the entry; Cancel changes nothing; "..." picks the name with
-// the file-save dialog. TRUE for the messages it handles, FALSE for the rest.
+#include "textview/shown_entry.h"
+
+// The settings the dialog shows and changes (FileName, UseTitle and Append of Tobrim.ini).
+struct SaveSettings {
+    std::u16string fileName;
+    bool useTitle = false;
+    bool append = false;
+};
+
+// Runs the save dialog (resource 113 of `instance`) modally, owned by `owner`, proposing a file
+// name from `shown` and `settings`. On OK the choices go into `settings`, `settingsChosen` is
+// called with them (to store them; even when nothing is then saved), and then `shown` is
+// written to the chosen file; Cancel changes nothing; "..." picks the name with the file-save
+// dialog. Returns the dialog's result (IDOK, IDCANCEL, or -1 when it cannot be shown).
+INT_PTR RunSaveDialog(HINSTANCE instance, HWND owner, const ShownEntry& shown,
+                      SaveSettings& settings,
+                      const std::function<void(const SaveSettings&)>& settingsChosen);
+
+// The save dialog's procedure; WM_INITDIALOG's lParam is what RunSaveDialog hands it. TRUE for
+// the messages it handles, FALSE for the rest.
 INT_PTR SaveDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -5,9 +5,6 @@
 #include <algorithm>
 #include <string_view>
 
-#include "app/app_state.h"
-#include "config/app_config.h"
-
 namespace {
 
 constexpr std::string_view kOpenBracket = "\xA1\xBE";    // 【 in GBK
@@ -54,10 +51,12 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
     return true;
 }
 
-bool WriteBlock(HANDLE file, const AppState& app) {
-    std::string titleLine = std::string(kOpenBracket) + app.shownTitleGbk + std::string(kCloseLine);
-    std::string nameLine = std::string(kOpenBracket) + app.shownDictName + std::string(kCloseLine);
-    const std::string_view parts[] = {titleLine,  kSeparator, app.shownContent,
+bool WriteBlock(HANDLE file, const ShownEntry& entry) {
+    std::string titleLine =
+        std::string(kOpenBracket) + entry.shownTitleGbk + std::string(kCloseLine);
+    std::string nameLine =
+        std::string(kOpenBracket) + entry.shownDictName + std::string(kCloseLine);
+    const std::string_view parts[] = {titleLine,  kSeparator, entry.shownContent,
                                       kLineBreak, kSeparator, nameLine};
     for (std::string_view part : parts) {
         if (!WriteAll(file, part))
@@ -72,16 +71,15 @@ void ReportFailure() {
 
 }  // namespace
 
-void SaveShownEntry(const std::u16string& fileName) {
-    const AppState& app = App();
-    if (app.shownTitle.empty())
+void SaveShownEntry(const ShownEntry& entry, const std::u16string& fileName, bool append) {
+    if (entry.shownTitle.empty())
         return;  // nothing has been shown since start-up
-    HANDLE file = OpenForSaving(fileName, g_appConfig->Append);
+    HANDLE file = OpenForSaving(fileName, append);
     if (file == INVALID_HANDLE_VALUE) {
         ReportFailure();
         return;
     }
-    bool written = WriteBlock(file, app);
+    bool written = WriteBlock(file, entry);
     CloseHandle(file);
     if (!written)
         ReportFailure();

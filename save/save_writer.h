@@ -1,5 +1,4 @@
-// Writes the entry on show (AppState's shownTitleGbk, shownContent and shownDictName) as one
-// GBK block to a file:
+// Writes an entry on show (as the text display recorded it) as one GBK block to a file:
 //
 //   A1 BE, title, A1 BF 0D 0A        the title in 【】
 //   37 hyphens, CR LF
@@ -7,14 +6,16 @@
 //   37 hyphens, CR LF
 //   A1 BE, dictionary name, A1 BF 0D 0A
 //
-// A new file is created in either mode; an existing file is emptied first, or, with the
-// Append setting, the block goes right after its last byte and nothing it held is touched.
+// A new file is created in either mode; an existing file is emptied first, or, with `append`,
+// the block goes right after its last byte and nothing it held is touched.
 #pragma once
 
 #include <string>
 
-// Saves the entry on show to `fileName` (a device path; a bare name is relative to the
-// process's current directory). Does nothing while no entry has been shown. When the file
+#include "textview/shown_entry.h"
+
+// Saves `entry` to `fileName` (a device path; a bare name is relative to the process's current
+// directory). Does nothing while no entry has been shown (an empty shownTitle). When the file
 // cannot be opened, or a write fails or makes no progress (a full medium), the file is closed,
 // nothing more is written, and the message box "保存文件失败" titled "注意" tells the user.
-void SaveShownEntry(const std::u16string& fileName);
+void SaveShownEntry(const ShownEntry& entry, const std::u16string& fileName, bool append);

@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 
 scripts/build.sh
 scripts/check-format.sh
+scripts/check-includes.sh
 jobs=$(nproc)
 # The sanitizer builds read the sample dictionaries that build/ has made.
 samples="$PWD/build/bin/dicts"

@@ -3,19 +3,15 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/main_window.h"
-#include "app/views.h"
-#include "config/app_config.h"
 #include "dict/catalog.h"
-#include "search/result_list.h"
-#include "search/search_history.h"
+#include "search/search_hit.h"
 #include "search/search_walk.h"
 
 namespace {
@@ -36,6 +32,9 @@ struct SearchRequest {
 
 // Workers not yet ended, of this run or an earlier one.
 std::atomic<int> g_liveWorkers{0};
+
+// The controller whose caption animation runs: its timer has no window to tell it apart.
+CSearchController* g_animated = nullptr;
 
 // Collects the worker's hits and sends them to the main window in batches.
 class HitBatcher {
@@ -83,81 +82,96 @@ class HitBatcher {
     bool sentAny_ = false;
 };
 
-// Ends the search on the user-interface thread, in the order that keeps a second search from
-// starting too early and the caption from changing afterwards.
-void EndSearch() {
-    AppState& app = App();
-    KillTimer(nullptr, app.searchTimerId);
-    app.searchTimerId = 0;
-    SetWindowTextW(app.hwndSearchButton, kRestingCaption);
-    app.searchRunning = false;
-    if (app.catalog)
-        app.catalog->SetSearchRunning(false);
-}
-
 }  // namespace
 
-LRESULT OnSearchCommand(HWND owner) {
-    AppState& app = App();
-    if (app.searchRunning) {
-        app.searchCancel = true;
-        return 0;
+CSearchController::~CSearchController() {
+    if (g_animated == this) {
+        KillTimer(nullptr, searchTimerId);
+        g_animated = nullptr;
     }
-    int length = GetWindowTextLengthW(app.hwndSearchBox);
+}
+
+void CSearchController::Attach(HWND mainWindow, HWND searchBox, HWND searchButton) {
+    mainWindow_ = mainWindow;
+    searchBox_ = searchBox;
+    searchButton_ = searchButton;
+}
+
+// Ends the search on the user-interface thread, in the order that keeps a second search from
+// starting too early and the caption from changing afterwards.
+void CSearchController::EndSearch() {
+    KillTimer(nullptr, searchTimerId);
+    searchTimerId = 0;
+    if (g_animated == this)
+        g_animated = nullptr;
+    SetWindowTextW(searchButton_, kRestingCaption);
+    searchRunning = false;
+    if (catalog_)
+        catalog_->SetSearchRunning(false);
+}
+
+bool CSearchController::ReadSearchText(HWND owner) {
+    int length = GetWindowTextLengthW(searchBox_);
     if (length > kMaxSearchText) {
         MessageBoxW(owner, u"要搜索的字符串太长了.", u"注意", MB_OK);
-        return 0;
+        return false;
     }
     if (length <= 0)
-        return 0;
-    GetWindowTextW(app.hwndSearchBox, app.searchText, static_cast<int>(std::size(app.searchText)));
-    size_t bytes = wcstombs(app.searchPattern, app.searchText, sizeof(app.searchPattern) - 1);
-    app.searchPattern[bytes == static_cast<size_t>(-1) ? 0 : bytes] = 0;
+        return false;
+    GetWindowTextW(searchBox_, searchText, static_cast<int>(std::size(searchText)));
+    size_t bytes = wcstombs(searchPattern, searchText, sizeof(searchPattern) - 1);
+    searchPattern[bytes == static_cast<size_t>(-1) ? 0 : bytes] = 0;
+    return true;
+}
 
-    if (!app.resultList)
-        CreateResultList();
-    app.resultList->Clear();
-
-    app.searchAnimStep = 0;
-    app.searchTimerId = SetTimer(nullptr, 0, kSearchTimerMs, OnSearchTimer);
-    app.searchCancel = false;
-    app.searchRunning = true;
-    if (app.catalog)
-        app.catalog->SetSearchRunning(true);
+void CSearchController::Start(int searchType, bool fullText) {
+    searchAnimStep = 0;
+    g_animated = this;
+    searchTimerId = SetTimer(nullptr, 0, kSearchTimerMs, OnSearchTimer);
+    searchCancel = false;
+    searchRunning = true;
+    if (catalog_)
+        catalog_->SetSearchRunning(true);
 
     auto request = std::make_unique<SearchRequest>();
-    request->catalog = app.catalog.get();
-    request->mainWindow = app.hwndMain;
-    request->pattern = app.searchPattern;
-    request->searchType = g_appConfig->SearchType;
-    request->fullText = g_appConfig->SearchAll;
-    request->cancel = &app.searchCancel;
+    request->catalog = catalog_;
+    request->mainWindow = mainWindow_;
+    request->pattern = searchPattern;
+    request->searchType = searchType;
+    request->fullText = fullText;
+    request->cancel = &searchCancel;
     g_liveWorkers.fetch_add(1);
     HANDLE worker = CreateThread(nullptr, 0, SearchThreadProc, request.get(), 0, nullptr);
     if (worker) {
         request.release();  // the worker's now
         CloseHandle(worker);
     } else {
-        // No worker: the search ends at once, as one that found nothing.
         g_liveWorkers.fetch_sub(1);
         EndSearch();
     }
-    ShowView(0);
-    AddToHistory(app.searchText);
-    return 0;
 }
 
-LRESULT OnSearchButtonCommand(HWND window, UINT, HWND, UINT) {
-    return OnSearchCommand(window);
+void CSearchController::OnSearchTimer(HWND, UINT, UINT_PTR, DWORD) {
+    CSearchController* self = g_animated;
+    if (!self)
+        return;
+    const WCHAR* caption = kCaptions[self->searchAnimStep];
+    ++self->searchAnimStep;
+    SetWindowTextW(self->searchButton_, caption);
+    if (self->searchAnimStep >= 4)
+        self->searchAnimStep = 0;
 }
 
-void OnSearchTimer(HWND, UINT, UINT_PTR, DWORD) {
-    AppState& app = App();
-    const WCHAR* caption = kCaptions[app.searchAnimStep];
-    ++app.searchAnimStep;
-    SetWindowTextW(app.hwndSearchButton, caption);
-    if (app.searchAnimStep >= 4)
-        app.searchAnimStep = 0;
+void CSearchController::OnSearchDone() {
+    EndSearch();
+}
+
+void CSearchController::StopAndWait() {
+    if (g_liveWorkers.load() == 0)
+        return;
+    searchCancel = true;
+    for (int waited = 0; g_liveWorkers.load() != 0 && waited < 10000; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 DWORD SearchThreadProc(LPVOID parameter) {
@@ -175,25 +189,4 @@ DWORD SearchThreadProc(LPVOID parameter) {
     request.reset();
     g_liveWorkers.fetch_sub(1);
     return 0;
-}
-
-LRESULT OnSearchHits(HWND, UINT, WPARAM wParam, LPARAM lParam) {
-    AppState& app = App();
-    if (app.resultList)
-        app.resultList->AddHits(reinterpret_cast<const SearchHit*>(lParam),
-                                static_cast<size_t>(wParam));
-    return 0;
-}
-
-LRESULT OnSearchDone(HWND, UINT, WPARAM, LPARAM) {
-    EndSearch();
-    return 0;
-}
-
-void WaitForEarlierSearch() {
-    if (g_liveWorkers.load() == 0)
-        return;
-    App().searchCancel = true;
-    for (int waited = 0; g_liveWorkers.load() != 0 && waited < 10000; ++waited)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }

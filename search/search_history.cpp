@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "app/app_state.h"
 #include "config/app_config.h"
 #include "config/ini_file.h"
 
@@ -45,8 +44,7 @@ void LoadHistory(const CAppConfig& config, HWND searchBox) {
     }
 }
 
-void AddToHistory(const WCHAR* text) {
-    HWND box = App().hwndSearchBox;
+void AddToHistory(HWND box, const WCHAR* text, int historyNum) {
     const std::u16string item = text;
     for (int i = 0, n = ItemCount(box); i < n; ++i) {
         if (ItemText(box, i) == item) {
@@ -55,7 +53,7 @@ void AddToHistory(const WCHAR* text) {
         }
     }
     int count = ItemCount(box);
-    if (count >= g_appConfig->HistoryNum && count > 0)
+    if (count >= historyNum && count > 0)
         SendMessageW(box, CB_DELETESTRING, static_cast<WPARAM>(count - 1), 0);
     SendMessageW(box, CB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
 }

@@ -11,7 +11,8 @@ class CAppConfig;
 
 // Fills the search box's list from the file, stopping at the first missing key or "NONE".
 void LoadHistory(const CAppConfig& config, HWND searchBox);
-// Puts `text` at the top of the list: an equal item moves up, the oldest drops out when full.
-void AddToHistory(const WCHAR* text);
+// Puts `text` at the top of the search box's list: an equal item moves up, the oldest drops
+// out when it holds `historyNum` items.
+void AddToHistory(HWND searchBox, const WCHAR* text, int historyNum);
 // Writes the list's items as keys 0 .. n - 1; higher keys keep their old values.
 void SaveHistory(const CAppConfig& config, HWND searchBox);

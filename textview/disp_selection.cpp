@@ -2,18 +2,12 @@
 // selection to the clipboard.
 #include <cstring>
 
-#include "app/app_state.h"
-#include "app/resource_ids.h"
 #include "textview/disp_text.h"
+#include "ui/program_ids.h"
 
 namespace {
 
 constexpr DWORD kGestureInfoSize = 20;
-
-void Repaint() {
-    AppState& app = App();
-    InvalidateRect(app.hwndText, &app.clientArea, FALSE);
-}
 
 bool SamePoint(POINT a, POINT b) {
     return a.x == b.x && a.y == b.y;
@@ -32,13 +26,12 @@ void CDispText::OrderPoints(POINT a, POINT b) {
 }
 
 void CDispText::OnStylusDown(int x, int y) {
-    AppState& app = App();
     anchor = {x, y + scrollY};
     dragging = 1;
 
     SHRGINFO gesture{};
     gesture.cbSize = kGestureInfoSize;
-    gesture.hwndClient = app.hwndText;
+    gesture.hwndClient = hwnd;
     gesture.ptDown = {x, y};
     gesture.dwFlags = SHRG_RETURNCMD;
     if (SHRecognizeGesture(&gesture) == GN_CONTEXTMENU) {
@@ -49,13 +42,13 @@ void CDispText::OnStylusDown(int x, int y) {
             AppendMenuW(popupMenu, MF_STRING, IDM_COPY, u"复制");
         }
         POINT screen{x, y};
-        ClientToScreen(app.hwndText, &screen);
-        TrackPopupMenuEx(popupMenu, 0, screen.x, screen.y, app.hwndText, nullptr);
+        ClientToScreen(hwnd, &screen);
+        TrackPopupMenuEx(popupMenu, 0, screen.x, screen.y, hwnd, nullptr);
         return;
     }
     selStart = {0, 0};
     selEnd = {0, 0};
-    Repaint();
+    InvalidateRect(hwnd, &paintArea, FALSE);
 }
 
 void CDispText::OnStylusMove(int x, int y) {
@@ -63,7 +56,7 @@ void CDispText::OnStylusMove(int x, int y) {
     if (!dragging || SamePoint(point, anchor))
         return;
     OrderPoints(anchor, point);
-    Repaint();
+    InvalidateRect(hwnd, &paintArea, FALSE);
 }
 
 void CDispText::OnStylusUp() {
@@ -74,17 +67,16 @@ void CDispText::SelectAll() {
     // Every run then lies strictly between the two points.
     selStart = {0, -1};
     selEnd = {layoutWidth, docHeight + 1};
-    Repaint();
+    InvalidateRect(hwnd, &paintArea, FALSE);
 }
 
 void CDispText::CollectSelectedText(std::u16string& out) {
-    HWND window = App().hwndText;
     PAINTSTRUCT ps{};
-    HDC dc = BeginPaint(window, &ps);
+    HDC dc = BeginPaint(hwnd, &ps);
     MakeOffscreen(dc);
     for (const auto& paragraph : paragraphs)
         paragraph->CollectSelection(memoryDC, selStart, selEnd, out);
-    EndPaint(window, &ps);
+    EndPaint(hwnd, &ps);
 }
 
 void CDispText::CopySelection() {
@@ -106,5 +98,5 @@ void CDispText::CopySelection() {
         }
         CloseClipboard();
     }
-    Repaint();
+    InvalidateRect(hwnd, &paintArea, FALSE);
 }

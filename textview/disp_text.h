@@ -1,10 +1,11 @@
 // The text display window (view 1): the start-up page or the entry on show, with vertical
 // scrolling, selection by dragging the stylus, and a tap-and-hold menu to select all and copy.
 //
-// One CDispText exists per run of the program, created with the window ("DISPTEXTCLASSNAME")
-// and kept in AppState::dispText; the window is AppState::hwndText. The CDispText owns its
-// paragraphs, its style cache (paragraphs refer to its styles) and the off-screen bitmap that
-// every paint draws into. Everything here runs on the user-interface thread.
+// The window ("DISPTEXTCLASSNAME") keeps its CDispText with it: made at WM_CREATE, kept in
+// GWL_USERDATA, deleted at WM_DESTROY (DispText finds it). The CDispText owns its paragraphs,
+// its style cache (paragraphs refer to its styles), the off-screen bitmap that every paint
+// draws into, and the record of the entry on show. Everything here runs on the user-interface
+// thread.
 #pragma once
 
 #include <platform.h>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "textview/shown_entry.h"
 #include "textview/text_paragraph.h"
 #include "textview/text_style.h"
 
@@ -42,6 +44,11 @@ class CDispText {
     int32_t layoutWidth = 0;
     int32_t viewHeight = 0;
     int32_t viewWidth = 0;
+    // The window, and the rectangle (in its coordinates) that paints fill and repaints
+    // invalidate: the main window's clientArea, 20 pixels taller than the window.
+    HWND hwnd = nullptr;
+    RECT paintArea{};
+    ShownEntry shown;  // the entry on show, for saving
 
     CDispText() = default;
     // Frees the off-screen bitmap, its device context, the brush and the menu.
@@ -97,10 +104,16 @@ class CDispText {
 // The window procedure of "DISPTEXTCLASSNAME".
 LRESULT TextWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Registers "DISPTEXTCLASSNAME" and creates the window below the search bar, whose creation
-// makes AppState::dispText with the start-up page. Returns the window (NULL on failure).
-HWND CreateTextWindow();
+// Registers "DISPTEXTCLASSNAME" and creates the text display over `area` of `parent`, painting
+// in `paintArea`, with the start-up page (its guide read from `instance`'s strings). Returns
+// the window (NULL on failure); the window owns its CDispText.
+HWND CreateTextWindow(HINSTANCE instance, HWND parent, const RECT& area, const RECT& paintArea);
 
-// Shows an entry of `dict` from its top, records its title, text and dictionary name in
-// AppState for saving, and switches to view 1.
-void ShowEntry(CDict* dict, int32_t titleOffset, int32_t contentOffset);
+// The text display's state kept with `window`, a window made by CreateTextWindow (or none);
+// none before its WM_CREATE and after its WM_DESTROY.
+CDispText* DispText(HWND window);
+
+// Shows an entry of `dict` from its top in `style` and records its title, text and dictionary
+// name in `text.shown` for saving. Nothing happens without a dictionary.
+void ShowEntry(CDispText& text, CDict* dict, int32_t titleOffset, int32_t contentOffset,
+               const CTextStyle& style);

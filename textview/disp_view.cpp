@@ -1,5 +1,4 @@
 // Laying the text display out, painting it through the off-screen bitmap, and scrolling.
-#include "app/app_state.h"
 #include "textview/disp_text.h"
 
 namespace {
@@ -60,7 +59,7 @@ void CDispText::Relayout(HWND window) {
 void CDispText::MakeOffscreen(HDC compatible) {
     if (memoryDC)
         return;
-    const RECT& area = App().clientArea;
+    const RECT& area = paintArea;
     memoryDC = CreateCompatibleDC(compatible);
     memoryBitmap = CreateCompatibleBitmap(compatible, area.right, area.bottom);
     backgroundBrush = CreateSolidBrush(kWhite);
@@ -71,7 +70,7 @@ void CDispText::Paint(HWND window) {
     PAINTSTRUCT ps{};
     HDC dc = BeginPaint(window, &ps);
     MakeOffscreen(dc);
-    const RECT& area = App().clientArea;
+    const RECT& area = paintArea;
     FillRect(memoryDC, &area, backgroundBrush);
     for (const auto& paragraph : paragraphs)
         paragraph->Draw(memoryDC, scrollY, viewHeight, selStart, selEnd);
@@ -124,5 +123,5 @@ void CDispText::Scroll(HWND window, int code, int position) {
     if (scrollY > docHeight - viewHeight + kScrollPastEnd)
         scrollY = docHeight - viewHeight + kScrollPastEnd;
     SetVerticalScroll(window, page);
-    InvalidateRect(window, &App().clientArea, TRUE);
+    InvalidateRect(window, &paintArea, TRUE);
 }

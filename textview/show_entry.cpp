@@ -2,9 +2,6 @@
 // and the record of it that the save command writes.
 #include <string>
 
-#include "app/app_state.h"
-#include "app/views.h"
-#include "config/app_config.h"
 #include "dict/dict.h"
 #include "textview/disp_text.h"
 
@@ -15,35 +12,31 @@ constexpr size_t kDictNameBytes = 512;  // at most 511 bytes of the name are kep
 
 }  // namespace
 
-void ShowEntry(CDict* dict, int32_t titleOffset, int32_t contentOffset) {
-    AppState& app = App();
-    CDispText* document = app.dispText.get();
-    if (!dict || !document)
+void ShowEntry(CDispText& text, CDict* dict, int32_t titleOffset, int32_t contentOffset,
+               const CTextStyle& style) {
+    if (!dict)
         return;
-    CTextStyle entryStyle;
-    if (g_appConfig)
-        entryStyle.LoadFromSettings(*g_appConfig);
-    document->Clear();
+    ShownEntry& shown = text.shown;
+    text.Clear();
 
     std::string_view title = dict->GetTitle(titleOffset);
-    app.shownTitleGbk.assign(title.data(), title.size());
+    shown.shownTitleGbk.assign(title.data(), title.size());
     WCHAR wideTitle[kTitleUnits] = {};
-    mbstowcs(wideTitle, app.shownTitleGbk.c_str(), kTitleUnits - 1);
-    app.shownTitle = wideTitle;
-    std::u16string titleLine = u"【" + app.shownTitle + u"】";
-    document->AddText(true, entryStyle, titleLine.data());
-    document->AddSeparator();
+    mbstowcs(wideTitle, shown.shownTitleGbk.c_str(), kTitleUnits - 1);
+    shown.shownTitle = wideTitle;
+    std::u16string titleLine = u"【" + shown.shownTitle + u"】";
+    text.AddText(true, style, titleLine.data());
+    text.AddSeparator();
 
-    dict->ReadContent(contentOffset, app.shownContent);
-    document->AddGbkText(true, entryStyle, app.shownContent.c_str());
-    document->AddSeparator();
+    dict->ReadContent(contentOffset, shown.shownContent);
+    text.AddGbkText(true, style, shown.shownContent.c_str());
+    text.AddSeparator();
 
     char name[kDictNameBytes] = {};
     wcstombs(name, dict->name.c_str(), kDictNameBytes - 1);
-    app.shownDictName = name;
+    shown.shownDictName = name;
     std::u16string nameLine = u"【" + dict->name + u"】";
-    document->AddText(true, entryStyle, nameLine.data());
+    text.AddText(true, style, nameLine.data());
 
-    document->Relayout(app.hwndText);
-    ShowView(1);
+    text.Relayout(text.hwnd);
 }

@@ -3,8 +3,8 @@
 #include <ctime>
 #include <string>
 
-#include "app/resource_ids.h"
 #include "textview/disp_text.h"
+#include "ui/program_ids.h"
 
 namespace {
 

@@ -1,26 +1,49 @@
-// The text display's window: its class, its procedure and its creation.
-#include "app/app_state.h"
-#include "app/resource_ids.h"
+// The text display's window: its class, its procedure, its creation and the state it keeps.
 #include "textview/disp_text.h"
 #include "textview/startup_page.h"
+#include "ui/program_ids.h"
 
 namespace {
 
-LRESULT OnCreate(HWND window) {
-    AppState& app = App();
-    // Stored at once: the window's own messages reach the document through AppState.
-    app.dispText = std::make_unique<CDispText>();
-    AddStartupDocument(*app.dispText, app.hInst);
-    app.dispText->Relayout(window);
+const WCHAR kClassName[] = u"DISPTEXTCLASSNAME";
+
+// What CreateTextWindow hands the window through lpCreateParams.
+struct TextViewParams {
+    HINSTANCE instance;
+    RECT paintArea;
+};
+
+// Makes the window's state before anything else reaches it, with the start-up page.
+LRESULT OnCreate(HWND window, const CREATESTRUCTW* create) {
+    const auto* params = static_cast<const TextViewParams*>(create->lpCreateParams);
+    if (!params)
+        return -1;
+    auto* text = new CDispText;
+    text->hwnd = window;
+    text->paintArea = params->paintArea;
+    SetWindowLongPtrW(window, GWL_USERDATA, reinterpret_cast<LONG_PTR>(text));
+    AddStartupDocument(*text, params->instance);
+    text->Relayout(window);
     return 0;
+}
+
+void OnDestroy(HWND window) {
+    delete DispText(window);
+    SetWindowLongPtrW(window, GWL_USERDATA, 0);
 }
 
 }  // namespace
 
+CDispText* DispText(HWND window) {
+    if (!window)
+        return nullptr;
+    return reinterpret_cast<CDispText*>(GetWindowLongPtrW(window, GWL_USERDATA));
+}
+
 LRESULT TextWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CREATE)
-        return OnCreate(window);
-    CDispText* text = App().dispText.get();
+        return OnCreate(window, reinterpret_cast<const CREATESTRUCTW*>(lParam));
+    CDispText* text = DispText(window);
     if (!text)
         return DefWindowProcW(window, message, wParam, lParam);
     switch (message) {
@@ -40,6 +63,8 @@ LRESULT TextWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         case WM_DESTROY:
+            OnDestroy(window);
+            return 0;
         case WM_ACTIVATE:
             return 0;
         case WM_VSCROLL:
@@ -59,17 +84,16 @@ LRESULT TextWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-HWND CreateTextWindow() {
-    AppState& app = App();
+HWND CreateTextWindow(HINSTANCE instance, HWND parent, const RECT& area, const RECT& paintArea) {
     WNDCLASSW wc{};
     wc.style = CS_HREDRAW | CS_VREDRAW;
     wc.lpfnWndProc = TextWndProc;
-    wc.hInstance = app.hInst;
+    wc.hInstance = instance;
     wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    wc.lpszClassName = u"DISPTEXTCLASSNAME";
+    wc.lpszClassName = kClassName;
     RegisterClassW(&wc);  // already there when the program runs again in one process
-    const RECT area = ViewArea();
-    return CreateWindowExW(0, u"DISPTEXTCLASSNAME", u"", WS_CHILD | WS_VISIBLE, area.left, area.top,
-                           area.right - area.left, area.bottom - area.top, app.hwndMain, nullptr,
-                           app.hInst, nullptr);
+    TextViewParams params{instance, paintArea};
+    return CreateWindowExW(0, kClassName, u"", WS_CHILD | WS_VISIBLE, area.left, area.top,
+                           area.right - area.left, area.bottom - area.top, parent, nullptr,
+                           instance, &params);
 }

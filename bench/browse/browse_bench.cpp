@@ -95,7 +95,9 @@ HWND BrowseWindow() {
         app.hwndMain = CreateWindowExW(0, u"BrowseBenchMain", u"bench", WS_VISIBLE, 0, 26, 240, 268,
                                        nullptr, nullptr, nullptr, nullptr);
         app.clientArea = RECT{0, 0, 240, 268};
-        return CreateBrowseWindow();
+        app.hwndBrowse =
+            CreateBrowseWindow(app.hInst, app.hwndMain, ViewArea(), app.clientArea, nullptr);
+        return app.hwndBrowse;
     }();
     return window;
 }
@@ -111,11 +113,11 @@ void PaintLastPage(benchmark::State& state, CDict* dict) {
         return;
     }
     HWND window = BrowseWindow();
-    CDBrow& browse = Browse();
+    CDBrow& browse = *BrowseState(window);
     browse.dict = dict;
     Paint(window);  // measures the row height
     const int rows = dict->root.CountVisible();
-    browse.topRow = rows + 2 - BrowsePageRows();
+    browse.topRow = rows + 2 - BrowsePageRows(browse);
     browse.selectedRow = browse.topRow + 3;
     Paint(window);
     for (auto _ : state)

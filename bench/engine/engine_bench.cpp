@@ -28,10 +28,10 @@ std::string FolderFromEnvironment(const char* variable, const char* fallback) {
 
 std::u16string DevicePath(const std::string& host) {
     std::string absolute = std::filesystem::absolute(host).string();
-    int units = MultiByteToWideChar(65001, 0, absolute.data(), static_cast<int>(absolute.size()),
+    int units = MultiByteToWideChar(CP_UTF8, 0, absolute.data(), static_cast<int>(absolute.size()),
                                     nullptr, 0);
     std::u16string out(static_cast<size_t>(units), u'\0');
-    MultiByteToWideChar(65001, 0, absolute.data(), static_cast<int>(absolute.size()), out.data(),
+    MultiByteToWideChar(CP_UTF8, 0, absolute.data(), static_cast<int>(absolute.size()), out.data(),
                         units);
     for (char16_t& unit : out) {
         if (unit == u'/')
@@ -209,10 +209,10 @@ void BM_SearchSample(benchmark::State& state) {
 BENCHMARK(BM_SearchSample)->DenseRange(0, 3)->ArgName("mode")->Unit(benchmark::kMillisecond);
 
 std::string Utf8(std::u16string_view text) {
-    int bytes = WideCharToMultiByte(65001, 0, text.data(), static_cast<int>(text.size()), nullptr,
+    int bytes = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr,
                                     0, nullptr, nullptr);
     std::string out(static_cast<size_t>(bytes), '\0');
-    WideCharToMultiByte(65001, 0, text.data(), static_cast<int>(text.size()), out.data(), bytes,
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), bytes,
                         nullptr, nullptr);
     return out;
 }

@@ -19,7 +19,7 @@
 #include "backend/headless/headless.h"
 #include "dict/catalog.h"
 #include "kernel/path.h"
-#include "search/result_list.h"
+#include "results/result_list.h"
 #include "search/search_walk.h"
 #include "testkit/testkit.h"
 #include "tools/quelvar-dict/build_writer.h"
@@ -121,7 +121,7 @@ void PressToRows(benchmark::State& state, const std::string& folder) {
             // that shows the search's end, every hit listed.
             int presentsWhileRunning = qv::HeadlessPresentCount();
             for (;;) {
-                const bool running = app.searchRunning.load();
+                const bool running = app.search.searchRunning.load();
                 const int presents = qv::HeadlessPresentCount();
                 if (!seenFirst && FirstRowDrawn()) {
                     first = Clock::now();

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/app_state.h"
+#include "app/views.h"
 #include "config/app_config.h"
 #include "dict/catalog.h"
 #include "kernel/path.h"
@@ -79,7 +80,7 @@ struct Setup {
         RegisterClassW(&wc);
         app.hwndMain = CreateWindowExW(0, u"TextBenchMain", u"bench", WS_VISIBLE, 0, 26, 240, 268,
                                        nullptr, nullptr, nullptr, nullptr);
-        app.hwndText = CreateTextWindow();
+        app.hwndText = CreateTextWindow(app.hInst, app.hwndMain, ViewArea(), app.clientArea);
     }
 };
 
@@ -96,15 +97,15 @@ bool Show(benchmark::State& state) {
         return false;
     }
     const Found& entry = state.range(0) ? s.longest : s.shortest;
-    ShowEntry(s.dict, entry.titleOffset, entry.contentOffset);
-    CDispText& doc = *App().dispText;
+    OpenEntry(s.dict, entry.titleOffset, entry.contentOffset);
+    CDispText& doc = *DispText(App().hwndText);
     size_t runs = 0;
     for (const auto& p : doc.paragraphs)
         runs += p->runs.size();
-    const std::u16string& title = App().shownTitle;
+    const std::u16string& title = DispText(App().hwndText)->shown.shownTitle;
     std::string label(title.size() * 3, '\0');
     label.resize(static_cast<size_t>(
-        WideCharToMultiByte(65001, 0, title.data(), static_cast<int>(title.size()), label.data(),
+        WideCharToMultiByte(CP_UTF8, 0, title.data(), static_cast<int>(title.size()), label.data(),
                             static_cast<int>(label.size()), nullptr, nullptr)));
     state.SetLabel(label);
     state.counters["text bytes"] = static_cast<double>(entry.bytes);
@@ -126,7 +127,7 @@ void BM_ShowEntry(benchmark::State& state) {
     Setup& s = TheSetup();
     const Found& entry = state.range(0) ? s.longest : s.shortest;
     for (auto _ : state)
-        ShowEntry(s.dict, entry.titleOffset, entry.contentOffset);
+        OpenEntry(s.dict, entry.titleOffset, entry.contentOffset);
 }
 BENCHMARK(BM_ShowEntry)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -134,7 +135,7 @@ void BM_Relayout(benchmark::State& state) {
     if (!Show(state))
         return;
     for (auto _ : state)
-        App().dispText->Relayout(App().hwndText);
+        DispText(App().hwndText)->Relayout(App().hwndText);
 }
 BENCHMARK(BM_Relayout)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -150,7 +151,7 @@ BENCHMARK(BM_Paint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 void BM_PaintSelected(benchmark::State& state) {
     if (!Show(state))
         return;
-    App().dispText->SelectAll();
+    DispText(App().hwndText)->SelectAll();
     for (auto _ : state)
         Repaint();
 }
@@ -163,14 +164,14 @@ void BM_PaintAtEnd(benchmark::State& state) {
     SendMessageW(App().hwndText, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 65535), 0);
     for (auto _ : state)
         Repaint();
-    state.counters["scrollY"] = App().dispText->scrollY;
+    state.counters["scrollY"] = DispText(App().hwndText)->scrollY;
 }
 BENCHMARK(BM_PaintAtEnd)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_CollectAll(benchmark::State& state) {
     if (!Show(state))
         return;
-    CDispText& doc = *App().dispText;
+    CDispText& doc = *DispText(App().hwndText);
     doc.SelectAll();
     size_t units = 0;
     for (auto _ : state) {
@@ -190,7 +191,7 @@ void BM_RelayoutLongParagraph(benchmark::State& state) {
         state.SkipWithError("the CC-CEDICT sample is absent (scripts/build.sh makes it)");
         return;
     }
-    CDispText& doc = *App().dispText;
+    CDispText& doc = *DispText(App().hwndText);
     CTextStyle style;
     style.LoadFromSettings(*g_appConfig);
     std::u16string text;

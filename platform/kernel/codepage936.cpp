@@ -71,8 +71,6 @@ using namespace qv;
 
 namespace {
 
-constexpr UINT kCodePageUtf8 = 65001;
-
 bool IsGbkCodePage(UINT codePage) {
     return codePage == CP_ACP || codePage == CP_GBK;
 }
@@ -109,7 +107,7 @@ int DeliverConverted(const std::basic_string<Unit>& converted, Unit* dest, int d
 
 int MultiByteToWideChar(UINT codePage, DWORD, LPCSTR source, int sourceBytes, LPWSTR dest,
                         int destUnits) {
-    if (!source || sourceBytes < -1 || (!IsGbkCodePage(codePage) && codePage != kCodePageUtf8)) {
+    if (!source || sourceBytes < -1 || (!IsGbkCodePage(codePage) && codePage != CP_UTF8)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
@@ -117,7 +115,7 @@ int MultiByteToWideChar(UINT codePage, DWORD, LPCSTR source, int sourceBytes, LP
         sourceBytes == -1 ? TerminatedLength(source) + 1 : static_cast<size_t>(sourceBytes);
     std::string_view bytes(source, length);
     std::u16string converted;
-    if (codePage == kCodePageUtf8) {
+    if (codePage == CP_UTF8) {
         // A zero byte inside the input is kept as a zero unit, as for GBK.
         converted = Utf8ToUtf16(bytes);
     } else {
@@ -140,7 +138,7 @@ int WideCharToMultiByte(UINT codePage, DWORD, LPCWSTR source, int sourceUnits, L
                         int destBytes, LPCSTR defaultChar, BOOL* usedDefault) {
     if (usedDefault)
         *usedDefault = FALSE;
-    if (!source || sourceUnits < -1 || (!IsGbkCodePage(codePage) && codePage != kCodePageUtf8)) {
+    if (!source || sourceUnits < -1 || (!IsGbkCodePage(codePage) && codePage != CP_UTF8)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
@@ -148,7 +146,7 @@ int WideCharToMultiByte(UINT codePage, DWORD, LPCWSTR source, int sourceUnits, L
         sourceUnits == -1 ? TerminatedLength(source) + 1 : static_cast<size_t>(sourceUnits);
     std::u16string_view text(source, length);
     std::string converted;
-    if (codePage == kCodePageUtf8) {
+    if (codePage == CP_UTF8) {
         converted = Utf16ToUtf8(text);
     } else {
         size_t unmappable = 0;

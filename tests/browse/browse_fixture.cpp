@@ -6,6 +6,7 @@
 #include "app/resource_ids.h"
 #include "browse/browse_state.h"
 #include "browse/browse_window.h"
+#include "dict/catalog.h"
 #include "dict/dict.h"
 #include "test_files.h"
 
@@ -167,7 +168,11 @@ void AddTreeDictionary(Program& program, const std::string& folder, const std::s
 bool OpenBrowse(Program& program, int position) {
     if (!qvprogram::PostCommand(program, IDM_VIEW_BROWSE) || !App().hwndBrowse)
         return false;
-    return PostToBrowse(program, WM_COMMAND, kBrowseFirstCommand + static_cast<UINT>(position));
+    return PostToBrowse(program, WM_COMMAND, kBrowseMenuCommandFirst + static_cast<UINT>(position));
+}
+
+CDBrow& Browse() {
+    return *BrowseState(App().hwndBrowse);
 }
 
 bool PostToBrowse(Program& program, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -212,10 +217,10 @@ std::vector<RowLook> RowsOnScreen() {
     if (!browse.dict)
         return rows;
     VisibleRow row;
-    for (int i = 0; i <= BrowsePageRows(); ++i) {
+    for (int i = 0; i <= BrowsePageRows(browse); ++i) {
         if (!browse.dict->FindVisibleRow(browse.topRow + i, row))
             break;
-        rows.push_back({row.depth, row.shape, row.branchMask});
+        rows.push_back({row.depth, row.ShapeCode(), row.branchMask});
     }
     return rows;
 }

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "browse/browse_state.h"
 #include "program_fixture.h"
 
 namespace qvbrowse {
@@ -52,6 +53,8 @@ void AddTreeDictionary(Program& program, const std::string& folder, const std::s
 // Shows the browse view (IDM_VIEW_BROWSE) and picks the dictionary at `position` with its
 // pop-up command; waits until idle.
 bool OpenBrowse(Program& program, int position);
+// The browse window's own state, reached through the window (the view must exist).
+CDBrow& Browse();
 // Posts a message to the browse window and waits until idle.
 bool PostToBrowse(Program& program, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 // Taps a point given in the browse window's coordinates.

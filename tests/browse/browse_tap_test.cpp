@@ -18,8 +18,8 @@ using qvprogram::Entry;
 // The text view shows an entry (and has recorded it) since the last Forget.
 class Shown {
   public:
-    static void Forget() { App().shownTitle.clear(); }
-    static std::string Title() { return qvprogram::Utf8(App().shownTitle); }
+    static void Forget() { qvprogram::Shown().shownTitle.clear(); }
+    static std::string Title() { return qvprogram::Utf8(qvprogram::Shown().shownTitle); }
 };
 
 class BrowseTap : public ::testing::Test {
@@ -60,7 +60,7 @@ TEST_F(BrowseTap, RowZeroAndTheSelectedRowOpenNothing) {
     EXPECT_TRUE(ButtonChecked(program, IDM_VIEW_BROWSE));
     ASSERT_TRUE(TapTitle(0));
     EXPECT_EQ(Shown::Title(), "甲");
-    EXPECT_EQ(App().shownContent, qvtest::GbkFromUtf8("一"));
+    EXPECT_EQ(qvprogram::Shown().shownContent, qvtest::GbkFromUtf8("一"));
 }
 
 TEST_F(BrowseTap, AGroupOpensByItsBoxOnlyAndItsTitleOpensItsTextIfAny) {
@@ -85,7 +85,7 @@ TEST_F(BrowseTap, AGroupOpensByItsBoxOnlyAndItsTitleOpensItsTextIfAny) {
     // A group with a text opens it from its title.
     ASSERT_TRUE(TapTitle(2));
     EXPECT_EQ(Shown::Title(), "有文");
-    EXPECT_EQ(App().shownContent, qvtest::GbkFromUtf8("组的文字"));
+    EXPECT_EQ(qvprogram::Shown().shownContent, qvtest::GbkFromUtf8("组的文字"));
 }
 
 TEST_F(BrowseTap, ATapBelowTheLastRowOnlyMovesTheSelection) {

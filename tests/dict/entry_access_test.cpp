@@ -75,7 +75,7 @@ void ExpectWalkMatchesLookUps(const CDict& dict) {
         EXPECT_EQ(walked.titleOffset, found.titleOffset) << n;
         EXPECT_EQ(walked.contentOffset, found.contentOffset) << n;
         EXPECT_EQ(walked.depth, found.depth) << n;
-        EXPECT_EQ(walked.shape, found.shape) << n;
+        EXPECT_EQ(walked.ShapeCode(), found.ShapeCode()) << n;
         EXPECT_EQ(walked.branchMask, found.branchMask) << n;
         EXPECT_EQ(walked.node, found.node) << n;
     });
@@ -112,7 +112,7 @@ class RowsTest : public ::testing::Test {
             VisibleRow row;
             ASSERT_TRUE(dict->FindVisibleRow(static_cast<int>(n), row)) << n;
             EXPECT_EQ(row.depth, rows[n].depth) << n;
-            EXPECT_EQ(row.shape, rows[n].shape) << n;
+            EXPECT_EQ(row.ShapeCode(), rows[n].shape) << n;
             EXPECT_EQ(row.branchMask, rows[n].branchMask) << n;
             EXPECT_EQ(row.titleOffset, rows[n].titleOffset) << n;
         }
@@ -185,7 +185,7 @@ TEST(Rows, SingleEntryLongTitlesAndDeepNesting) {
     TempDir single;
     auto one = MakeDict(single, {FlatIndex({{0, 1, 0, 0}}), std::string("t\0", 2), ""});
     ASSERT_TRUE(one->FindVisibleRow(0, row));
-    EXPECT_EQ(row.shape, 0);
+    EXPECT_EQ(row.ShapeCode(), 0);
 }
 
 }  // namespace

@@ -123,7 +123,8 @@ void AllNodes(CDictIndex& node, std::vector<CDictIndex*>& out) {
 
 bool Same(const VisibleRow& row, const PlainRow& plain) {
     return row.titleOffset == plain.titleOffset && row.depth == plain.depth &&
-           row.shape == plain.shape && row.branchMask == plain.branchMask && row.node == plain.node;
+           row.ShapeCode() == plain.shape && row.branchMask == plain.branchMask &&
+           row.node == plain.node;
 }
 
 // Every count, every row by number, and runs of rows from several starting rows.
@@ -216,7 +217,7 @@ TEST(VisibleCounts, AGroupOpenedInsideAClosedOneShowsWhenTheOuterOpens) {
     VisibleRow row;
     ASSERT_TRUE(dict->FindVisibleRow(6, row));  // B
     EXPECT_EQ(row.depth, 0);
-    EXPECT_EQ(row.shape, 3);
+    EXPECT_EQ(row.ShapeCode(), 3);
     ASSERT_TRUE(dict->FindVisibleRow(5, row));  // H2
     EXPECT_EQ(row.depth, 2);
     EXPECT_EQ(row.branchMask, 1u);  // G is not the last of the root; H is the last of G's node

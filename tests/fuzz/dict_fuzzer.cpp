@@ -196,7 +196,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(row.contentOffset == entry.contentOffset);
         FUZZ_CHECK(row.depth == depths[static_cast<size_t>(n)]);
         FUZZ_CHECK(row.title.size() <= static_cast<size_t>(CDict::kMaxRowTitle));
-        FUZZ_CHECK(((row.shape & 15) >= 4) == entry.IsGroup());
+        FUZZ_CHECK(row.IsGroup() == entry.IsGroup());
         FUZZ_CHECK(row.node == (entry.IsGroup() ? childNodes[static_cast<size_t>(n)] : nullptr));
         if (row.depth < 32)
             FUZZ_CHECK((row.branchMask >> row.depth) == 0);

@@ -107,10 +107,10 @@ TEST(CodePage936, SizesAndTerminators) {
 
 TEST(CodePage936, Utf8ForTheTools) {
     const char* utf8 = "中文";
-    int units = MultiByteToWideChar(65001, 0, utf8, -1, nullptr, 0);
+    int units = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
     ASSERT_EQ(units, 3);
     WCHAR wide[3];
-    MultiByteToWideChar(65001, 0, utf8, -1, wide, 3);
+    MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide, 3);
     EXPECT_EQ(std::u16string(wide), u"中文");
 }
 

@@ -6,8 +6,9 @@
 #include "app/views.h"
 #include "config/ini_file.h"
 #include "kernel/path.h"
-#include "search/result_list.h"
+#include "results/result_list.h"
 #include "test_files.h"
+#include "textview/disp_text.h"
 #include "tools/quelvar-dict/build_entry.h"
 #include "tools/quelvar-dict/build_writer.h"
 
@@ -129,6 +130,16 @@ std::vector<std::u16string> HistoryItems(const Program& program) {
         items.push_back(text);
     }
     return items;
+}
+
+ShownEntry& Shown() {
+    static ShownEntry none;
+    CDispText* text = DispText(App().hwndText);
+    if (!text) {
+        none = ShownEntry{};
+        return none;
+    }
+    return text->shown;
 }
 
 bool ButtonChecked(const Program& program, UINT command) {

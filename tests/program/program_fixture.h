@@ -12,6 +12,7 @@
 
 #include "app/app_state.h"
 #include "testkit/testkit.h"
+#include "textview/shown_entry.h"
 
 namespace qvprogram {
 
@@ -57,6 +58,10 @@ std::vector<std::u16string> HistoryItems(const Program& program);
 bool ButtonChecked(const Program& program, UINT command);
 // Whether an item of the Options menu is checked.
 bool OptionChecked(const Program& program, UINT command);
+
+// The entry on show as the text display recorded it (an empty record while the display has no
+// state).
+ShownEntry& Shown();
 
 std::string Utf8(const std::u16string& text);
 std::u16string Utf16(const std::string& utf8);

@@ -4,6 +4,7 @@
 
 #include "app/app_state.h"
 #include "app/resource_ids.h"
+#include "dict/catalog.h"
 #include "save_steps.h"
 #include "test_files.h"
 
@@ -36,6 +37,18 @@ TEST_F(SaveTest, NewFileHoldsOneBlockAppendsFollowAndOverwriteLeavesTheLast) {
     SaveAs(DevicePath("out.txt"), /*append=*/false);
     EXPECT_EQ(qvtest::ReadFile(out), first);
     EXPECT_EQ(program.Active(), App().hwndMain);  // no message box
+}
+
+// The entry is saved as it was read when it was shown, also once its dictionary is closed
+// from the Dictionary menu.
+TEST_F(SaveTest, EntryOfADictionaryClosedSinceSavesTheSameBytes) {
+    StartProgram();
+    OpenEntry("天");
+    ASSERT_TRUE(qvprogram::PostCommand(program, kDictMenuCommandFirst));
+    ASSERT_FALSE(App().catalog->dicts[0]->opened);
+    SaveAs(DevicePath("closed.txt"), /*append=*/false);
+    EXPECT_EQ(qvtest::ReadFile(program.Path("closed.txt")),
+              ExpectedBlock("天", "第一行\r\n第二行"));
 }
 
 TEST_F(SaveTest, NewFileIsCreatedInAppendModeToo) {
@@ -81,7 +94,7 @@ TEST_F(SaveTest, ProposedTitleIsSavedInTheCurrentFolderAndKeptAsFileName) {
 // Saving before any entry has been shown stores the choices and writes no file, silently.
 TEST_F(SaveTest, NothingShownStoresTheSettingsAndWritesNothing) {
     StartProgram("[Save]\nUseTitle=0\n");
-    ASSERT_TRUE(App().shownTitle.empty());
+    ASSERT_TRUE(qvprogram::Shown().shownTitle.empty());
     HWND dialog = OpenSaveDialog();
     ASSERT_NE(dialog, nullptr);
     SetName(dialog, DevicePath("never.txt"));

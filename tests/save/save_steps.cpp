@@ -65,7 +65,7 @@ void SaveSteps::OpenEntry(const std::string& title) {
     POINT at{(row.left + row.right) / 2, (row.top + row.bottom) / 2};
     ClientToScreen(app.hwndResultList, &at);
     ASSERT_TRUE(program.Tap(at.x, at.y));
-    ASSERT_EQ(Utf8(app.shownTitle), title);
+    ASSERT_EQ(Utf8(Shown().shownTitle), title);
 }
 
 HWND SaveSteps::OpenSaveDialog() {

@@ -66,8 +66,9 @@ TEST(StarDictInProgram, ConvertedTreeOpensAndSearchesInAllFourModes) {
     ASSERT_TRUE(Search(program, u"Kingdom"));
     ASSERT_EQ(ResultRows(program), (Rows{"中国|星词典"}));
     ASSERT_TRUE(program.Tap(40, kViewTop + 8));
-    EXPECT_EQ(App().shownTitle, u"中国");
-    EXPECT_EQ(App().shownContent, qvtest::GbkFromUtf8("zhōng guó\r\nthe Middle Kingdom"));
+    EXPECT_EQ(qvprogram::Shown().shownTitle, u"中国");
+    EXPECT_EQ(qvprogram::Shown().shownContent,
+              qvtest::GbkFromUtf8("zhōng guó\r\nthe Middle Kingdom"));
 }
 
 }  // namespace

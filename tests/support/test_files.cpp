@@ -16,9 +16,9 @@ namespace {
 std::u16string ToDevice(const std::string& host) {
     std::u16string out;
     int units =
-        MultiByteToWideChar(65001, 0, host.data(), static_cast<int>(host.size()), nullptr, 0);
+        MultiByteToWideChar(CP_UTF8, 0, host.data(), static_cast<int>(host.size()), nullptr, 0);
     out.resize(static_cast<size_t>(units));
-    MultiByteToWideChar(65001, 0, host.data(), static_cast<int>(host.size()), out.data(), units);
+    MultiByteToWideChar(CP_UTF8, 0, host.data(), static_cast<int>(host.size()), out.data(), units);
     for (char16_t& unit : out) {
         if (unit == u'/')
             unit = u'\\';
@@ -98,17 +98,17 @@ std::string Gbk(std::u16string_view text) {
 std::u16string Utf16FromUtf8(std::string_view utf8) {
     std::u16string wide;
     int units =
-        MultiByteToWideChar(65001, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
     wide.resize(static_cast<size_t>(units));
-    MultiByteToWideChar(65001, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), units);
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), units);
     return wide;
 }
 
 std::string Utf8FromUtf16(std::u16string_view wide) {
     int units = static_cast<int>(wide.size());
-    int bytes = WideCharToMultiByte(65001, 0, wide.data(), units, nullptr, 0, nullptr, nullptr);
+    int bytes = WideCharToMultiByte(CP_UTF8, 0, wide.data(), units, nullptr, 0, nullptr, nullptr);
     std::string out(static_cast<size_t>(bytes), '\0');
-    WideCharToMultiByte(65001, 0, wide.data(), units, out.data(), bytes, nullptr, nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), units, out.data(), bytes, nullptr, nullptr);
     return out;
 }
 

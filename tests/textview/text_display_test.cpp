@@ -26,7 +26,7 @@ const std::u16string kHyphens = u"-----------------------------------\r\n";
 constexpr int kTextRight = 228;  // the text's width beside the scroll bar
 
 CDispText& Doc() {
-    return *App().dispText;
+    return *DispText(App().hwndText);
 }
 
 // The document as one string per paragraph, "|" for a separator.
@@ -114,10 +114,11 @@ TEST(TextDisplay, StartupPageHasTheGuideAndABoldClosingNotice) {
     Program program;
     ASSERT_TRUE(program.Start(WinMain));
     AppState& app = App();
-    EXPECT_TRUE(app.shownTitle.empty());
-    EXPECT_TRUE(app.shownTitleGbk.empty());
-    EXPECT_TRUE(app.shownContent.empty());
-    EXPECT_TRUE(app.shownDictName.empty());
+    const ShownEntry& entry = Shown();
+    EXPECT_TRUE(entry.shownTitle.empty());
+    EXPECT_TRUE(entry.shownTitleGbk.empty());
+    EXPECT_TRUE(entry.shownContent.empty());
+    EXPECT_TRUE(entry.shownDictName.empty());
 
     std::vector<std::u16string> expected = {u"【Quelvar PPC V1.0 预览版】", u"|"};
     for (UINT id = IDS_GUIDE_FIRST; id <= IDS_GUIDE_LAST; ++id) {
@@ -204,11 +205,11 @@ TEST(TextDisplay, SelectAllAndCopyOfAnEntryGiveItsWholeText) {
         SCOPED_TRACE(Utf8(c.title));
         ASSERT_TRUE(OpenFirstHit(program, c.title));
         EXPECT_EQ(Texts(), c.paragraphs);
-        EXPECT_EQ(App().shownTitle, c.title);
+        EXPECT_EQ(Shown().shownTitle, c.title);
         ASSERT_TRUE(SelectAllAndCopy(program));
         EXPECT_EQ(program.Clipboard(), c.copied);
     }
-    EXPECT_EQ(App().shownContent, "");
+    EXPECT_EQ(Shown().shownContent, "");
 }
 
 TEST(TextDisplay, CopyWithNothingSelectedGivesAnEmptyString) {
@@ -231,20 +232,20 @@ TEST(TextDisplay, ShowEntryRecordsTheEntryForSaving) {
     AddDictionary(program, "dicts/a", {{"词典", "第一行\n第二行"}}, u"汉语");
     AddDictionary(program, "dicts/b", {{Utf8(longTitle), "x"}}, longName);
     ASSERT_TRUE(program.Start(WinMain));
-    AppState& app = App();
+    const ShownEntry& entry = Shown();
 
     ASSERT_TRUE(OpenFirstHit(program, u"词典"));
-    EXPECT_EQ(app.shownTitle, u"词典");
-    EXPECT_EQ(app.shownTitleGbk, qvtest::Gbk(u"词典"));
-    EXPECT_EQ(app.shownContent, qvtest::Gbk(u"第一行\r\n第二行"));
-    EXPECT_EQ(app.shownDictName, qvtest::Gbk(u"汉语"));
+    EXPECT_EQ(entry.shownTitle, u"词典");
+    EXPECT_EQ(entry.shownTitleGbk, qvtest::Gbk(u"词典"));
+    EXPECT_EQ(entry.shownContent, qvtest::Gbk(u"第一行\r\n第二行"));
+    EXPECT_EQ(entry.shownDictName, qvtest::Gbk(u"汉语"));
 
     // A title is shown up to 1023 characters and a name kept up to 511 bytes, never half a
     // character; the title file's bytes and the name on the page stay whole.
     ASSERT_TRUE(OpenFirstHit(program, u"长题"));
-    EXPECT_EQ(app.shownTitle, longTitle.substr(0, 1023));
-    EXPECT_EQ(app.shownTitleGbk, qvtest::Gbk(longTitle));
-    EXPECT_EQ(app.shownDictName, qvtest::Gbk(longName.substr(0, 255)));
+    EXPECT_EQ(entry.shownTitle, longTitle.substr(0, 1023));
+    EXPECT_EQ(entry.shownTitleGbk, qvtest::Gbk(longTitle));
+    EXPECT_EQ(entry.shownDictName, qvtest::Gbk(longName.substr(0, 255)));
     EXPECT_EQ(Texts().front(), u"【" + longTitle.substr(0, 1023) + u"】");
     EXPECT_EQ(Texts().back(), u"【" + longName + u"】");
 }

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr UINT kUtf8 = 65001;
-
 int CheckedLength(size_t size) {
     if (size > static_cast<size_t>(INT_MAX))
         throw BuildError("a line is too long to convert");
@@ -23,9 +21,9 @@ std::u16string Utf16FromUtf8(std::string_view utf8) {
     if (utf8.empty())
         return {};
     int bytes = CheckedLength(utf8.size());
-    int units = MultiByteToWideChar(kUtf8, 0, utf8.data(), bytes, nullptr, 0);
+    int units = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), bytes, nullptr, 0);
     std::u16string out(static_cast<size_t>(units), u'\0');
-    MultiByteToWideChar(kUtf8, 0, utf8.data(), bytes, out.data(), units);
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), bytes, out.data(), units);
     return out;
 }
 

@@ -2,22 +2,12 @@
 
 #include <algorithm>
 
+#include "dict/index_format.h"
+
 namespace {
 
-constexpr int64_t kTreeRecord = 17;
-constexpr int8_t kKindGroup = 1;
-constexpr int8_t kKindEntry = 2;
-
-void PutInt32(std::string& out, int32_t value) {
-    uint32_t v = static_cast<uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8)
-        out += static_cast<char>((v >> shift) & 0xFF);
-}
-
-void PutUint16(std::string& out, uint16_t value) {
-    out += static_cast<char>(value & 0xFF);
-    out += static_cast<char>(value >> 8);
-}
+using index_format::PutInt32;
+constexpr int64_t kTreeRecord = index_format::kTreeRecordBytes;
 
 void SortNode(GroupNode& node) {
     std::stable_sort(node.groups.begin(), node.groups.end(),
@@ -59,24 +49,16 @@ void LayOut(GroupNode& node, int64_t& next, const TreeLimits& limits) {
         LayOut(*group, next, limits);
 }
 
-void PutTreeRecord(std::string& out, int8_t kind, int32_t titleOffset, int32_t titleLength,
-                   int32_t contentOffset, int32_t extra) {
-    out += static_cast<char>(kind);
-    PutInt32(out, titleOffset);
-    PutInt32(out, titleLength);
-    PutInt32(out, contentOffset);
-    PutInt32(out, extra);
-}
-
 void WriteNode(const GroupNode& node, std::string& out) {
     PutInt32(out, static_cast<int32_t>(node.groups.size() + node.entries.size()));
     for (const auto& group : node.groups) {
-        PutTreeRecord(out, kKindGroup, group->titleOffset, group->titleLength, -1,
-                      static_cast<int32_t>(group->fileOffset));
+        index_format::PutTreeRecord(
+            out, {index_format::kKindGroup, group->titleOffset, group->titleLength, -1,
+                  static_cast<int32_t>(group->fileOffset)});
     }
     for (const EntryRecord& entry : node.entries) {
-        PutTreeRecord(out, kKindEntry, entry.titleOffset, entry.titleLength, entry.contentOffset,
-                      0);
+        index_format::PutTreeRecord(out, {index_format::kKindEntry, entry.titleOffset,
+                                          entry.titleLength, entry.contentOffset, 0});
     }
     for (const auto& group : node.groups)
         WriteNode(*group, out);
@@ -116,23 +98,22 @@ void GroupTree::ForEachGroup(const std::function<void(GroupNode&)>& visit) {
 }
 
 std::string GroupTree::Serialize(const TreeLimits& limits) {
-    int64_t next = 4;
+    int64_t next = index_format::kRootNodeOffset;
     LayOut(root_, next, limits);
     std::string out;
     out.reserve(static_cast<size_t>(next));
-    PutInt32(out, -1);
+    PutInt32(out, index_format::kTreeMarker);
     WriteNode(root_, out);
     return out;
 }
 
 std::string SerializeFlat(const std::vector<EntryRecord>& records) {
     std::string out;
-    out.reserve(records.size() * 12);
+    out.reserve(records.size() * index_format::kFlatRecordBytes);
     for (const EntryRecord& record : records) {
-        PutInt32(out, record.titleOffset);
-        PutUint16(out, static_cast<uint16_t>(record.titleLength));
-        PutInt32(out, record.contentOffset);
-        PutUint16(out, 0);
+        index_format::PutFlatRecord(out,
+                                    {record.titleOffset, static_cast<uint16_t>(record.titleLength),
+                                     record.contentOffset, 0});
     }
     return out;
 }

@@ -1,12 +1,12 @@
 #include "tools/quelvar-dict/english_search.h"
 
-#include <cinttypes>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "dict/catalog.h"
 #include "search/english_search.h"
+#include "tools/quelvar-dict/build_encoding.h"
 #include "tools/quelvar-dict/text_output.h"
 
 namespace {
@@ -16,7 +16,7 @@ constexpr size_t kMaxQueryUnits = 256;  // the search box refuses 256 units or m
 }  // namespace
 
 int RunEnglishSearch(const char* query, const char* directory, bool show) {
-    const std::u16string text = FromUtf8(query);
+    const std::u16string text = Utf16FromUtf8(query);
     if (text.size() >= kMaxQueryUnits) {
         fprintf(stderr,
                 "quelvar-dict: the English query has %zu UTF-16 units; at most %zu are "
@@ -49,15 +49,7 @@ int RunEnglishSearch(const char* query, const char* directory, bool show) {
     static char buffer[1 << 16];
     setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
     std::string content;
-    for (const EnglishHit& hit : hits) {
-        CDict& dict = *hit.dict;
-        printf("%s\t%" PRId32 "\t%" PRId32 "\t%s\n", EscapeUtf16(dict.name).c_str(),
-               hit.entry.titleOffset, hit.entry.contentOffset,
-               EscapeGbk(dict.GetTitle(hit.entry.titleOffset)).c_str());
-        if (show) {
-            dict.ReadContent(hit.entry.contentOffset, content);
-            printf("%s\n\n", EscapeGbk(content).c_str());
-        }
-    }
+    for (const EnglishHit& hit : hits)
+        PrintHit(*hit.dict, hit.entry, show, content);
     return hits.empty() ? 1 : 0;
 }

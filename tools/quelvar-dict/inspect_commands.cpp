@@ -108,8 +108,9 @@ int RunRows(int argc, char** argv) {
     if (expandAll)
         ExpandAll(dict->root);
     dict->ForEachVisibleRow([](int n, const VisibleRow& row) {
-        printf("%d\t%d\t%d\t%" PRIu32 "\t%" PRId32 "\t%" PRId32 "\t%s\n", n, row.depth, row.shape,
-               row.branchMask, row.titleOffset, row.contentOffset, EscapeUtf16(row.title).c_str());
+        printf("%d\t%d\t%d\t%" PRIu32 "\t%" PRId32 "\t%" PRId32 "\t%s\n", n, row.depth,
+               row.ShapeCode(), row.branchMask, row.titleOffset, row.contentOffset,
+               EscapeUtf16(row.title).c_str());
     });
     return 0;
 }

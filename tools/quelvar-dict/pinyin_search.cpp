@@ -6,6 +6,7 @@
 
 #include "dict/catalog.h"
 #include "search/pinyin_match.h"
+#include "tools/quelvar-dict/build_encoding.h"
 #include "tools/quelvar-dict/text_output.h"
 
 namespace {
@@ -29,16 +30,6 @@ struct PinyinWalk {
         return query.Matches(text.data(), text.data() + text.size());
     }
 
-    void Print(CDict& dict, const IndexEntry& entry) {
-        printf("%s\t%" PRId32 "\t%" PRId32 "\t%s\n", EscapeUtf16(dict.name).c_str(),
-               entry.titleOffset, entry.contentOffset,
-               EscapeGbk(dict.GetTitle(entry.titleOffset)).c_str());
-        if (show) {
-            dict.ReadContent(entry.contentOffset, text);
-            printf("%s\n\n", EscapeGbk(text).c_str());
-        }
-    }
-
     // Pre-order, as the search walks an index tree.
     void Walk(CDict& dict, const CDictIndex& node) {
         for (const IndexEntry& entry : node.entries) {
@@ -49,7 +40,7 @@ struct PinyinWalk {
             }
             if (Matches(dict, entry)) {
                 ++hits;
-                Print(dict, entry);
+                PrintHit(dict, entry, show, text);
             }
         }
     }
@@ -59,7 +50,7 @@ struct PinyinWalk {
 
 int RunPinyinSearch(const char* query, const char* directory, bool show) {
     std::string error;
-    std::optional<PinyinQuery> parsed = PinyinQuery::Parse(FromUtf8(query), error);
+    std::optional<PinyinQuery> parsed = PinyinQuery::Parse(Utf16FromUtf8(query), error);
     if (!parsed) {
         fprintf(stderr, "quelvar-dict: %s\n", error.c_str());
         return 2;

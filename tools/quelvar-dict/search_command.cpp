@@ -7,6 +7,7 @@
 
 #include "dict/catalog.h"
 #include "search/search_walk.h"
+#include "tools/quelvar-dict/build_encoding.h"
 #include "tools/quelvar-dict/commands.h"
 #include "tools/quelvar-dict/english_search.h"
 #include "tools/quelvar-dict/pinyin_search.h"
@@ -69,7 +70,7 @@ int RunSearch(int argc, char** argv) {
         }
         return RunEnglishSearch(argv[i], argv[i + 1], show);
     }
-    std::u16string text = FromUtf8(argv[i]);
+    std::u16string text = Utf16FromUtf8(argv[i]);
     if (text.empty()) {
         fputs("quelvar-dict: the search pattern is empty\n", stderr);
         return 2;
@@ -118,13 +119,7 @@ int RunSearch(int argc, char** argv) {
         catalog,
         [&](CDict& dict, const IndexEntry& entry) {
             ++hits;
-            printf("%s\t%" PRId32 "\t%" PRId32 "\t%s\n", EscapeUtf16(dict.name).c_str(),
-                   entry.titleOffset, entry.contentOffset,
-                   EscapeGbk(dict.GetTitle(entry.titleOffset)).c_str());
-            if (show) {
-                dict.ReadContent(entry.contentOffset, content);
-                printf("%s\n\n", EscapeGbk(content).c_str());
-            }
+            PrintHit(dict, entry, show, content);
         },
         std::string_view(pattern, patternBytes), searchType, fullText, cancel);
     return hits ? 0 : 1;

@@ -3,30 +3,21 @@
 #include <platform.h>
 #include <unistd.h>
 
+#include <cinttypes>
 #include <climits>
 #include <cstdio>
 
-namespace {
-constexpr UINT kUtf8 = 65001;
-}
+#include "dict/dict.h"
 
-std::u16string FromUtf8(std::string_view text) {
-    if (text.empty())
-        return {};
-    int units =
-        MultiByteToWideChar(kUtf8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::u16string out(static_cast<size_t>(units), u'\0');
-    MultiByteToWideChar(kUtf8, 0, text.data(), static_cast<int>(text.size()), out.data(), units);
-    return out;
-}
+#include "tools/quelvar-dict/build_encoding.h"
 
 std::string ToUtf8(std::u16string_view text) {
     if (text.empty())
         return {};
-    int bytes = WideCharToMultiByte(kUtf8, 0, text.data(), static_cast<int>(text.size()), nullptr,
+    int bytes = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr,
                                     0, nullptr, nullptr);
     std::string out(static_cast<size_t>(bytes), '\0');
-    WideCharToMultiByte(kUtf8, 0, text.data(), static_cast<int>(text.size()), out.data(), bytes,
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), bytes,
                         nullptr, nullptr);
     return out;
 }
@@ -79,10 +70,19 @@ std::u16string DevicePathFromHostArgument(const std::string& hostPath) {
         if (getcwd(cwd, sizeof cwd))
             absolute = std::string(cwd) + "/" + hostPath;
     }
-    std::u16string device = FromUtf8(absolute);
+    std::u16string device = Utf16FromUtf8(absolute);
     for (char16_t& unit : device) {
         if (unit == u'/')
             unit = u'\\';
     }
     return device;
+}
+
+void PrintHit(CDict& dict, const IndexEntry& entry, bool show, std::string& scratch) {
+    printf("%s\t%" PRId32 "\t%" PRId32 "\t%s\n", EscapeUtf16(dict.name).c_str(), entry.titleOffset,
+           entry.contentOffset, EscapeGbk(dict.GetTitle(entry.titleOffset)).c_str());
+    if (show) {
+        dict.ReadContent(entry.contentOffset, scratch);
+        printf("%s\n\n", EscapeGbk(scratch).c_str());
+    }
 }

@@ -217,8 +217,10 @@ HLOCAL LocalFree(HLOCAL block);
 
 #define CP_ACP 0
 #define CP_GBK 936
+#define CP_UTF8 65001
 
-// Converts between GBK (code page 936, also the system code page CP_ACP) and UTF-16.
+// Converts between GBK (code page 936, also the system code page CP_ACP) and UTF-16, or between
+// UTF-8 (CP_UTF8) and UTF-16.
 // Decoding never fails and never reads past its input: a byte that cannot start a character,
 // a lead byte at the end, and a lead byte whose next byte does not complete a defined
 // character each give one U+FFFD, and decoding goes on at the next byte. Encoding writes

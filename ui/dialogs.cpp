@@ -1,12 +1,9 @@
-#include "app/dialogs.h"
+#include "ui/dialogs.h"
 
-#include "app/app_state.h"
-
-INT_PTR RunDialogResource(UINT id, HWND owner, DLGPROC proc) {
-    HINSTANCE instance = App().hInst;
+INT_PTR RunDialogResource(HINSTANCE instance, UINT id, HWND owner, DLGPROC proc, LPARAM param) {
     HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(id), RT_DIALOG);
     auto* dialog = static_cast<LPCDLGTEMPLATEW>(LockResource(LoadResource(instance, found)));
-    return DialogBoxIndirectParamW(instance, dialog, owner, proc, 0);
+    return DialogBoxIndirectParamW(instance, dialog, owner, proc, param);
 }
 
 void InitFullScreenDialog(HWND dialog) {

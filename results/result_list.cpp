@@ -1,25 +1,15 @@
-#include "search/result_list.h"
+#include "results/result_list.h"
 
 #include <algorithm>
 #include <string>
 
-#include "app/app_state.h"
-#include "app/resource_ids.h"
 #include "dict/dict.h"
-#include "textview/disp_text.h"
+#include "ui/program_ids.h"
 
 namespace {
 constexpr int kTitleColumnWidth = 180;
 constexpr int kNameColumnWidth = 60;
 }  // namespace
-
-void CreateResultList() {
-    AppState& app = App();
-    const RECT area = ViewArea();
-    app.resultList = std::make_unique<CResultList>();
-    app.resultList->Create(app.hInst, app.hwndMain, area, IDC_RESULT_LIST);
-    app.hwndResultList = app.resultList->listView;
-}
 
 bool CResultList::Create(HINSTANCE instance, HWND parent, const RECT& area, int controlId) {
     listView = CreateWindowExW(
@@ -80,9 +70,19 @@ void CResultList::OnNotify(const NMHDR* header) {
             static_cast<size_t>(change->iItem) >= hits.size()) {
             return;
         }
-        const SearchHit& hit = hits[static_cast<size_t>(change->iItem)];
-        ShowEntry(hit.dict, hit.titleOffset, hit.contentOffset);
+        NotifyOpenEntry(hits[static_cast<size_t>(change->iItem)]);
     }
+}
+
+void CResultList::NotifyOpenEntry(const SearchHit& hit) const {
+    NMOPENENTRY open{};
+    open.hdr.hwndFrom = listView;
+    open.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(listView));
+    open.hdr.code = QVN_OPENENTRY;
+    open.dict = hit.dict;
+    open.titleOffset = hit.titleOffset;
+    open.contentOffset = hit.contentOffset;
+    SendMessageW(GetParent(listView), WM_NOTIFY, open.hdr.idFrom, reinterpret_cast<LPARAM>(&open));
 }
 
 void CResultList::FillText(NMLVDISPINFOW& info) const {
@@ -118,11 +118,4 @@ void CResultList::FillText(NMLVDISPINFOW& info) const {
         std::copy_n(wide.data(), written, item.pszText);
     }
     item.pszText[written] = 0;
-}
-
-LRESULT OnMainNotify(int controlId, const NMHDR* header) {
-    AppState& app = App();
-    if (controlId == IDC_RESULT_LIST && app.resultList)
-        app.resultList->OnNotify(header);
-    return 0;
 }

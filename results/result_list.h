@@ -1,5 +1,7 @@
 // The result list (view 0): an owner-data list view of the last search's hits, title on the
-// left and dictionary name on the right. Selecting a row opens its entry in the text view.
+// left and dictionary name on the right. The list view keeps its own state and sends its
+// notifications to its parent, the main window, which passes them to OnNotify; selecting a row
+// asks the parent to open its entry (WM_NOTIFY QVN_OPENENTRY, ui/program_ids.h).
 //
 // The CResultList owns its hits; a hit names its dictionary (owned by the catalogue, which
 // lives until the program ends) and offsets into its files, never text. Hits are appended on
@@ -12,15 +14,7 @@
 #include <cstdint>
 #include <vector>
 
-class CDict;
-
-struct SearchHit {
-    CDict* dict = nullptr;
-    int32_t titleOffset = 0;
-    int32_t titleLength = 0;
-    int32_t contentOffset = 0;
-    uint32_t extra = 0;
-};
+#include "search/search_hit.h"
 
 class CResultList {
   public:
@@ -35,15 +29,11 @@ class CResultList {
     void AddHits(const SearchHit* batch, size_t count);
     // Drops all hits and rows.
     void Clear();
-    // Answers the list view's text requests and opens a row that becomes selected.
+    // Answers the list view's text requests, and asks the list view's parent to open the
+    // entry of a row that becomes selected.
     void OnNotify(const NMHDR* header);
 
   private:
     void FillText(NMLVDISPINFOW& info) const;
+    void NotifyOpenEntry(const SearchHit& hit) const;
 };
-
-// Creates the result list below the search bar and stores it and its window in AppState.
-void CreateResultList();
-
-// The main window's WM_NOTIFY: passes the result list's notifications on. Returns 0.
-LRESULT OnMainNotify(int controlId, const NMHDR* header);

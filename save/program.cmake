@@ -1,1 +1,0 @@
-set(QV_APP_PART_SOURCES save_dialog.cpp save_writer.cpp)

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Fails when a file includes a header of a program folder it must not reach, naming the line.
+# The program's folders form layers, each including only those below it:
+#
+#   app/                   the composition root: the main window, which knows every view
+#   save/  results/  browse/  textview/  search/ (the search and its controller)
+#   ui/                    the numbers and dialog helpers the views and the main window share
+#   dict/  config/         the data and the settings
+#
+# In particular nothing of the program outside app/ includes an app/ header. The tests and
+# benchmarks, which drive the whole program and read the main window's state, and the icon
+# exporter of desktop/, which reads the program's own resource table, are not checked.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# The program folders each folder may include, besides itself.
+declare -A allowed=(
+  [config]=""
+  [dict]="config"
+  [search]="dict config"
+  [ui]=""
+  [textview]="ui dict config"
+  [browse]="ui dict"
+  [results]="ui search dict"
+  [save]="ui textview"
+  [tools]="dict search config"
+)
+folders="app config dict search ui textview browse results save tools"
+
+status=0
+for folder in "${!allowed[@]}"; do
+  [ -d "$folder" ] || continue
+  while IFS= read -r -d '' file; do
+    while IFS=: read -r line target; do
+      [ -n "$target" ] || continue
+      case " $folders " in *" $target "*) ;; *) continue ;; esac
+      [ "$target" = "$folder" ] && continue
+      case " ${allowed[$folder]} " in *" $target "*) continue ;; esac
+      echo "check-includes: $file:$line includes a header of $target/" >&2
+      status=1
+    done < <(grep -n -o -E '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[a-z_-]+/' "$file" |
+      sed -E 's/^([0-9]+):.*"([a-z_-]+)\/$/\1:\2/')
+  done < <(git ls-files -z -- "$folder/*.cpp" "$folder/*.h")
+done
+exit $status

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Saves the screens of the main views (start-up page, result list, entry with a selection,
+# browse tree, save dialog) as PNG files, on a tree build of the project's own word list:
+#   scripts/view-screens.sh BUILDDIR OUTDIR
+# and compares two such folders pixel by pixel (status 0 only when every screen is the same):
+#   scripts/view-screens.sh --compare DIR_A DIR_B
+set -euo pipefail
+
+if [ $# -eq 3 ] && [ "$1" = "--compare" ]; then
+  build="$(cd "$(dirname "$0")/.." && pwd)/build"
+  exec "$build/bin/view_screens" --compare "$2" "$3"
+fi
+if [ $# -ne 2 ]; then
+  echo "usage: scripts/view-screens.sh BUILDDIR OUTDIR | --compare DIR_A DIR_B" >&2
+  exit 2
+fi
+root="$(cd "$(dirname "$0")/.." && pwd)"
+bin="$(cd "$1" && pwd)/bin"
+mkdir -p "$2"
+out="$(cd "$2" && pwd)"
+dicts="$(mktemp -d)"
+trap 'rm -rf "$dicts"' EXIT
+"$bin/quelvar-dict" build --tree --list --name "基本词汇" "$root/data/basic.tsv" \
+  "$dicts/basic" >/dev/null
+"$bin/view_screens" "$dicts" "$out"
