@@ -125,6 +125,10 @@ bool CSearchController::ReadSearchText(HWND owner) {
 }
 
 void CSearchController::Start(int searchType, bool fullText) {
+    // Dictionaries whose files changed on disk are opened again before the walk uses them;
+    // the result list has been emptied, so no row reads one meanwhile.
+    if (catalog_)
+        catalog_->ReopenChanged();
     searchAnimStep = 0;
     g_animated = this;
     searchTimerId = SetTimer(nullptr, 0, kSearchTimerMs, OnSearchTimer);

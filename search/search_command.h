@@ -58,7 +58,8 @@ class CSearchController {
     bool ReadSearchText(HWND owner);
     // Starts the worker on searchPattern with the given settings (read now, so that a change
     // during the search applies to the next one). When no worker can be started, the search
-    // ends at once, as one that found nothing.
+    // ends at once, as one that found nothing. First opens again the dictionaries whose files
+    // changed on disk (CDictCatalog::ReopenChanged); the caller empties the result list before.
     void Start(int searchType, bool fullText);
     // Asks the running worker to stop; it reports the end as usual.
     void Cancel() { searchCancel = true; }
