@@ -9,6 +9,9 @@
 
 namespace {
 
+// How many records pass between two looks at the views, as in the search walk.
+constexpr int kCheckEntries = 256;
+
 // What one dictionary's look-up carries along.
 struct EnglishWalk {
     CDict& dict;
@@ -18,6 +21,23 @@ struct EnglishWalk {
     FoldedScanner titles;
     FoldedScanner texts;
     std::string text;  // a text read from the file, when the content is not mapped
+    int untilCheck = kCheckEntries;
+    DWORD repairs = GetViewRepairCount();
+    bool failed = dict.ViewsDamaged();
+
+    // Whether a view of the dictionary has read zeros where its file was cut short: what the
+    // index points to is then gone, and the dictionary's part of the look-up ends, as the
+    // search walk's does. Polls one counter; the views are asked only when it has moved.
+    bool ViewsFailed() {
+        if (failed)
+            return true;
+        const DWORD now = GetViewRepairCount();
+        if (now != repairs) {
+            repairs = now;
+            failed = dict.ViewsDamaged();
+        }
+        return failed;
+    }
 
     // The entry's text, in place when the content file is mapped.
     std::string_view Text(const IndexEntry& entry) {
@@ -52,6 +72,13 @@ struct EnglishWalk {
         for (const IndexEntry& entry : node.entries) {
             if (cancel.load(std::memory_order_relaxed))
                 return false;
+            if (failed)
+                return true;  // the dictionary's part ends; the look-up goes on
+            if (--untilCheck == 0) {
+                untilCheck = kCheckEntries;
+                if (ViewsFailed())
+                    return true;
+            }
             if (entry.IsGroup()) {
                 if (const CDictIndex* child = node.Child(entry)) {
                     if (!Walk(*child))
@@ -60,14 +87,17 @@ struct EnglishWalk {
                 continue;
             }
             bool cancelled;
-            if (!MayHold(entry, cancelled)) {
-                if (cancelled)
-                    return false;
+            const bool candidate = MayHold(entry, cancelled);
+            if (cancelled)
+                return false;
+            // A scan may cover megabytes: a view damaged meanwhile leaves its answer undecided.
+            if (ViewsFailed())
+                return true;
+            if (!candidate)
                 continue;
-            }
             std::optional<EnglishMatch> match =
                 MatchEnglishEntry(query, dict.GetTitle(entry.titleOffset), Text(entry));
-            if (match)
+            if (match && !ViewsFailed())
                 hits.push_back({&dict, entry, *match, hits.size()});
         }
         return true;
@@ -87,7 +117,7 @@ bool CollectEnglishHits(CDict& dict, const CDictIndex& node, const EnglishQuery&
                      FoldedScanner(dict.titleView, dict.titleSize, scanFor, cancel),
                      FoldedScanner(dict.contentView, dict.contentSize, scanFor, cancel),
                      {}};
-    return walk.Walk(node);
+    return walk.failed || walk.Walk(node);
 }
 
 void RankEnglishHits(std::vector<EnglishHit>& hits) {

@@ -6,8 +6,10 @@
 // they point at are read and matched, so the cost is about that of one full-text search.
 // Meant to run on a search worker: the cancel flag is read before every entry and between
 // slices of a scan, and a cancelled look-up still returns the hits found so far, ranked among
-// themselves. The look-up only reads the dictionaries; the caller keeps them from being opened
-// or closed meanwhile (CDictCatalog::SetSearchRunning), as for the search walk.
+// themselves. The look-up only reads the dictionaries; as for the search walk, the caller keeps
+// them from being opened or closed meanwhile (CDictCatalog::SetSearchRunning) and opens again
+// those whose files changed before it starts (CDictCatalog::ReopenChanged). A file cut short
+// during the look-up ends that dictionary's part, keeping its hits found so far.
 #pragma once
 
 #include <atomic>
@@ -31,7 +33,8 @@ std::vector<EnglishHit> SearchEnglish(CDictCatalog& catalog, const EnglishQuery&
                                       const std::atomic<bool>& cancel);
 
 // The hits of one dictionary's tree below `node`, appended to `hits` in walk order, unranked
-// (their `order` counts on from the size `hits` had). Returns false when cancelled.
+// (their `order` counts on from the size `hits` had). Returns false when cancelled; a
+// dictionary whose views are damaged gives no further hits and returns true.
 bool CollectEnglishHits(CDict& dict, const CDictIndex& node, const EnglishQuery& query,
                         const std::atomic<bool>& cancel, std::vector<EnglishHit>& hits);
 

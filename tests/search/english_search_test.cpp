@@ -3,12 +3,15 @@
 // and a cancelled look-up gives the hits found so far, ranked.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <random>
 #include <thread>
 
 #include "search/english_search.h"
+#include "test_files.h"
 #include "tests/tools/build_fixture.h"
 
 namespace {
@@ -161,6 +164,45 @@ TEST(EnglishSearch, RankingTakesEveryRuleInTurn) {
     std::shuffle(shuffled.begin(), shuffled.end(), random);
     RankEnglishHits(shuffled);
     EXPECT_EQ(orders(shuffled), orders(expected));
+}
+
+// Two flat dictionaries of `entries` entries each, every tenth text with the sense "needle",
+// several pages long so that a file cut short leaves mapped pages without a file behind them.
+void WriteNeedles(const qvtest::TempDir& dir, const std::string& folder, int entries) {
+    qvtest::StringFile titles, texts;
+    std::vector<qvtest::FlatRecord> records;
+    for (int n = 0; n < entries; ++n) {
+        const std::string title = folder + std::to_string(n);
+        const std::string text =
+            "xi1\r\n" + std::string(n % 10 == 0 ? "needle" : "thread") + std::string(90, '.');
+        records.push_back(
+            {titles.Add(title), static_cast<uint16_t>(title.size()), texts.Add(text), 0});
+    }
+    qvtest::MakeDir(dir.Host(folder));
+    qvtest::WriteFile(dir.Host(folder + "/i"), qvtest::FlatIndex(records));
+    qvtest::WriteFile(dir.Host(folder + "/t"), titles.bytes());
+    qvtest::WriteFile(dir.Host(folder + "/c"), texts.bytes());
+    qvtest::WriteDescriptor(dir.Host(folder + "/d.ini"), folder, "i", "t", "c");
+}
+
+// A file cut short under an open dictionary: its view reads zeros, the dictionary's part of the
+// look-up ends without a hit it cannot back, and the next dictionary is searched whole.
+TEST(EnglishSearch, AFileCutUnderTheLookUpEndsThatDictionarysPart) {
+    qvtest::TempDir dir;
+    WriteNeedles(dir, "a", 20000);
+    WriteNeedles(dir, "b", 300);
+    CDictCatalog catalog;
+    catalog.Scan(dir.device());
+    ASSERT_EQ(catalog.dicts.size(), 2u);
+    ASSERT_EQ(Search(catalog, "needle").size(), 2000u + 30u);
+
+    // The titles go; the texts, still there, would give every hit with an empty title.
+    ASSERT_EQ(truncate(dir.Host("a/t").c_str(), 0), 0);
+    const std::vector<EnglishHit> hits = Search(catalog, "needle");
+    ASSERT_EQ(hits.size(), 30u);
+    for (const EnglishHit& hit : hits)
+        EXPECT_EQ(hit.dict, catalog.dicts[1].get());
+    EXPECT_TRUE(catalog.dicts[0]->ViewsDamaged());
 }
 
 TEST(EnglishSearch, ACancelledLookUpRanksWhatItFound) {
