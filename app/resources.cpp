@@ -42,8 +42,12 @@ const WCHAR kGuideScreen[] =
     u"一次浏览按钮，可以选择要浏览的辞典。方向键、Page Up、Page Down、Home 和 End 也能滚动。\r"
     u"菜单\r"
     u"“辞典”菜单列出找到的全部辞典，打勾的辞典参加搜索，点一下即可打开或关闭。\r"
-    u"“选项”菜单：“正常”查找以输入内容开头的词条，“精确”只查找与输入内容完全相同的词条，"
-    u"“包含”查找标题中含有输入内容的词条，“全文检索”连正文一起查找。“关于”显示本程序的信息。";
+    u"“选项”菜单：“自动”按输入的内容决定怎样查：汉字查以它开头的词条，查不到时把它当作句子"
+    u"切成词；拼音（可不带声调，如 zhongguo、xi'an、lv4）和英文单词（如 computer）先列拼音相符的"
+    u"词条，再按释义的相符程度列出英文的结果。“正常”查找以输入内容开头的词条，“精确”只查找与输入"
+    u"内容完全相同的词条，“包含”查找标题中含有输入内容的词条，“拼音”按拼音查找，“英文”按英文"
+    u"释义查找（最相符的在前），“句子”把粘贴进来的一段中文切成词，逐个列出。“全文检索”在正常、精确"
+    u"和包含中连正文一起查找。“关于”显示本程序的信息。";
 
 const WCHAR kGuideSave[] =
     u"保存\r"
@@ -206,11 +210,15 @@ const QvMenuItemResource kDictionaryItems[] = {
     {MF_STRING, IDM_CHOOSE_DICT, u"请选择辞典", nullptr, 0},
 };
 const QvMenuItemResource kOptionItems[] = {
-    {MF_STRING, IDM_ABOUT, u"关于", nullptr, 0},
-    {MF_STRING | MF_CHECKED, IDM_TYPE_BEGINS, u"正常", nullptr, 0},
+    {MF_STRING, IDM_TYPE_AUTO, u"自动", nullptr, 0},
+    {MF_STRING, IDM_TYPE_BEGINS, u"正常", nullptr, 0},
     {MF_STRING, IDM_TYPE_EXACT, u"精确", nullptr, 0},
     {MF_STRING, IDM_TYPE_CONTAINS, u"包含", nullptr, 0},
+    {MF_STRING, IDM_TYPE_PINYIN, u"拼音", nullptr, 0},
+    {MF_STRING, IDM_TYPE_ENGLISH, u"英文", nullptr, 0},
+    {MF_STRING, IDM_TYPE_SENTENCE, u"句子", nullptr, 0},
     {MF_STRING, IDM_FULL_TEXT, u"全文检索", nullptr, 0},
+    {MF_STRING, IDM_ABOUT, u"关于", nullptr, 0},
 };
 const QvMenuItemResource kMenuBarMenu[] = {
     {MF_POPUP, 0, kDictionaryText, kDictionaryItems, std::size(kDictionaryItems)},

@@ -120,10 +120,16 @@ void OnBrowseCommand() {
 
 void SetSearchType(int type) {
     g_appConfig->SearchType = type;
+    // Every other value finds nothing and checks no item.
     HMENU options = OptionsMenu();
-    for (int t = 0; t < 3; ++t)
-        CheckMenuItem(options, IDM_TYPE_BEGINS + static_cast<UINT>(t),
-                      MF_BYCOMMAND | (t == type ? MF_CHECKED : MF_UNCHECKED));
+    static const UINT kTypeItems[] = {IDM_TYPE_AUTO,     IDM_TYPE_BEGINS, IDM_TYPE_EXACT,
+                                      IDM_TYPE_CONTAINS, IDM_TYPE_PINYIN, IDM_TYPE_ENGLISH,
+                                      IDM_TYPE_SENTENCE};
+    for (UINT item : kTypeItems)
+        CheckMenuItem(
+            options, item,
+            MF_BYCOMMAND |
+                (static_cast<int>(item - IDM_TYPE_BEGINS) == type ? MF_CHECKED : MF_UNCHECKED));
 }
 
 void SetFullText(bool flag) {
