@@ -15,6 +15,10 @@ const WCHAR kOptionsText[] = u"选项";
 // The user's guide that the text display shows at start-up. Lines end with CR only: the text
 // display starts a paragraph at each CR, and would draw an LF as a character.
 const WCHAR kGuideStart[] =
+    u"怎样查词\r"
+    u"在上面的输入框中输入，按“查”：汉字（如 中国）、不带声调的拼音（如 zhongguo、lv4）、英文单词"
+    u"（如 computer，最相符的在前），或者粘贴一整句中文，列出句中的每个词。点结果中的一行即看正文。"
+    u"“选项”菜单可以只按其中一种方式查。\r"
     u"安装和运行\r"
     u"在项目的文件夹中运行 scripts/run.sh，即可构建并启动本程序。程序和示例辞典在 build/bin/ "
     u"中；用 cmake --install 安装后，在终端输入 quelvar，或从桌面的应用程序菜单打开它。程序只运行"

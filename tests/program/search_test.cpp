@@ -64,8 +64,21 @@ TEST_F(SearchTest, ModesAndTheFullTextFlag) {
          u"国",
          {"中国|词", "国家|词", "中国人|词", "人民|词"}},
         {"[Tobrim]\nSearchType=2\nSearchAll=1\n", u"China", {"中国|词"}},
-        // A type outside 0..2 finds nothing.
+        // 自动: characters begin titles; a text that nothing begins is cut as a sentence;
+        // pinyin without tones and English senses; 全文检索 changes nothing.
+        {"[Tobrim]\nSearchType=10\n", u"中", {"中国|词", "中国人|词", "中|词"}},
+        {"[Tobrim]\nSearchType=10\nSearchAll=1\n", u"人民中国", {"人民|词", "中国|词"}},
+        {"[Tobrim]\nSearchType=10\n", u"zhongguo", {"中国|词"}},
+        {"[Tobrim]\nSearchType=10\n", u"china", {"中国|词"}},
+        {"[Tobrim]\nSearchType=11\n", u"zhong guo", {"中国|词"}},
+        {"[Tobrim]\nSearchType=11\n", u"china", {}},
+        {"[Tobrim]\nSearchType=12\n", u"people", {"人民|词"}},
+        {"[Tobrim]\nSearchType=12\n", u"1 2", {}},  // no letter: nothing
+        {"[Tobrim]\nSearchType=13\n", u"中国人民", {"中国人|词"}},
+        {"[Tobrim]\nSearchType=13\n", u"国家，中国。国家", {"国家|词", "中国|词"}},
+        // A type outside 0..2 and 10..13 finds nothing.
         {"[Tobrim]\nSearchType=7\n", u"中", {}},
+        {"[Tobrim]\nSearchType=14\n", u"中", {}},
     };
     for (const Case& c : cases) {
         Program p;

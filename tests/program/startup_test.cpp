@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/resource_ids.h"
+#include "app/views.h"
 #include "program_fixture.h"
 
 namespace {
