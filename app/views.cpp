@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/resource_ids.h"
+#include "app/tone_colors.h"
 #include "browse/browse_window.h"
 #include "config/app_config.h"
 #include "dict/catalog.h"
@@ -64,6 +65,8 @@ void OpenEntry(CDict* dict, int32_t titleOffset, int32_t contentOffset) {
     if (g_appConfig)
         style.LoadFromSettings(*g_appConfig);
     ShowEntry(*text, dict, titleOffset, contentOffset, style);
+    if (!g_appConfig || g_appConfig->ToneColors)
+        ColorPinyinLine(*text);
     ShowView(View::Text);
 }
 

@@ -52,6 +52,7 @@ void CAppConfig::Load() {
     DispFw = ini.GetBool(kMain, "DispFw", DispFw);
     SearchAll = ini.GetBool(kMain, "SearchAll", SearchAll);
     ClearType = ini.GetBool(kMain, "ClearType", ClearType);
+    ToneColors = ini.GetBool(kMain, "ToneColors", ToneColors);
     UseTitle = ini.GetBool(kSave, "UseTitle", UseTitle);
     Append = ini.GetBool(kSave, "Append", Append);
     FileName = ini.GetString(kSave, "FileName", FileName);

@@ -19,6 +19,9 @@ class CAppConfig {
     int32_t FontSize = 12;
     int32_t FontColor = 0;
     bool ClearType = true;
+    // The pinyin line in the colours of its tones. Read only: Save leaves the key as the user
+    // wrote it, or away.
+    bool ToneColors = true;
     uint8_t FontCharset = 134;
     int32_t BgColor = 16777215;
     int32_t KeyColor = 16711680;
