@@ -10,6 +10,7 @@
 #include "search/search_walk.h"
 #include "tools/quelvar-dict/build_encoding.h"
 #include "tools/quelvar-dict/commands.h"
+#include "tools/quelvar-dict/english_search.h"
 #include "tools/quelvar-dict/pinyin_search.h"
 #include "tools/quelvar-dict/text_output.h"
 
@@ -27,6 +28,7 @@ int Usage() {
         "usage: quelvar-dict search [--exact|--contains] [--full-text] [--show] PATTERN "
         "DIRECTORY\n"
         "       quelvar-dict search --pinyin [--show] PINYIN DIRECTORY\n"
+        "       quelvar-dict search --english [--show] WORDS DIRECTORY\n"
         "       (PATTERN or PINYIN '-' reads one query a line from standard input)\n",
         stderr);
     return 2;
@@ -37,6 +39,7 @@ struct SearchOptions {
     bool fullText = false;
     bool show = false;
     bool pinyin = false;
+    bool english = false;
 };
 
 // Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or values past
@@ -165,6 +168,8 @@ int RunSearch(int argc, char** argv) {
             options.show = true;
         } else if (!strcmp(argv[i], "--pinyin")) {
             options.pinyin = true;
+        } else if (!strcmp(argv[i], "--english")) {
+            options.english = true;
         } else {
             fprintf(stderr, "quelvar-dict: unknown option %s\n", argv[i]);
             return Usage();
@@ -179,6 +184,19 @@ int RunSearch(int argc, char** argv) {
     }
     const std::string query = argv[i];
     const bool batch = query == "-";
+    if (options.english) {
+        if (options.searchType != kSearchBegins || options.fullText || options.pinyin) {
+            fputs("quelvar-dict: --english searches the senses alone; it takes no search mode\n",
+                  stderr);
+            return 2;
+        }
+        if (batch) {
+            fputs("quelvar-dict: --english answers one query; it reads none from standard input\n",
+                  stderr);
+            return 2;
+        }
+        return RunEnglishSearch(argv[i], argv[i + 1], options.show);
+    }
     std::string error;
     // A folder that is not there would only look like one without hits.
     std::error_code folderError;
