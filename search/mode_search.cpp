@@ -54,11 +54,11 @@ bool ToPattern(std::u16string_view text, std::string& pattern, std::string& erro
     return true;
 }
 
-bool TooLong(std::u16string_view text, size_t most, std::string& error) {
+bool TooLong(std::u16string_view text, size_t most, const char* what, std::string& error) {
     if (text.size() <= most)
         return false;
-    error = "the query has " + std::to_string(text.size()) + " UTF-16 units; at most " +
-            std::to_string(most) + " are searched";
+    error = std::string("the ") + what + " has " + std::to_string(text.size()) +
+            " UTF-16 units; at most " + std::to_string(most) + " are searched";
     return true;
 }
 
@@ -137,7 +137,9 @@ std::optional<ModeQuery> ModeQuery::Parse(std::u16string_view text, int searchTy
     query.text_ = text;
     if (!IsSearchType(searchType))
         return query;  // finds nothing
-    if (text.empty() || (searchType == kSearchAuto && IsBlank(text))) {
+    // Pinyin and English name an empty query in their own words.
+    if (searchType != kSearchPinyin && searchType != kSearchEnglish &&
+        (text.empty() || (searchType == kSearchAuto && IsBlank(text)))) {
         error = "the search pattern is empty";
         return std::nullopt;
     }
@@ -149,7 +151,7 @@ std::optional<ModeQuery> ModeQuery::Parse(std::u16string_view text, int searchTy
             query.kind_ = Kind::kPinyin;
             return query;
         case kSearchEnglish:
-            if (TooLong(text, kMaxQueryUnits - 1, error))
+            if (TooLong(text, kMaxQueryUnits - 1, "English query", error))
                 return std::nullopt;
             query.english_ = EnglishQuery::Parse(text, error);
             if (!query.english_)
@@ -157,7 +159,7 @@ std::optional<ModeQuery> ModeQuery::Parse(std::u16string_view text, int searchTy
             query.kind_ = Kind::kEnglish;
             return query;
         case kSearchSentence:
-            if (TooLong(text, kMaxSentenceUnits, error))
+            if (TooLong(text, kMaxSentenceUnits, "text", error))
                 return std::nullopt;
             if (IsBlank(text)) {
                 error = "the text is empty";
@@ -166,7 +168,7 @@ std::optional<ModeQuery> ModeQuery::Parse(std::u16string_view text, int searchTy
             query.kind_ = Kind::kSentence;
             return query;
         case kSearchAuto:
-            if (TooLong(text, kMaxSentenceUnits, error))
+            if (TooLong(text, kMaxSentenceUnits, "text", error))
                 return std::nullopt;
             if (HasChineseCharacter(text)) {
                 // Begins-with needs a pattern GBK can write and the box's length; the
@@ -178,7 +180,7 @@ std::optional<ModeQuery> ModeQuery::Parse(std::u16string_view text, int searchTy
                 return query;
             }
             if (IsLatinQuery(text)) {
-                if (TooLong(text, kMaxQueryUnits - 1, error))
+                if (TooLong(text, kMaxQueryUnits - 1, "search pattern", error))
                     return std::nullopt;
                 std::u16string letters;
                 for (char16_t c : text)
@@ -196,7 +198,8 @@ std::optional<ModeQuery> ModeQuery::Parse(std::u16string_view text, int searchTy
             query.patternType_ = searchType;
             break;
     }
-    if (TooLong(text, kMaxQueryUnits - 1, error) || !ToPattern(text, query.pattern_, error))
+    if (TooLong(text, kMaxQueryUnits - 1, "search pattern", error) ||
+        !ToPattern(text, query.pattern_, error))
         return std::nullopt;
     query.kind_ = Kind::kPattern;
     return query;

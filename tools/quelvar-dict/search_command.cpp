@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dict/catalog.h"
+#include "search/mode_search.h"
 #include "search/sentence_search.h"
 #include "tools/quelvar-dict/build_encoding.h"
 #include "tools/quelvar-dict/commands.h"
@@ -15,9 +16,15 @@
 
 namespace {
 
-// A batch line longer than this cannot be a query any mode takes (a sentence of 4,096 units
-// of at most three UTF-8 bytes each, or two units of four); only its length is kept.
-constexpr size_t kMaxLineBytes = 3 * kMaxSentenceUnits;
+constexpr size_t kMaxSearchUnits = 256;  // the search box refuses 256 units or more
+
+// A batch line longer than this cannot be a query the mode takes (fewer than 256 units of at
+// most four UTF-8 bytes each; a sentence, for 自动 too, 4,096); only its length is kept.
+size_t MaxLineBytes(const SearchOptions& options) {
+    const bool sentence =
+        options.searchType == kSearchSentence || options.searchType == kSearchAuto;
+    return 4 * (sentence ? kMaxSentenceUnits : kMaxSearchUnits);
+}
 constexpr char kAnswerEnd = '\x1E';  // the record separator: escaped output never holds it
 
 int Usage() {
@@ -31,28 +38,29 @@ int Usage() {
     return 2;
 }
 
-// Reads a line (LF or CR LF) into `line`, keeping at most kMaxLineBytes + 1 bytes of it so
+// Reads a line (LF or CR LF) into `line`, keeping at most `most` + 1 bytes of it so
 // that a line too long is known as one without being held. False at the end of the input.
-bool ReadLine(FILE* in, std::string& line) {
+bool ReadLine(FILE* in, size_t most, std::string& line) {
     line.clear();
     bool any = false;
     for (int c; (c = getc(in)) != EOF;) {
         any = true;
         if (c == '\n')
             break;
-        if (line.size() <= kMaxLineBytes)
+        if (line.size() <= most)
             line += static_cast<char>(c);
     }
-    if (!line.empty() && line.back() == '\r' && line.size() <= kMaxLineBytes)
+    if (!line.empty() && line.back() == '\r' && line.size() <= most)
         line.pop_back();
     return any;
 }
 
 int RunBatch(CDictCatalog& catalog, const SearchOptions& options) {
     std::string line, error;
-    while (ReadLine(stdin, line)) {
-        if (line.size() > kMaxLineBytes) {
-            printf("error: the line is longer than %zu bytes\n", kMaxLineBytes);
+    const size_t most = MaxLineBytes(options);
+    while (ReadLine(stdin, most, line)) {
+        if (line.size() > most) {
+            printf("error: the line is longer than %zu bytes\n", most);
         } else if (!line.empty() && AnswerQuery(catalog, line, options, error) == 2) {
             printf("error: %s\n", error.c_str());
         }
