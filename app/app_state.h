@@ -35,6 +35,8 @@ struct AppState {
     std::unique_ptr<CDictCatalog> catalog;
 
     CSearchController search;
+    WNDPROC searchFieldProc = nullptr;  // the search box field's own, below our Enter
+    unsigned lookUpSearchId = 0;        // a look-up from outside: its first hit is shown
 
     AppState();
     ~AppState();

@@ -5,6 +5,7 @@
 #include "app/app_state.h"
 #include "app/main_routes.h"
 #include "app/resource_ids.h"
+#include "app/search_bar.h"
 #include "app/views.h"
 #include "config/app_config.h"
 #include "dict/catalog.h"
@@ -55,6 +56,7 @@ const MessageEntry kMessageTable[] = {
     {WM_QUIT, OnQuitMessage},
     {WM_APP_SEARCH_HITS, OnSearchHits},
     {WM_APP_SEARCH_DONE, OnSearchDone},
+    {WM_TIMER, OnMainTimer},
 };
 
 struct CommandEntry {
@@ -192,6 +194,7 @@ LRESULT OnCreate(HWND window, UINT, WPARAM, LPARAM) {
                         area.top, kSearchButtonWidth, kSearchBarHeight, window,
                         ControlId(IDC_SEARCH_BUTTON), app.hInst, nullptr);
     app.search.Attach(window, app.hwndSearchBox, app.hwndSearchButton);
+    AttachSearchBar(app.hwndSearchBox);
     app.hwndText = CreateTextWindow(app.hInst, window, ViewArea(), app.clientArea);
     LoadHistory(*g_appConfig, app.hwndSearchBox);
     ShowView(View::Text);
@@ -200,9 +203,15 @@ LRESULT OnCreate(HWND window, UINT, WPARAM, LPARAM) {
 
 LRESULT OnCommand(HWND window, UINT, WPARAM wParam, LPARAM lParam) {
     const UINT command = LOWORD(wParam);
-    if (command >= kDictMenuCommandFirst && command < kDictMenuCommandEnd) {
+    if (int position = DictFromMenuCommand(command); position >= 0) {
         if (CDictCatalog* catalog = App().catalog.get())
-            catalog->ToggleDict(static_cast<int>(command - kDictMenuCommandFirst));
+            catalog->ToggleDict(position);
+        return 0;
+    }
+    // The search box's own notifications drive searching as the user types; no table
+    // command has its number.
+    if (command == static_cast<UINT>(IDC_SEARCH_BOX)) {
+        OnSearchBoxNotify(window, HIWORD(wParam));
         return 0;
     }
     for (const CommandEntry& entry : kCommandTable) {

@@ -101,18 +101,19 @@ TEST_F(ViewsTest, BrowseButtonOpensThePopupOnlyWhileTheBrowseViewIsOnShow) {
     EXPECT_EQ(Checked(), "001");
 }
 
-TEST_F(ViewsTest, BrowsePopupIsBuiltOnceFromTheSelectionAtThatMoment) {
+TEST_F(ViewsTest, BrowsePopupFollowsTheDictionariesOpenNow) {
     ASSERT_TRUE(PostCommand(program, IDM_VIEW_BROWSE));
     ASSERT_TRUE(PostCommand(program, IDM_VIEW_BROWSE));
+    EXPECT_EQ(BrowseMenuItems(), (std::vector<std::u16string>{u"甲典", u"丙典"}));
     ASSERT_TRUE(program.Press(VK_ESCAPE));
-    // Select 乙典 and deselect 甲典 in the Dictionary menu: the pop-up stays as it was.
+    // Select 乙典 and deselect 甲典 in the Dictionary menu: the next pop-up lists them so.
     ASSERT_TRUE(PostCommand(program, kDictMenuCommandFirst + 1));
     ASSERT_TRUE(PostCommand(program, kDictMenuCommandFirst + 0));
     EXPECT_TRUE(App().catalog->dicts[1]->selected);
     EXPECT_FALSE(App().catalog->dicts[0]->selected);
     ASSERT_TRUE(PostCommand(program, IDM_VIEW_BROWSE));
     ASSERT_NE(OpenPopup(), nullptr);
-    EXPECT_EQ(BrowseMenuItems(), (std::vector<std::u16string>{u"甲典", u"丙典"}));
+    EXPECT_EQ(BrowseMenuItems(), (std::vector<std::u16string>{u"乙典", u"丙典"}));
     ASSERT_TRUE(program.Press(VK_ESCAPE));
 }
 
