@@ -13,7 +13,7 @@ namespace {
 
 struct PinyinWalk {
     const PinyinQuery& query;
-    bool show;
+    const HitSink& sink;
     size_t hits = 0;
     std::string text;
 
@@ -40,7 +40,7 @@ struct PinyinWalk {
             }
             if (Matches(dict, entry)) {
                 ++hits;
-                PrintHit(dict, entry, show, text);
+                sink(dict, entry);
             }
         }
     }
@@ -57,10 +57,18 @@ int RunPinyinSearch(const char* query, const char* directory, bool show) {
     }
     CDictCatalog catalog;
     catalog.Scan(DevicePathFromHostArgument(directory));
-    PinyinWalk walk{*parsed, show, 0, {}};
+    std::string text;
+    size_t hits = SearchPinyin(catalog, *parsed, [&](CDict& dict, const IndexEntry& entry) {
+        PrintHit(dict, entry, show, text);
+    });
+    return hits ? 0 : 1;
+}
+
+size_t SearchPinyin(CDictCatalog& catalog, const PinyinQuery& query, const HitSink& sink) {
+    PinyinWalk walk{query, sink, 0, {}};
     for (const auto& dict : catalog.dicts) {
         if (dict->selected)
             walk.Walk(*dict, dict->root);
     }
-    return walk.hits ? 0 : 1;
+    return walk.hits;
 }
