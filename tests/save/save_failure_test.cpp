@@ -55,6 +55,23 @@ TEST_F(SaveTest, FolderAtThePathGivesTheMessageInBothModes) {
     }
 }
 
+// The desktop's close button while the failure message is up (a box without an owner) ends
+// the program at the first press, saving the history as every close does.
+TEST_F(SaveTest, ClosingTheWindowUnderTheFailureMessageEndsTheProgram) {
+    StartProgram();
+    OpenEntry("天");
+    HWND dialog = OpenSaveDialog();
+    ASSERT_NE(dialog, nullptr);
+    SetName(dialog, DevicePath("no-such-folder/out.txt"));
+    TapItem(dialog, IDOK);
+    HWND box = program.Active();
+    ASSERT_NE(box, App().hwndMain);
+    EXPECT_EQ(MessageText(box), u"保存文件失败");
+    ASSERT_TRUE(program.Close());
+    EXPECT_EQ(program.ExitCode(), 0);
+    EXPECT_EQ(SettingValue(program, "history", "0"), "天");
+}
+
 TEST_F(SaveTest, MissingFolderGivesTheMessage) {
     StartProgram();
     OpenEntry("天");

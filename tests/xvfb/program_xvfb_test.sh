@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The program in a real window on the SDL backend: a copy of quelvar with the basic sample
-# dictionary below it. Type 中国 into the search box (as input-method text), press 查, see the
-# first row drawn, open it, check that Ctrl+Q with the focus in the text view leaves the program
-# running, then close the desktop window and find the search in the history of Tobrim.ini.
+# dictionary below it, loading no OpenGL library. Type 中国 into the search box (as
+# input-method text), press 查, see the first row drawn, open it, check that Ctrl+Q with the
+# focus in the text view leaves the program running, then close the desktop window and find
+# the search in the history of Tobrim.ini.
 #   program_xvfb_test.sh <quelvar> <basic dictionary folder> <close_window> <screenshots folder>
 set -euo pipefail
 program=$1
@@ -34,6 +35,9 @@ window=$(xdotool search --sync --name '^quelvar$' | head -n 1)
 [ -n "$window" ] || fail "no program window"
 xdotool windowfocus --sync "$window"
 sleep 0.5
+# The window draws without OpenGL: no GL library, rasteriser or LLVM in the process.
+gl=$(grep -oE '/[^ ]*(libGL|libEGL|libOpenGL|libLLVM|swrast|_dri\.so)[^ ]*' "/proc/$pid/maps" | sort -u || true)
+[ -z "$gl" ] || fail "the program loaded $gl"
 
 # The first row of the result list: device x 2..177, y 47..58 (window pixels twice that).
 row="352 22 4 94"

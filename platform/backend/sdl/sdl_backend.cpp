@@ -17,6 +17,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -50,7 +51,8 @@ struct SdlState {
     Uint8 stylusButton = 0;
     int scale = 2;
     std::string scaleFile;  // where the user's choice is kept; empty: nowhere
-    // A scale key was taken for the window: the text SDL reports for that key is dropped too.
+    // A scale key was taken for the window: the text SDL may report for that key ("+", "="
+    // or "-", right after it) is dropped too.
     bool dropKeyText = false;
     std::bitset<256> windowKeys;  // VK_ codes of the window's keys held down
 
@@ -242,11 +244,13 @@ void Translate(const SDL_Event& e) {
             }
             break;
         }
-        case SDL_TEXTINPUT:
-            if (s.dropKeyText) {
-                s.dropKeyText = false;
+        case SDL_TEXTINPUT: {
+            // Only the key's own character: text an input method commits later is the user's.
+            bool keyText = s.dropKeyText && e.text.text[0] != '\0' && e.text.text[1] == '\0' &&
+                           std::strchr("+=-", e.text.text[0]) != nullptr;
+            s.dropKeyText = false;
+            if (keyText)
                 break;
-            }
             for (char16_t unit : Utf8ToUtf16(e.text.text)) {
                 BackendEvent event;
                 event.kind = BackendEvent::Char;
@@ -254,6 +258,7 @@ void Translate(const SDL_Event& e) {
                 s.pending.push_back(event);
             }
             break;
+        }
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
