@@ -1,8 +1,11 @@
 #include "app/main_window.h"
 
+#include <cstdio>
 #include <iterator>
+#include <optional>
 
 #include "app/app_state.h"
+#include "app/look_up.h"
 #include "app/main_routes.h"
 #include "app/resource_ids.h"
 #include "app/search_bar.h"
@@ -57,6 +60,7 @@ const MessageEntry kMessageTable[] = {
     {WM_APP_SEARCH_HITS, OnSearchHits},
     {WM_APP_SEARCH_DONE, OnSearchDone},
     {WM_TIMER, OnMainTimer},
+    {WM_COPYDATA, OnCopyData},
 };
 
 struct CommandEntry {
@@ -91,21 +95,30 @@ HMENU ControlId(int id) {
 
 }  // namespace
 
-int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int show) {
+int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int show) {
     RegisterProgramResources();
     ResetAppState();
+    std::string error;
+    std::optional<LookUpRequest> request = ParseCommandLine(
+        commandLine ? std::u16string_view(commandLine) : std::u16string_view(), error);
+    if (!request) {
+        fprintf(stderr, "quelvar: %s\n", error.c_str());
+        return 2;
+    }
+    App().lookUp = *request;
     InitCommonControls();
     InitAppConfig();
     if (!InitInstance(instance, show)) {
         delete g_appConfig;
         g_appConfig = nullptr;
-        return 0;
+        return App().startStatus;
     }
     HACCEL accelerators = LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDR_ACCELERATORS));
     App().catalog = StartCatalog(DictionaryMenu());
     App().search.SetCatalog(App().catalog.get());
     SetSearchType(g_appConfig->SearchType);
     SetFullText(g_appConfig->SearchAll);
+    LookUp(App().hwndMain, App().lookUp);
 
     MSG msg{};
     while (GetMessageW(&msg, nullptr, 0, 0)) {
@@ -133,6 +146,13 @@ bool InitInstance(HINSTANCE instance, int show) {
     if (HWND running = FindWindowW(className, title)) {
         // Bit 0 also brings the windows it owns to the front.
         SetForegroundWindow(reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(running) | 1));
+        // A look-up goes to the running program, which shows the answer; this start makes no
+        // window beside it, also when it does not answer.
+        if (app.lookUp.kind != LookUpRequest::None && !HandOver(running, app.lookUp)) {
+            fputs("quelvar: the running program did not answer; the look-up was not made\n",
+                  stderr);
+            app.startStatus = 1;
+        }
         return false;
     }
     RegisterMainClass(instance, className);

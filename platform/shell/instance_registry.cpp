@@ -35,6 +35,7 @@ struct RemoteWindow {
 struct Registry {
     std::atomic<HWND (*)(LPCWSTR, LPCWSTR)> find{nullptr};
     std::atomic<BOOL (*)(HWND)> raise{nullptr};
+    std::atomic<BOOL (*)(HWND, uint64_t, const unsigned char*, size_t)> copyData{nullptr};
     std::atomic<bool> enabled{false};
     std::once_flag serving;
 
@@ -79,6 +80,14 @@ void Answer(int fd) {
                                   request.title ? request.title->c_str() : nullptr)
                            : nullptr;
         reply.window = reinterpret_cast<uintptr_t>(window);
+    } else if (request.op == InstanceOp::CopyData) {
+        auto copyData = registry.copyData.load();
+        HWND window = reinterpret_cast<HWND>(static_cast<uintptr_t>(request.window));
+        reply.status =
+            request.window != 0 && copyData &&
+                    copyData(window, request.data, request.bytes.data(), request.bytes.size())
+                ? 1
+                : 0;
     } else if (request.window != 0) {
         auto raise = registry.raise.load();
         HWND window = reinterpret_cast<HWND>(static_cast<uintptr_t>(request.window));
@@ -191,6 +200,7 @@ void ServeLocalWindows(const LocalWindows& windows) {
     Registry& registry = TheRegistry();
     registry.find = windows.find;
     registry.raise = windows.raise;
+    registry.copyData = windows.copyData;
     StartServingWhenReady();
 }
 
@@ -241,6 +251,25 @@ bool RaiseRemoteWindow(HWND window) {
     InstanceRequest request;
     request.op = InstanceOp::Raise;
     request.window = remote->window;
+    std::optional<InstanceReply> reply = Ask(*folder, remote->pid, request);
+    return reply && reply->status == 1;
+}
+
+bool SendRemoteCopyData(HWND window, uint64_t data, const void* bytes, size_t size) {
+    auto value = reinterpret_cast<uintptr_t>(window) & ~static_cast<uintptr_t>(1);
+    std::shared_ptr<RemoteWindow> remote = TheRegistry().remotes.Get(value);
+    if (!remote || size > kMaxCopyBytes)
+        return false;
+    std::optional<std::string> folder = InstanceFolder();
+    if (!folder)
+        return false;
+    InstanceRequest request;
+    request.op = InstanceOp::CopyData;
+    request.window = remote->window;
+    request.data = data;
+    const auto* first = static_cast<const unsigned char*>(bytes);
+    if (size)
+        request.bytes.assign(first, first + size);
     std::optional<InstanceReply> reply = Ask(*folder, remote->pid, request);
     return reply && reply->status == 1;
 }
