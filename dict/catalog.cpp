@@ -148,6 +148,26 @@ void CDictCatalog::FillBrowseMenu(HMENU popup) const {
     }
 }
 
+void CDictCatalog::ReopenChanged() {
+    if (searchRunning_)
+        return;  // the walk reads the dictionaries; the next search looks again
+    for (const auto& dict : dicts) {
+        if (!dict->selected || !dict->FilesChanged())
+            continue;
+        if (dict->DescriptorChanged()) {
+            std::u16string name, indexFile, titleFile, contentFile;
+            bool selected = true;
+            if (ReadDescriptor(dict->iniPath, name, indexFile, titleFile, contentFile, selected)) {
+                dict->indexPath = dict->dirPath + indexFile;
+                dict->titlePath = dict->dirPath + titleFile;
+                dict->contentPath = dict->dirPath + contentFile;
+            }
+        }
+        dict->Close();
+        dict->Open();
+    }
+}
+
 void CDictCatalog::SetSearchRunning(bool running) {
     searchRunning_ = running;
     if (!running) {

@@ -59,6 +59,13 @@ class CDictCatalog {
     // Appends one item per selected dictionary: its name, command 50000 + id.
     void FillBrowseMenu(HMENU popup) const;
 
+    // Closes and opens again every selected dictionary whose files changed on disk since it
+    // was opened (FilesChanged), so that a search never walks an index that no longer fits
+    // its files. A changed descriptor is read again first: its file names are taken when it
+    // is still valid, else those read before are kept. The display name stays that of the
+    // start, as the menus show it. Runs on the user-interface thread, while no search runs.
+    void ReopenChanged();
+
     // While a search walks the dictionaries, toggling one changes its selection and check
     // mark at once, and its opening or closing waits until the search has ended; clearing the
     // flag carries out what waited.

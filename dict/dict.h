@@ -1,9 +1,11 @@
 // A dictionary: its record, its in-memory index tree and the access to its three data files.
 //
 // A CDict is created closed by the catalogue and opened or closed only from the user-interface
-// thread. While it is open, the index tree and the title view may be read from any thread;
-// texts are read under the dictionary's own lock, so the search worker and the user-interface
-// thread never interleave their seeks and reads of the content file.
+// thread. Opening takes a stamp of each of its four files, so that a dictionary changed on disk
+// while the program runs can be noticed and opened again before a search uses it
+// (CDictCatalog::ReopenChanged). While it is open, the index tree and the title view may be read
+// from any thread; texts are read under the dictionary's own lock, so the search worker and the
+// user-interface thread never interleave their seeks and reads of the content file.
 #pragma once
 
 #include <platform.h>
@@ -216,6 +218,15 @@ class CDict {
     // for 0, 1, 2 ..., in one plain walk of the tree that does not use the row counts.
     void ForEachVisibleRow(const std::function<void(int n, const VisibleRow& row)>& visit) const;
 
+    // Whether the descriptor or one of the three data files is not as it was when the
+    // dictionary was last opened (or its opening tried): its size, times or real file
+    // changed, or it appeared or vanished. True when no opening has been tried yet.
+    bool FilesChanged() const;
+    bool DescriptorChanged() const;
+    // Whether a view of the dictionary read zeros where its file had been cut short (see
+    // IsViewDamaged); its titles and texts are then no longer those the index points to.
+    bool ViewsDamaged() const;
+
     // Flips `selected` and, unless `deferOpenClose` is set, opens or closes the dictionary to
     // match (see CDictCatalog::SetSearchRunning). The catalogue sets the menu's check mark.
     void ToggleSelected(bool deferOpenClose = false);
@@ -223,6 +234,15 @@ class CDict {
     void SettleOpenState();
 
   private:
+    // The files whose stamps Open takes, in this order: descriptor, index, title, content.
+    static constexpr size_t kStampedFiles = 4;
+    void TakeStamps();
+    bool StampChanged(size_t file) const;
+    const std::u16string& StampedPath(size_t file) const;
+
     void ReleaseContent();
     std::mutex contentLock_;
+    bool stamped_ = false;
+    FILE_STAMP stamps_[kStampedFiles] = {};
+    bool present_[kStampedFiles] = {};  // whether the file was there when stamped
 };

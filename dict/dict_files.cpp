@@ -31,9 +31,55 @@ CDict::~CDict() {
         UnmapViewOfFile(titleView);
 }
 
+const std::u16string& CDict::StampedPath(size_t file) const {
+    switch (file) {
+        case 0:
+            return iniPath;
+        case 1:
+            return indexPath;
+        case 2:
+            return titlePath;
+        default:
+            return contentPath;
+    }
+}
+
+void CDict::TakeStamps() {
+    for (size_t file = 0; file < kStampedFiles; ++file)
+        present_[file] = GetFileStampW(StampedPath(file).c_str(), &stamps_[file]) != FALSE;
+    stamped_ = true;
+}
+
+bool CDict::StampChanged(size_t file) const {
+    FILE_STAMP now{};
+    bool present = GetFileStampW(StampedPath(file).c_str(), &now) != FALSE;
+    return present != present_[file] || (present && !(now == stamps_[file]));
+}
+
+bool CDict::FilesChanged() const {
+    if (!stamped_)
+        return true;
+    for (size_t file = 0; file < kStampedFiles; ++file) {
+        if (StampChanged(file))
+            return true;
+    }
+    return false;
+}
+
+bool CDict::DescriptorChanged() const {
+    return !stamped_ || StampChanged(0);
+}
+
+bool CDict::ViewsDamaged() const {
+    return (titleView && IsViewDamaged(titleView)) || (contentView && IsViewDamaged(contentView));
+}
+
 void CDict::Open() {
     if (opened)
         return;
+    // The stamps come first: a file that changes while it is being opened then differs from
+    // its stamp, and the next look opens it again.
+    TakeStamps();
     if (!LoadIndex())
         return;
     if (!MapTitleFile())

@@ -6,8 +6,9 @@
 //   37 hyphens, CR LF
 //   A1 BE, dictionary name, A1 BF 0D 0A
 //
-// A new file is created in either mode; an existing file is emptied first, or, with `append`,
-// the block goes right after its last byte and nothing it held is touched.
+// A new file is created in either mode; an existing file is replaced by one that holds the
+// block, or, with `append`, the block goes right after its last byte. A save that fails
+// leaves the file as it was (SaveBlockToFile).
 #pragma once
 
 #include <string>
@@ -16,6 +17,6 @@
 
 // Saves `entry` to `fileName` (a device path; a bare name is relative to the process's current
 // directory). Does nothing while no entry has been shown (an empty shownTitle). When the file
-// cannot be opened, or a write fails or makes no progress (a full medium), the file is closed,
-// nothing more is written, and the message box "保存文件失败" titled "注意" tells the user.
+// cannot be opened, or a write fails or makes no progress (a full medium), the file is left as
+// it was and the message box "保存文件失败" titled "注意" tells the user.
 void SaveShownEntry(const ShownEntry& entry, const std::u16string& fileName, bool append);

@@ -178,6 +178,11 @@ bool CSearchController::ReadSearchText(HWND owner) {
 }
 
 void CSearchController::Start(int searchType, bool fullText) {
+    // Dictionaries whose files changed on disk are opened again before the walk uses them;
+    // the result list has been emptied, so no row reads one meanwhile. (While an older,
+    // cancelled search still walks, the catalogue leaves them to the next search.)
+    if (catalog_)
+        catalog_->ReopenChanged();
     if (cancel_)
         cancel_->store(true);  // an older search still walking stops, unheard from
     if (searchTimerId)

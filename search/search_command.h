@@ -83,7 +83,9 @@ class CSearchController {
     bool ReadSearchText(HWND owner);
     // Starts a new search of searchPattern with the given settings (read now, so that a change
     // during the search applies to the next one), first cancelling one that runs. When no
-    // worker can be started, the search ends at once, as one that found nothing.
+    // worker can be started, the search ends at once, as one that found nothing. First opens
+    // again the dictionaries whose files changed on disk (CDictCatalog::ReopenChanged); the
+    // caller empties the result list before.
     void Start(int searchType, bool fullText);
     // Asks the current search's worker to stop; it reports the end as usual.
     void Cancel();

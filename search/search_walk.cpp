@@ -153,17 +153,36 @@ struct Walk {
     TitleScanner titles;
     ContentScanner texts;
     int untilPulse = kPulseEntries;
+    DWORD repairs = GetViewRepairCount();
+    bool failed = dict.ViewsDamaged();
 };
+
+// Whether a view of the dictionary has read zeros where its file was cut short during the
+// walk: what the index points to is then gone, so the dictionary's part of the search ends
+// there (the next search opens it again). Polls one counter; the views are looked up only
+// when some view in the process has been damaged since the last look.
+bool ViewsFailed(Walk& walk) {
+    if (walk.failed)
+        return true;
+    const DWORD repairs = GetViewRepairCount();
+    if (repairs != walk.repairs) {
+        walk.repairs = repairs;
+        walk.failed = walk.dict.ViewsDamaged();
+    }
+    return walk.failed;
+}
 
 void WalkNode(Walk& walk, const CDictIndex& node) {
     CDict& dict = walk.dict;
     const int searchType = walk.searchType;
     const bool fullText = walk.fullText;
     for (const IndexEntry& entry : node.entries) {
-        if (walk.cancel.load(std::memory_order_relaxed))
+        if (walk.cancel.load(std::memory_order_relaxed) || walk.failed)
             return;
         if (--walk.untilPulse == 0) {
             walk.untilPulse = kPulseEntries;
+            if (ViewsFailed(walk))
+                return;
             if (walk.pulse)
                 walk.pulse();
         }
@@ -179,6 +198,10 @@ void WalkNode(Walk& walk, const CDictIndex& node) {
                 ContentScanner::Answer text = walk.texts.Contains(entry.contentOffset);
                 if (text == ContentScanner::Answer::kCancelled)
                     return;  // the entry stays undecided; every level sees the flag next
+                // A look through the texts may cover megabytes; a view damaged meanwhile
+                // leaves this answer undecided too.
+                if (ViewsFailed(walk))
+                    return;
                 matches = text == ContentScanner::Answer::kYes;
             }
         } else if (searchType == kSearchBegins) {
@@ -188,7 +211,7 @@ void WalkNode(Walk& walk, const CDictIndex& node) {
         } else {
             matches = false;  // no other type matches anything
         }
-        if (matches)
+        if (matches && !ViewsFailed(walk))
             walk.sink(dict, entry);
     }
 }
@@ -207,7 +230,8 @@ void SearchIndexNode(CDict& dict, const CDictIndex& node, const HitSink& sink,
               pulse,
               TitleScanner(dict, pattern),
               ContentScanner(dict, pattern, cancel)};
-    WalkNode(walk, node);
+    if (!walk.failed)
+        WalkNode(walk, node);
     if (pulse)
         pulse();
 }

@@ -4,7 +4,10 @@
 //
 // Hits go to a sink as they are found. The cancel flag is read before every entry, so setting
 // it ends the walk within one entry's test. The walk only reads the dictionaries; the caller
-// keeps them from being opened or closed meanwhile (CDictCatalog::SetSearchRunning).
+// keeps them from being opened or closed meanwhile (CDictCatalog::SetSearchRunning), and opens
+// again those whose files changed before it starts (CDictCatalog::ReopenChanged). A file cut
+// short during the walk ends that dictionary's part of it, within a few hundred entries, and
+// the walk goes on with the next dictionary.
 #pragma once
 
 #include <atomic>

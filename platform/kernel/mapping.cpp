@@ -1,5 +1,6 @@
 // Read-only mappings of whole files. A view is an mmap of the file and lives until it is
-// unmapped, whatever happens to the handles it came from.
+// unmapped, whatever happens to the handles it came from; a file that shrinks under it leaves
+// it readable (view_repair.h).
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include "kernel/fault_injection.h"
 #include "kernel/file.h"
 #include "kernel/mapping.h"
+#include "kernel/view_repair.h"
 #include "platform/kernel.h"
 
 namespace qv {
@@ -90,6 +92,7 @@ LPVOID MapViewOfFile(HANDLE mappingHandle, DWORD access, DWORD offsetHigh, DWORD
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
+    RegisterView(view, mapping->size);
     std::lock_guard<std::mutex> lock(g_viewsMutex);
     Views()[view] = mapping->size;
     return view;
@@ -107,6 +110,7 @@ BOOL UnmapViewOfFile(LPCVOID view) {
         size = found->second;
         Views().erase(found);
     }
+    UnregisterView(view);
     munmap(const_cast<void*>(view), size);
     return TRUE;
 }

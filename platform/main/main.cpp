@@ -86,5 +86,6 @@ int main(int argc, char** argv) {
     qv::EnableInstanceRegistry();
     std::u16string commandLine = CommandLine(argc, argv);
     int result = WinMain(QvProgramInstance(), nullptr, commandLine.data(), SW_SHOW);
+    qv::WithdrawInstance();
     EndProcess(result);
 }

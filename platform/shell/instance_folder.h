@@ -1,8 +1,10 @@
 // The per-user folder that holds the single-instance sockets: "quelvar" inside
 // $XDG_RUNTIME_DIR when that is a folder of ours with mode 0700, else /tmp/quelvar-<uid>.
-// The folder is created with mode 0700 when missing; one that is a symbolic link, is not a
-// folder, or belongs to another user is refused, so no other user can read our sockets or
-// plant their own for us to talk to.
+// The folder is created with mode 0700 when missing (one of ours with another mode is made
+// 0700); one that is a symbolic link, is not a folder, or belongs to another user is refused,
+// so no other user can read our sockets or plant their own for us to talk to. A refused folder
+// is named, once per process, in one line on standard error, and /tmp/quelvar-<uid>, checked
+// the same way, is used instead.
 #pragma once
 
 #include <optional>
@@ -10,7 +12,7 @@
 
 namespace qv {
 
-// The checked folder's host path, or nothing when no safe folder can be had.
+// The checked folder's host path, or nothing when neither folder is safe.
 std::optional<std::string> InstanceFolder();
 
 // Makes sure `path` is a folder we own with mode 0700 (creating it, or tightening the mode of

@@ -6,6 +6,8 @@
 
 #include <dirent.h>
 #include <errno.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -13,6 +15,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -37,6 +41,7 @@ struct Registry {
     std::atomic<BOOL (*)(HWND)> raise{nullptr};
     std::atomic<BOOL (*)(HWND, uint64_t, const unsigned char*, size_t)> copyData{nullptr};
     std::atomic<bool> enabled{false};
+    std::atomic<bool> published{false};  // our socket file is in place
     std::once_flag serving;
 
     std::mutex remoteMutex;  // makes finding the same window twice give one handle
@@ -136,6 +141,7 @@ void StartServing() {
     }
     try {
         std::thread(Serve, fd).detach();
+        TheRegistry().published = true;
     } catch (...) {
         unlink(path.c_str());
         close(fd);
@@ -160,6 +166,77 @@ HWND RemoteHandle(pid_t pid, uint64_t window) {
     if (!found)
         found = registry.remotes.Add(std::make_shared<RemoteWindow>(RemoteWindow{pid, window}));
     return reinterpret_cast<HWND>(found);
+}
+
+// Registering as the process of a class and title is an exclusive lock on a file of the folder
+// named after them, held until the process ends (the system drops it then, however the process
+// ends). Taking it is atomic, so of any number of processes that look for a window of that class
+// and title at the same moment, one takes it and goes on to make its window, and the others
+// know that it exists and wait for its window.
+enum class LockResult { kTaken, kAlreadyHeld, kBusy, kUnavailable };
+
+std::mutex g_locksMutex;
+std::vector<std::pair<std::string, int>>& HeldLocks() {
+    static auto* held = new std::vector<std::pair<std::string, int>>;  // lives until the end
+    return *held;
+}
+
+void HashUnits(uint64_t& hash, const std::optional<std::u16string>& text) {
+    auto mix = [&hash](uint64_t value) {
+        hash ^= value;
+        hash *= 0x100000001b3ull;  // FNV-1a
+    };
+    mix(text ? 1 : 0);
+    if (text) {
+        for (char16_t unit : *text)
+            mix(unit);
+        mix(0x10000);  // the end of the name, so "ab" + "c" and "a" + "bc" differ
+    }
+}
+
+std::string LockPath(const std::string& folder, const InstanceRequest& request) {
+    uint64_t hash = 0xcbf29ce484222325ull;
+    HashUnits(hash, request.className);
+    HashUnits(hash, request.title);
+    char name[24];
+    snprintf(name, sizeof name, "/l%016llx", static_cast<unsigned long long>(hash));
+    return folder + name;
+}
+
+LockResult TakeLock(const std::string& path) {
+    std::lock_guard<std::mutex> guard(g_locksMutex);
+    for (const auto& held : HeldLocks()) {
+        if (held.first == path)
+            return LockResult::kAlreadyHeld;
+    }
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return LockResult::kUnavailable;
+    struct stat info;
+    // Only a plain file of ours: one another user put there could be held by them for ever.
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid()) {
+        close(fd);
+        return LockResult::kUnavailable;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        HeldLocks().emplace_back(path, fd);
+        return LockResult::kTaken;
+    }
+    bool busy = errno == EWOULDBLOCK;
+    close(fd);
+    return busy ? LockResult::kBusy : LockResult::kUnavailable;
+}
+
+void DropLock(const std::string& path) {
+    std::lock_guard<std::mutex> guard(g_locksMutex);
+    auto& held = HeldLocks();
+    for (auto it = held.begin(); it != held.end(); ++it) {
+        if (it->first == path) {
+            close(it->second);
+            held.erase(it);
+            return;
+        }
+    }
 }
 
 std::optional<InstanceReply> Ask(const std::string& folder, pid_t pid,
@@ -204,6 +281,30 @@ void ServeLocalWindows(const LocalWindows& windows) {
     StartServingWhenReady();
 }
 
+namespace {
+
+// Asks every other process of ours in the folder, in the order of their process ids.
+HWND AskEveryProcess(const std::string& folder, const InstanceRequest& request) {
+    std::vector<pid_t> pids;
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (dirent* entry = readdir(dir)) {
+            pid_t pid = PidFromSocketName(entry->d_name);
+            if (pid != 0 && pid != getpid())
+                pids.push_back(pid);
+        }
+        closedir(dir);
+    }
+    std::sort(pids.begin(), pids.end());
+    for (pid_t pid : pids) {
+        std::optional<InstanceReply> reply = Ask(folder, pid, request);
+        if (reply && reply->window != 0)
+            return RemoteHandle(pid, reply->window);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 HWND FindRemoteWindow(LPCWSTR className, LPCWSTR title) {
     if (t_answering || !TheRegistry().enabled)
         return nullptr;
@@ -217,22 +318,31 @@ HWND FindRemoteWindow(LPCWSTR className, LPCWSTR title) {
     std::optional<std::string> folder = InstanceFolder();
     if (!folder)
         return nullptr;
-    std::vector<pid_t> pids;
-    if (DIR* dir = opendir(folder->c_str())) {
-        while (dirent* entry = readdir(dir)) {
-            pid_t pid = PidFromSocketName(entry->d_name);
-            if (pid != 0 && pid != getpid())
-                pids.push_back(pid);
+    const std::string lock = LockPath(*folder, request);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitForFirstMs);
+    for (;;) {
+        const LockResult taken = TakeLock(lock);
+        HWND found = AskEveryProcess(*folder, request);
+        if (taken != LockResult::kBusy) {
+            // A window of a process that never registered for it: that one is the program,
+            // and this process, which hands over to it, does not keep the registration.
+            if (found && taken == LockResult::kTaken)
+                DropLock(lock);
+            return found;
         }
-        closedir(dir);
+        // Another process registered first and is still making its window.
+        if (found || std::chrono::steady_clock::now() >= deadline)
+            return found;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kWaitStepMs));
     }
-    std::sort(pids.begin(), pids.end());
-    for (pid_t pid : pids) {
-        std::optional<InstanceReply> reply = Ask(*folder, pid, request);
-        if (reply && reply->window != 0)
-            return RemoteHandle(pid, reply->window);
-    }
-    return nullptr;
+}
+
+void WithdrawInstance() {
+    std::optional<std::string> folder = InstanceFolder();
+    Registry& registry = TheRegistry();
+    if (folder && registry.published.load())
+        unlink(InstanceSocketPath(*folder, getpid()).c_str());
 }
 
 bool IsRemoteWindow(HWND window) {

@@ -35,7 +35,19 @@ void ServeLocalWindows(const LocalWindows& windows);
 // A window of another process of ours whose class and title match (NULL matches any), as that
 // process's own `find` matches them, as a handle of kind HandleKind::RemoteWindow; NULL when
 // none or while the registry is not enabled. Finding the same window again gives the same handle.
+//
+// This is how a program makes sure it runs once: it looks for its main window and makes its
+// own only when none is found. So that two programs starting at the same moment cannot both
+// find none, a process whose look finds none is registered for that class and title until it
+// ends (an exclusive lock in the instance folder); another process's look for them then waits,
+// up to kWaitForFirstMs, until the registered process answers with its window, or ends.
 HWND FindRemoteWindow(LPCWSTR className, LPCWSTR title);
+constexpr int kWaitForFirstMs = 30000;
+constexpr int kWaitStepMs = 20;
+
+// Removes this process's socket file, so that a program that closes leaves none behind. The
+// layer's main calls it when WinMain returns; the process answers no one afterwards.
+void WithdrawInstance();
 
 // True when `window` (bit 0 ignored) names a window found by FindRemoteWindow.
 bool IsRemoteWindow(HWND window);

@@ -5,8 +5,15 @@
 //   instance_program second  looks for that window as the program does at start-up: prints
 //                            "found" or "none", then, when found, brings it to the front with
 //                            bit 0 of its handle set and prints "raised" or "not raised"
+//   instance_program once    starts as a program that runs once per user does: when a window
+//                            of class "QvOnce" is found, brings it to the front, prints
+//                            "handed over" and ends; otherwise shows that window, prints
+//                            "running" and runs until its standard input ends
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "platform.h"
 
@@ -39,10 +46,50 @@ HWND Show(LPCWSTR className, LPCWSTR title, HINSTANCE instance) {
     return window;
 }
 
+LRESULT OnceProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_DESTROY)
+        PostQuitMessage(0);
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+int RunOnce(HINSTANCE instance) {
+    if (HWND running = FindWindowW(u"QvOnce", u"Once")) {
+        SetForegroundWindow(reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(running) | 1));
+        Say("handed over");
+        return 0;
+    }
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = OnceProc;
+    wc.hInstance = instance;
+    wc.lpszClassName = u"QvOnce";
+    RegisterClassW(&wc);
+    HWND window =
+        CreateWindowExW(0, u"QvOnce", u"Once", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
+    if (!window)
+        return 2;
+    Say("running");
+    // The end of standard input closes the window, which ends the program.
+    std::thread([window] {
+        char byte;
+        while (read(0, &byte, 1) > 0) {
+        }
+        PostMessageW(window, WM_CLOSE, 0, 0);
+    }).detach();
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
     std::u16string mode = commandLine ? commandLine : u"";
+    if (mode == u"once")
+        return RunOnce(instance);
     if (mode == u"second") {
         HWND other = FindWindowW(u"QvSingle", u"Single");
         Say(other ? "found" : "none");

@@ -13,7 +13,9 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "gtest/gtest.h"
 #include "kernel/handle_table.h"
@@ -130,6 +132,14 @@ class Helper {
     }
 
     pid_t pid() const { return pid_; }
+    // Ends the program's standard input.
+    void CloseInput() {
+        if (input_ >= 0)
+            close(input_);
+        input_ = -1;
+    }
+    // The process has been waited for elsewhere.
+    void Forget() { pid_ = -1; }
 
     ~Helper() {
         Kill();
@@ -357,7 +367,7 @@ TEST_F(InstanceTest, MalformedRequestsGetNothingAndTheProcessGoesOnAnswering) {
     close(silent);
 }
 
-TEST_F(InstanceTest, TheFolderIsRefusedWhenItIsALinkOrNotOurs) {
+TEST_F(InstanceTest, AFolderThatIsALinkOrNotOursIsRefusedForTheOneBelowTmp) {
     // Missing: created private. Ours but open to others: made private.
     EXPECT_EQ(InstanceFolder(), folder_);
     ASSERT_EQ(chmod(folder_.c_str(), 0755), 0);
@@ -366,17 +376,21 @@ TEST_F(InstanceTest, TheFolderIsRefusedWhenItIsALinkOrNotOurs) {
     ASSERT_EQ(lstat(folder_.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0700u);
 
-    // A symbolic link, even to a private folder of ours, or a file in its place: refused.
+    // A symbolic link, even to a private folder of ours, or a file in its place: refused, and
+    // the private folder below /tmp is used instead.
+    const std::string fallback = "/tmp/quelvar-" + std::to_string(geteuid());
     ASSERT_EQ(rmdir(folder_.c_str()), 0);
     std::string elsewhere = runtime_ + "/elsewhere";
     ASSERT_EQ(mkdir(elsewhere.c_str(), 0700), 0);
     ASSERT_EQ(symlink(elsewhere.c_str(), folder_.c_str()), 0);
-    EXPECT_EQ(InstanceFolder(), std::nullopt);
+    EXPECT_FALSE(EnsurePrivateFolder(folder_));
+    EXPECT_EQ(InstanceFolder(), fallback);
     ASSERT_EQ(unlink(folder_.c_str()), 0);
     int file = open(folder_.c_str(), O_CREAT | O_WRONLY, 0600);
     ASSERT_GE(file, 0);
     close(file);
-    EXPECT_EQ(InstanceFolder(), std::nullopt);
+    EXPECT_FALSE(EnsurePrivateFolder(folder_));
+    EXPECT_EQ(InstanceFolder(), fallback);
     ASSERT_EQ(unlink(folder_.c_str()), 0);
 
     if (geteuid() != 0)
@@ -384,7 +398,7 @@ TEST_F(InstanceTest, TheFolderIsRefusedWhenItIsALinkOrNotOurs) {
     // Another user made the folder first (to squat it): refused, not used.
     ASSERT_EQ(mkdir(folder_.c_str(), 0777), 0);
     ASSERT_EQ(chown(folder_.c_str(), kNobody, kNobody), 0);
-    EXPECT_EQ(InstanceFolder(), std::nullopt);
+    EXPECT_EQ(InstanceFolder(), fallback);
     EXPECT_FALSE(EnsurePrivateFolder(folder_));
 }
 
@@ -393,6 +407,70 @@ TEST_F(InstanceTest, ARuntimeFolderNotOursFallsBackToTmp) {
     std::string fallback = "/tmp/quelvar-" + std::to_string(geteuid());
     EXPECT_EQ(InstanceFolder(), fallback);
     EXPECT_FALSE(std::filesystem::exists(folder_));
+}
+
+// A refused folder is named on standard error by the program that refuses it, and the program
+// runs on the folder below /tmp.
+TEST_F(InstanceTest, AProgramSaysWhichFolderItRefused) {
+    std::string elsewhere = runtime_ + "/elsewhere";
+    ASSERT_EQ(mkdir(elsewhere.c_str(), 0700), 0);
+    ASSERT_EQ(symlink(elsewhere.c_str(), folder_.c_str()), 0);
+    std::string command = "QV_BACKEND=headless " + std::string(QV_BIN_DIR) +
+                          "/instance_program second 2>&1 </dev/null";
+    FILE* output = popen(command.c_str(), "r");
+    ASSERT_NE(output, nullptr);
+    std::string text;
+    char chunk[256];
+    while (size_t got = fread(chunk, 1, sizeof chunk, output))
+        text.append(chunk, got);
+    EXPECT_EQ(pclose(output), 0);
+    const std::string fallback = "/tmp/quelvar-" + std::to_string(geteuid());
+    EXPECT_EQ(text, "instance_program: not using " + folder_ +
+                        " for single instance: it is a symbolic link; using " + fallback +
+                        "\nnone\n");
+}
+
+// Twenty programs started at the same moment, ten times over: exactly one runs, the others
+// hand over to it and end; it gets the front each time. When it closes, its socket file goes.
+TEST_F(InstanceTest, TwentySimultaneousStartsLeaveExactlyOneProgram) {
+    setenv("QV_BACKEND", "headless", 1);
+    constexpr int kStarts = 20;
+    for (int trial = 0; trial < 10; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        std::vector<std::unique_ptr<Helper>> programs;
+        for (int n = 0; n < kStarts; ++n) {
+            programs.push_back(std::make_unique<Helper>());
+            ASSERT_TRUE(programs.back()->StartProgram("instance_program", "once"));
+        }
+        std::vector<size_t> running;
+        int handedOver = 0;
+        for (size_t n = 0; n < programs.size(); ++n) {
+            std::string line = programs[n]->ReadLine();
+            if (line == "running")
+                running.push_back(n);
+            else if (line == "handed over")
+                ++handedOver;
+        }
+        EXPECT_EQ(running.size(), 1u) << "programs running";
+        EXPECT_EQ(handedOver, kStarts - 1);
+        std::vector<std::string> sockets;
+        for (size_t n : running) {
+            sockets.push_back(InstanceSocketPath(folder_, programs[n]->pid()));
+            EXPECT_TRUE(std::filesystem::exists(sockets.back()));
+            programs[n]->CloseInput();
+        }
+        // Every program ends by itself: those that handed over at once, the one that ran once
+        // its input is closed.
+        for (const auto& program : programs) {
+            int status = -1;
+            ASSERT_EQ(waitpid(program->pid(), &status, 0), program->pid());
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            program->Forget();
+        }
+        for (const std::string& socket : sockets)
+            EXPECT_FALSE(std::filesystem::exists(socket));
+    }
+    unsetenv("QV_BACKEND");
 }
 
 }  // namespace

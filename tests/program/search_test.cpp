@@ -235,3 +235,29 @@ TEST_F(SearchTest, AWorkerThatCannotStartEndsTheSearchAsOneThatFoundNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A dictionary rebuilt in place while the program runs (its files copied over the open ones):
+// the list shows the old hits until the next search, which opens the dictionary again and
+// finds its new entries; the program goes on.
+TEST(ChangedDictionary, TheNextSearchOpensItAgain) {
+    Program program;
+    AddDictionary(program, "dicts/words", kWords, u"词");
+    ASSERT_TRUE(program.Start(WinMain));
+    ASSERT_TRUE(Search(program, u"中"));
+    EXPECT_EQ(ResultRows(program), (Rows{"中国|词", "中国人|词", "中|词"}));
+
+    Program other;
+    AddDictionary(other, "dicts/words", {{"人", "person"}, {"中午", "noon"}}, u"词");
+    for (const char* file : {"words_index.dat", "words_title.dat", "words_content.dat"}) {
+        qvtest::WriteFile(program.Path(std::string("dicts/words/") + file),
+                          qvtest::ReadFile(other.Path(std::string("dicts/words/") + file)));
+    }
+    ASSERT_TRUE(Search(program, u"中"));
+    EXPECT_EQ(ResultRows(program), Rows{"中午|词"});
+    EXPECT_TRUE(program.Tap(120, kViewTop + 5));
+    EXPECT_TRUE(IsWindowVisible(App().hwndText));
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Two starts of the real program give one window: the second process finds the first one's
 # window, brings it to the front and ends at once with status 0, while the first keeps running.
+# Twenty starts at the same moment leave exactly one program running.
 # usage: single_instance_test.sh PATH/TO/quelvar
 set -euo pipefail
 
@@ -8,8 +9,10 @@ program="$1"
 work="$(mktemp -d)"
 run="$(mktemp -d)"
 first=""
+many=()
 cleanup() {
   if [ -n "$first" ]; then kill "$first" 2>/dev/null || true; fi
+  for pid in "${many[@]}"; do kill "$pid" 2>/dev/null || true; done
   rm -rf "$work" "$run"
 }
 trap cleanup EXIT
@@ -41,3 +44,27 @@ if ! kill -0 "$first" 2>/dev/null; then
   exit 1
 fi
 echo "second start ended at once with status 0; the first program runs on"
+
+kill "$first"
+wait "$first" 2>/dev/null || true
+first=""
+# A process that has ended but is not yet waited for counts as gone.
+running() { [ -n "$(ps -o stat= -p "$1" 2>/dev/null | grep -v Z)" ]; }
+for _ in $(seq 20); do
+  "$work/quelvar" &
+  many+=($!)
+done
+for _ in $(seq 600); do
+  alive=0
+  for pid in "${many[@]}"; do if running "$pid"; then alive=$((alive + 1)); fi; done
+  if [ "$alive" -le 1 ]; then break; fi
+  sleep 0.05
+done
+sleep 0.5
+alive=0
+for pid in "${many[@]}"; do if running "$pid"; then alive=$((alive + 1)); fi; done
+if [ "$alive" -ne 1 ]; then
+  echo "twenty simultaneous starts left $alive programs running, expected 1" >&2
+  exit 1
+fi
+echo "twenty simultaneous starts left one program running"

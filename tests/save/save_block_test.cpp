@@ -32,7 +32,7 @@ TEST_F(SaveTest, NewFileHoldsOneBlockAppendsFollowAndOverwriteLeavesTheLast) {
     EXPECT_EQ(qvtest::ReadFile(out), first + second + second);
     EXPECT_EQ(SettingValue(program, "Save", "Append"), "1");
 
-    // Overwriting empties the file first.
+    // Overwriting leaves the new block alone in the file.
     OpenEntry("天");
     SaveAs(DevicePath("out.txt"), /*append=*/false);
     EXPECT_EQ(qvtest::ReadFile(out), first);

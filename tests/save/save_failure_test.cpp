@@ -1,7 +1,8 @@
 // Saving fails with the message "保存文件失败" titled "注意": a file that cannot be opened, and a
-// medium that fills up part-way through the block. Nothing more is written after the failure,
-// and appending keeps what the file held.
+// medium that fills up part-way through the block. A failed save leaves every file as it was.
 #include <filesystem>
+#include <map>
+#include <set>
 
 #include "app/app_state.h"
 #include "app/resource_ids.h"
@@ -83,46 +84,86 @@ TEST_F(SaveTest, MissingFolderGivesTheMessage) {
     EXPECT_FALSE(std::filesystem::exists(program.Path("no-such-folder")));
 }
 
-// The medium fills after `room` bytes of the block, in the title line, the text or the name
-// line. The settings are written in full first: the budget is armed for their size (known
-// from the same save made once before) plus `room`.
-TEST_F(SaveTest, FullMediumStopsTheSaveGivesTheMessageAndKeepsWhatTheFileHeld) {
+// The files of a folder, by name, with what each holds.
+std::map<std::string, std::string> FolderFiles(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& item : std::filesystem::directory_iterator(folder)) {
+        if (item.is_regular_file())
+            files[item.path().filename().string()] = qvtest::ReadFile(item.path().string());
+    }
+    return files;
+}
+
+// The medium fills after `room` bytes of the block, for every room from none to all but the
+// last byte, in each mode, onto an existing file and a new one. The save gives the message and
+// the folder is then exactly as it was: an existing file keeps its bytes and its permission
+// bits, a new file is gone, no temporary file is left. The settings are written in full first:
+// the budget is armed for their size (known from the same save made once before) plus `room`.
+TEST_F(SaveTest, FullMediumGivesTheMessageAndLeavesEveryFileAsItWas) {
     StartProgram("[Save]\nUseTitle=0\n");
     OpenEntry("天");
     const std::string block = ExpectedBlock("天", StoredText("天"));
-    const size_t titleLine = 2 + qvtest::GbkFromUtf8("天").size() + 4;
-    const size_t textStart = titleLine + 39;
-    struct Case {
-        const char* where;
-        size_t room;
-    } cases[] = {
-        {"title line", 3},
-        {"text", textStart + 4},
-        {"name line", block.size() - 2},
-    };
-    const std::string out = program.Path("full.txt");
-    for (bool append : {true, false}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.where) + (append ? ", append" : ", overwrite"));
-            qvtest::WriteFile(out, "earlier\r\n");
-            SaveAs(DevicePath("full.txt"), append);
+    const std::string folder = program.Path("notes");
+    qvtest::MakeDir(folder);
+    const std::string out = folder + "/full.txt";
+    for (bool existing : {true, false}) {
+        for (bool append : {true, false}) {
+            SCOPED_TRACE(std::string(existing ? "existing file" : "new file") +
+                         (append ? ", append" : ", overwrite"));
+            // A first save with room enough stores the settings the failing saves store again.
+            SaveAs(DevicePath("notes/full.txt"), append);
             ASSERT_EQ(program.Active(), App().hwndMain);
-            const std::string held = qvtest::ReadFile(out);
-            ASSERT_EQ(held, append ? "earlier\r\n" + block : block);
             const std::string settings = qvtest::ReadFile(program.Path("Tobrim.ini"));
-
-            HWND dialog = nullptr;
-            {
-                WriteBudget budget(static_cast<int64_t>(settings.size() + c.room));
-                dialog = OpenSaveDialog();
-                ASSERT_NE(dialog, nullptr);
-                ASSERT_TRUE(program.AnswerDialog(IDOK));
+            std::filesystem::remove(out);
+            if (existing) {
+                qvtest::WriteFile(out, "earlier\r\n");
+                std::filesystem::permissions(out, std::filesystem::perms(0640));
             }
-            ExpectFailureMessage(program, dialog);
-            EXPECT_EQ(qvtest::ReadFile(program.Path("Tobrim.ini")), settings);
-            EXPECT_EQ(qvtest::ReadFile(out), (append ? held : "") + block.substr(0, c.room));
+            const std::map<std::string, std::string> before = FolderFiles(folder);
+            for (size_t room = 0; room < block.size(); ++room) {
+                SCOPED_TRACE("room " + std::to_string(room));
+                HWND dialog = nullptr;
+                {
+                    WriteBudget budget(static_cast<int64_t>(settings.size() + room));
+                    dialog = OpenSaveDialog();
+                    ASSERT_NE(dialog, nullptr);
+                    ASSERT_TRUE(program.AnswerDialog(IDOK));
+                }
+                ExpectFailureMessage(program, dialog);
+                ASSERT_EQ(qvtest::ReadFile(program.Path("Tobrim.ini")), settings);
+                ASSERT_EQ(FolderFiles(folder), before);
+                if (existing) {
+                    ASSERT_EQ(std::filesystem::status(out).permissions(),
+                              std::filesystem::perms(0640));
+                }
+            }
         }
     }
+}
+
+// Overwriting goes through a new file renamed into place: the permission bits of the old file
+// stay, a symbolic link to it stays a link and its target takes the block, and no other file
+// is left in the folder.
+TEST_F(SaveTest, OverwriteKeepsThePermissionBitsAndASymbolicLink) {
+    StartProgram("[Save]\nUseTitle=0\n");
+    OpenEntry("天");
+    const std::string block = ExpectedBlock("天", StoredText("天"));
+    const std::string folder = program.Path("notes");
+    qvtest::MakeDir(folder);
+    qvtest::WriteFile(folder + "/real.txt", "earlier\r\n");
+    std::filesystem::permissions(folder + "/real.txt", std::filesystem::perms(0604));
+    std::filesystem::create_symlink("real.txt", folder + "/link.txt");
+
+    SaveAs(DevicePath("notes/link.txt"), /*append=*/false);
+    EXPECT_EQ(program.Active(), App().hwndMain);
+    EXPECT_TRUE(std::filesystem::is_symlink(folder + "/link.txt"));
+    EXPECT_EQ(qvtest::ReadFile(folder + "/real.txt"), block);
+    EXPECT_EQ(std::filesystem::status(folder + "/real.txt").permissions(),
+              std::filesystem::perms(0604));
+    std::set<std::string> names;
+    for (const auto& item : std::filesystem::directory_iterator(folder))
+        names.insert(item.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"link.txt", "real.txt"}));
 }
 
 }  // namespace

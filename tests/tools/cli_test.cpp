@@ -130,6 +130,7 @@ TEST_F(QuelvarDict, BadInputIsNamedAndLeavesNothingBehind) {
     qvtest::WriteFile(dir.Host("file.txt"), "x");
     qvtest::WriteFile(dir.Host("bad.tsv"), "好\tgood\nno tab on this line\n");
     qvtest::MakeDir(dir.Host("empty"));
+    qvtest::WriteFile(dir.Host("nothing.tsv"), "# only a comment\n\n");
     struct Case {
         std::vector<std::string> args;
         std::string message;
@@ -145,6 +146,11 @@ TEST_F(QuelvarDict, BadInputIsNamedAndLeavesNothingBehind) {
          "/dev/zero:1: the line is longer than 16 MiB"},
         {{"build", dir.Host("bad.tsv"), dir.Host("new/deeper/out")}, "bad.tsv:2:"},
         {{"build", dir.Host("bad.tsv"), dir.Host("empty")}, "bad.tsv:2:"},
+        {{"build", dir.Host("nothing.tsv"), dir.Host("none/out")},
+         dir.Host("nothing.tsv") + ": the input holds no entries"},
+        {{"build", ".", dir.Host("dot/out")}, "cannot read .: it is a folder"},
+        {{"build", dir.Host("empty"), dir.Host("folder/out")},
+         "cannot read " + dir.Host("empty") + ": it is a folder"},
     };
     for (const Case& c : cases) {
         Result result = Run(c.args);
@@ -156,6 +162,8 @@ TEST_F(QuelvarDict, BadInputIsNamedAndLeavesNothingBehind) {
     // The folders the failed builds made are gone; the one that was there stays, empty.
     EXPECT_FALSE(std::filesystem::exists(dir.Host("zero")));
     EXPECT_FALSE(std::filesystem::exists(dir.Host("new")));
+    for (const char* made : {"none", "dot", "folder"})
+        EXPECT_FALSE(std::filesystem::exists(dir.Host(made))) << made;
     EXPECT_TRUE(std::filesystem::is_directory(dir.Host("empty")));
     EXPECT_TRUE(std::filesystem::is_empty(dir.Host("empty")));
 }

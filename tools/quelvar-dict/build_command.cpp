@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tools/quelvar-dict/build_cleanup.h"
 #include "tools/quelvar-dict/build_encoding.h"
 #include "tools/quelvar-dict/build_report.h"
 #include "tools/quelvar-dict/build_source.h"
@@ -65,6 +66,8 @@ int RunBuild(int argc, char** argv) {
         return Usage();
     std::string input = argv[i];
     std::string outDir = argv[i + 1];
+    // An interrupted build takes away what it made, as a failed one does.
+    InstallInterruptCleanup();
     std::string stem = StemOf(input);
     if (stardict) {
         if (format != InputFormat::kDetect)
@@ -79,6 +82,7 @@ int RunBuild(int argc, char** argv) {
     try {
         DictWriter writer(outDir, stem, tree);
         ReadSource(input, format, [&](SourceEntry&& entry) { writer.Add(entry); });
+        writer.RequireEntries(input);
         std::string descriptor = writer.Finish(displayName);
         PrintBuildReport(descriptor, writer.stats(), displayName);
     } catch (const std::exception& error) {

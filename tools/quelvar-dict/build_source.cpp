@@ -1,7 +1,9 @@
 #include "tools/quelvar-dict/build_source.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "tools/quelvar-dict/build_cedict.h"
 #include "tools/quelvar-dict/build_encoding.h"
@@ -105,9 +107,13 @@ SourceEntry ParseListLine(std::string_view line) {
 
 InputFormat ReadSource(const std::string& path, InputFormat format,
                        const std::function<void(SourceEntry&&)>& sink) {
+    // A folder opens like a file but cannot be read; it is named as what it is.
+    std::error_code statError;
+    if (std::filesystem::is_directory(path, statError))
+        throw BuildError("cannot read " + path + ": it is a folder");
     LineReader in(path);
     if (!in.opened())
-        throw BuildError("cannot read " + path);
+        throw BuildError("cannot read " + path + ": " + strerror(errno));
     std::string line;
     size_t lineNumber = 0;
     auto fail = [&](const std::string& what) {
@@ -149,6 +155,6 @@ InputFormat ReadSource(const std::string& path, InputFormat format,
         }
     }
     if (in.failed())
-        throw BuildError("error reading " + path);
+        throw BuildError("cannot read " + path + ": a read failed");
     return format;
 }

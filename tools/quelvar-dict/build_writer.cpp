@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "tools/quelvar-dict/build_cleanup.h"
 #include "tools/quelvar-dict/build_encoding.h"
 
 namespace {
@@ -80,11 +81,15 @@ DictWriter::DictWriter(std::string outDir, std::string stem, bool tree, FormatLi
         madeFolders_.push_back(folder.string());
         folder = folder.parent_path();
     }
+    // Tracked before they exist, so that an interrupt while they are made takes them away.
+    TrackMadeFolders(madeFolders_);
     std::filesystem::create_directories(outDir_, error);
     if (error) {
         RemoveWhatWasMade();
         throw BuildError("cannot make the folder " + outDir_ + ": " + error.message());
     }
+    // What a build killed outright left here goes first.
+    RemoveStaleTemporaries(outDir_);
     try {
         OpenPart(titles_, stem_ + kTitleSuffix);
         OpenPart(contents_, stem_ + kContentSuffix);
@@ -104,28 +109,45 @@ DictWriter::~DictWriter() {
 void DictWriter::RemoveWhatWasMade() {
     ClosePart(titles_);
     ClosePart(contents_);
-    if (!titles_.partPath.empty())
-        std::remove(titles_.partPath.c_str());
-    if (!contents_.partPath.empty())
-        std::remove(contents_.partPath.c_str());
-    std::remove((outDir_ + "/" + stem_ + kIndexSuffix + ".part").c_str());
-    std::remove((outDir_ + "/" + stem_ + ".ini.part").c_str());
-    std::remove((outDir_ + "/" + stem_ + kTitleSuffix + kWalkSuffix).c_str());
-    std::remove((outDir_ + "/" + stem_ + kContentSuffix + kWalkSuffix).c_str());
+    std::vector<std::string> temporaries = {
+        outDir_ + "/" + stem_ + kIndexSuffix + ".part",
+        outDir_ + "/" + stem_ + ".ini.part",
+        outDir_ + "/" + stem_ + kTitleSuffix + kWalkSuffix,
+        outDir_ + "/" + stem_ + kContentSuffix + kWalkSuffix,
+    };
+    for (const std::string& part : {titles_.partPath, contents_.partPath}) {
+        if (!part.empty())
+            temporaries.push_back(part);
+    }
+    for (const std::string& path : temporaries) {
+        std::remove(path.c_str());
+        ForgetTemporary(path);
+    }
     // Only folders this writer made, and only while they are empty: whatever someone else
     // put there meanwhile stays.
     for (const std::string& folder : madeFolders_) {
         std::error_code ignored;
         std::filesystem::remove(folder, ignored);
     }
+    ForgetMadeFolders();
+}
+
+FILE* DictWriter::CreateTemporary(const std::string& path) {
+    if (!TrackTemporary(path))
+        throw BuildError("cannot create " + path + ": too many temporary files");
+    FILE* file = fopen(path.c_str(), "wb");
+    if (!file) {
+        ForgetTemporary(path);
+        throw BuildError(SystemError("cannot create", path));
+    }
+    HoldTemporary(path);
+    return file;
 }
 
 void DictWriter::OpenPart(PartFile& part, const std::string& fileName) {
     part.finalPath = outDir_ + "/" + fileName;
     part.partPath = part.finalPath + ".part";
-    part.file = fopen(part.partPath.c_str(), "wb");
-    if (!part.file)
-        throw BuildError(SystemError("cannot create", part.partPath));
+    part.file = CreateTemporary(part.partPath);
 }
 
 void DictWriter::ClosePart(PartFile& part) {
@@ -209,11 +231,8 @@ void DictWriter::WriteInWalkOrder() {
     try {
         MappedFile oldTitles(titles_.partPath);
         MappedFile oldContents(contents_.partPath);
-        for (PartFile* part : {&titles, &contents}) {
-            part->file = fopen(part->partPath.c_str(), "wb");
-            if (!part->file)
-                throw BuildError(SystemError("cannot create", part->partPath));
-        }
+        for (PartFile* part : {&titles, &contents})
+            part->file = CreateTemporary(part->partPath);
         std::unordered_map<int32_t, int32_t> moved;  // old offset -> new, for shared texts only
         groupTree_.ForEachEntry([&](EntryRecord& entry) {
             entry.titleOffset = Append(titles, oldTitles.StringAt(entry.titleOffset), "title");
@@ -248,19 +267,31 @@ void DictWriter::WriteInWalkOrder() {
         if (std::rename(part->partPath.c_str(), target.c_str()) != 0) {
             throw BuildError(SystemError("cannot rename", part->partPath));
         }
+        // The file at `target` is a new one now: the hold goes over to it.
+        ForgetTemporary(part->partPath);
+        ForgetTemporary(target);
+        TrackTemporary(target);
+        HoldTemporary(target);
     }
     titles_.size = titles.size;
     contents_.size = contents.size;
 }
 
 void DictWriter::WriteWhole(const std::string& path, const std::string& bytes) {
-    FILE* file = fopen(path.c_str(), "wb");
-    if (!file)
-        throw BuildError(SystemError("cannot create", path));
+    FILE* file = CreateTemporary(path);
     bool written = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     if (fclose(file) != 0 || !written) {
         std::remove(path.c_str());
+        ForgetTemporary(path);
         throw BuildError(SystemError("cannot write", path));
+    }
+}
+
+void DictWriter::RequireEntries(const std::string& source) const {
+    if (stats_.entries == 0) {
+        throw BuildError(source + ": the input holds no entries to write (" +
+                         std::to_string(stats_.leftOut) +
+                         " left out: their title has no GBK form)");
     }
 }
 
@@ -299,6 +330,8 @@ std::string DictWriter::Finish(const std::u16string& name) {
     std::string descriptorPart = descriptorPath + ".part";
     WriteWhole(descriptorPart, descriptor);
 
+    // An interrupt waits until the four renames are made: a dictionary is replaced whole.
+    InterruptBlocker blocker;
     for (const auto& [from, to] :
          {std::pair{titles_.partPath, titles_.finalPath},
           std::pair{contents_.partPath, contents_.finalPath},
@@ -307,7 +340,9 @@ std::string DictWriter::Finish(const std::u16string& name) {
             std::remove(descriptorPart.c_str());
             throw BuildError(SystemError("cannot rename", from));
         }
+        ForgetTemporary(from);
     }
+    ForgetMadeFolders();
     finished_ = true;
     return descriptorPath;
 }

@@ -9,7 +9,9 @@
 // search walk visits them); Finish writes the index and the descriptor and only then renames
 // the data files into place, so a build that fails leaves no half-written dictionary behind
 // and does not touch one that was there. A writer destroyed before Finish removes its
-// ".part" files, and the folders it made for OUTDIR when they are empty again.
+// ".part" files, and the folders it made for OUTDIR when they are empty again; so does an
+// interrupt (build_cleanup.h). Making the writer first removes the temporary files that a
+// build killed outright left in OUTDIR.
 //
 // Every failure throws BuildError: a file that cannot be written, and anything the format
 // cannot hold (no entries at all, a title longer than 65535 bytes in the flat format, an offset
@@ -52,6 +54,8 @@ class DictWriter {
     // True when an entry naming `sharedText` has been written, so that the text of further
     // such entries is not read (and need not be made).
     bool HasSharedText(int64_t sharedText) const { return sharedTexts_.contains(sharedText); }
+    // Throws, naming `source` (the input), when no entry has been written.
+    void RequireEntries(const std::string& source) const;
     // Writes the index and the descriptor with the given NAME. Returns the descriptor's path.
     std::string Finish(const std::u16string& name);
 
@@ -65,6 +69,8 @@ class DictWriter {
         int64_t size = 0;
     };
 
+    // Creates a temporary file for writing, tracked for the clean-up of an interrupted build.
+    FILE* CreateTemporary(const std::string& path);
     void OpenPart(PartFile& part, const std::string& fileName);
     int32_t Append(PartFile& part, std::string_view bytes, const char* what);
     void ClosePart(PartFile& part);

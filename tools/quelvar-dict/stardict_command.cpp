@@ -19,6 +19,7 @@ int RunStarDictBuild(const std::string& ifoPath, const std::string& outDir, cons
         }
         DictWriter writer(outDir, stem, tree);
         book.AddTo(writer);
+        writer.RequireEntries(ifoPath);
         std::string descriptor = writer.Finish(displayName);
         PrintBuildReport(descriptor, writer.stats(), displayName);
         printf(

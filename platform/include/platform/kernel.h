@@ -146,6 +146,18 @@ LPVOID MapViewOfFile(HANDLE mapping, DWORD access, DWORD offsetHigh, DWORD offse
 
 BOOL UnmapViewOfFile(LPCVOID view);
 
+// Extension of the layer: a file cut short (or copied over in place) while a view of it is
+// mapped does not end the process when the view is read. From the first page the file no
+// longer covers to its end, the view reads zeros, and it is marked damaged; the pages before
+// keep reading the file. A fault on any other memory ends the process as it always would.
+//
+// GetViewRepairCount: how many times, in this process so far, a view has been damaged; one
+// atomic read, so that a reader can poll it between steps and ask IsViewDamaged only when it
+// has moved. IsViewDamaged: whether a page of `view` (as MapViewOfFile returned it) has read
+// zeros in place of its file; FALSE for anything that is not a mapped view.
+DWORD GetViewRepairCount();
+BOOL IsViewDamaged(LPCVOID view);
+
 // ---- Directory enumeration --------------------------------------------------------------
 
 #define MAX_PATH 260
@@ -180,6 +192,21 @@ BOOL FindClose(HANDLE find);
 // Identifies the real folder or file a path leads to, after symbolic links, so that a scan
 // can visit each real folder once. FALSE when the path does not exist.
 BOOL GetFileIdentityW(LPCWSTR path, ULONGLONG* volume, ULONGLONG* index);
+
+// Extension of the layer: what tells one state of a file from another, so that a reader of
+// the file can notice that it changed since it last looked: the size, the times of the last
+// change of its bytes and of its entry (in 100-nanosecond units), and the identity of the
+// real file behind the path, after symbolic links. Two stamps are equal when nothing of that
+// changed. FALSE (ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND) when the path leads to nothing.
+struct FILE_STAMP {
+    ULONGLONG size;
+    ULONGLONG writeTime;
+    ULONGLONG changeTime;
+    ULONGLONG volume;
+    ULONGLONG index;
+    bool operator==(const FILE_STAMP&) const = default;
+};
+BOOL GetFileStampW(LPCWSTR path, FILE_STAMP* stamp);
 
 // ---- The module -------------------------------------------------------------------------
 
