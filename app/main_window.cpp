@@ -155,6 +155,14 @@ bool InitInstance(HINSTANCE instance, int show) {
         }
         return false;
     }
+    // Another start is registered as the program but gives no window: a second window beside
+    // it would be two programs.
+    if (GetLastError() == ERROR_TIMEOUT) {
+        fputs("quelvar: Quelvar is running but does not answer; no second window is opened\n",
+              stderr);
+        app.startStatus = 1;
+        return false;
+    }
     RegisterMainClass(instance, className);
     HWND window =
         CreateWindowExW(0, className, title, WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "kernel/handle_table.h"
+#include "platform/kernel.h"
 #include "shell/instance_folder.h"
 #include "shell/instance_protocol.h"
 #include "shell/instance_socket.h"
@@ -239,8 +240,10 @@ void DropLock(const std::string& path) {
     }
 }
 
+// `silent`, when given, is set when the process took the connection but gave no answer in
+// time (it is stopped or hangs).
 std::optional<InstanceReply> Ask(const std::string& folder, pid_t pid,
-                                 const InstanceRequest& request) {
+                                 const InstanceRequest& request, bool* silent = nullptr) {
     std::string path = InstanceSocketPath(folder, pid);
     int fd = -1;
     switch (ConnectToInstance(path, &fd)) {
@@ -255,8 +258,11 @@ std::optional<InstanceReply> Ask(const std::string& folder, pid_t pid,
     InstanceReply reply;
     bool ok = ExchangeWithInstance(fd, request, &reply);
     close(fd);
-    if (!ok)
+    if (!ok) {
+        if (silent)
+            *silent = true;
         return std::nullopt;
+    }
     return reply;
 }
 
@@ -284,7 +290,7 @@ void ServeLocalWindows(const LocalWindows& windows) {
 namespace {
 
 // Asks every other process of ours in the folder, in the order of their process ids.
-HWND AskEveryProcess(const std::string& folder, const InstanceRequest& request) {
+HWND AskEveryProcess(const std::string& folder, const InstanceRequest& request, bool* silent) {
     std::vector<pid_t> pids;
     if (DIR* dir = opendir(folder.c_str())) {
         while (dirent* entry = readdir(dir)) {
@@ -296,7 +302,7 @@ HWND AskEveryProcess(const std::string& folder, const InstanceRequest& request) 
     }
     std::sort(pids.begin(), pids.end());
     for (pid_t pid : pids) {
-        std::optional<InstanceReply> reply = Ask(folder, pid, request);
+        std::optional<InstanceReply> reply = Ask(folder, pid, request, silent);
         if (reply && reply->window != 0)
             return RemoteHandle(pid, reply->window);
     }
@@ -323,7 +329,8 @@ HWND FindRemoteWindow(LPCWSTR className, LPCWSTR title) {
         std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitForFirstMs);
     for (;;) {
         const LockResult taken = TakeLock(lock);
-        HWND found = AskEveryProcess(*folder, request);
+        bool silent = false;
+        HWND found = AskEveryProcess(*folder, request, &silent);
         if (taken != LockResult::kBusy) {
             // A window of a process that never registered for it: that one is the program,
             // and this process, which hands over to it, does not keep the registration.
@@ -331,9 +338,14 @@ HWND FindRemoteWindow(LPCWSTR className, LPCWSTR title) {
                 DropLock(lock);
             return found;
         }
-        // Another process registered first and is still making its window.
-        if (found || std::chrono::steady_clock::now() >= deadline)
+        // Another process registered first and is still making its window, or it runs and does
+        // not answer (stopped or hung): then the caller must not make a window beside it.
+        if (found)
             return found;
+        if (silent || std::chrono::steady_clock::now() >= deadline) {
+            SetLastError(ERROR_TIMEOUT);
+            return nullptr;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(kWaitStepMs));
     }
 }

@@ -40,7 +40,10 @@ void ServeLocalWindows(const LocalWindows& windows);
 // own only when none is found. So that two programs starting at the same moment cannot both
 // find none, a process whose look finds none is registered for that class and title until it
 // ends (an exclusive lock in the instance folder); another process's look for them then waits,
-// up to kWaitForFirstMs, until the registered process answers with its window, or ends.
+// up to kWaitForFirstMs, until the registered process answers with its window, or ends. When
+// the registered process is still there but gives no window in that time, or takes the
+// question without answering it (stopped, hung), the look finds none with the last error
+// ERROR_TIMEOUT, so that the caller does not make a second window beside it.
 HWND FindRemoteWindow(LPCWSTR className, LPCWSTR title);
 constexpr int kWaitForFirstMs = 30000;
 constexpr int kWaitStepMs = 20;

@@ -309,6 +309,7 @@ HWND GetWindow(HWND window, UINT relation) {
 }
 
 HWND FindWindowW(LPCWSTR className, LPCWSTR windowName) {
+    SetLastError(ERROR_SUCCESS);
     if (HWND local = FindLocalTopLevel(className, windowName))
         return local;
     return FindRemoteWindow(className, windowName);

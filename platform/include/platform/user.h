@@ -205,7 +205,9 @@ HWND GetParent(HWND window);
 HWND GetWindow(HWND window, UINT relation);
 
 // The top-level window of that class and title (either may be NULL), also another running
-// program's; NULL when there is none.
+// program's; NULL when there is none. A NULL with the last error ERROR_TIMEOUT says that
+// another process of ours is registered for that window but gave none in time (see the
+// single-instance registry): it runs, and does not answer.
 HWND FindWindowW(LPCWSTR className, LPCWSTR windowName);
 
 #define GWL_WNDPROC (-4)
