@@ -24,7 +24,7 @@ constexpr UINT kDictMenuCommandEnd = 40119;  // the "请选择辞典" item; not 
 constexpr UINT kDictMenuCommandMore = 41000;
 constexpr UINT kDictMenuCommandMoreEnd = 49000;
 constexpr UINT kBrowseMenuCommandFirst = 50000;
-constexpr UINT kBrowseMenuCommandEnd = 60000;
+constexpr UINT kBrowseMenuCommandEnd = 50040;
 
 // The Dictionary menu's command of the dictionary with this id, and back (-1: no dictionary's).
 UINT DictMenuCommand(int id);

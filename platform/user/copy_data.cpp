@@ -11,11 +11,14 @@
 
 #include "backend/backend.h"
 #include "platform.h"
+#include "shell/instance_protocol.h"
 #include "shell/instance_registry.h"
 #include "user/copy_data.h"
 
 namespace qv {
 namespace {
+
+static_assert(kMaxCopyDataBytes == kMaxCopyBytes, "one limit on both sides of the socket");
 
 struct PostedData {
     ULONG_PTR dwData = 0;
