@@ -288,3 +288,14 @@ bool ReadPinyinLine(const char* text, const char* end, std::vector<PinyinSyllabl
             syllables.push_back({std::string(token.letters, token.length), token.tone});
     }
 }
+
+bool IsPinyinLine(const char* text, const char* end) {
+    const char* p = text;
+    for (;;) {
+        const Token token = NextToken(p, end);
+        if (token.kind == Token::End)
+            return true;
+        if (token.kind == Token::Invalid || (token.kind == Token::Syllable && !IsSyllable(token)))
+            return false;
+    }
+}

@@ -53,3 +53,7 @@ struct PinyinSyllable {
 // Splits the first line of a GBK text into its syllables. False when that line is not a line
 // of pinyin (see above); `syllables` then holds what came before the token that was not.
 bool ReadPinyinLine(const char* text, const char* end, std::vector<PinyinSyllable>& syllables);
+
+// Whether the first line of a GBK text is a line of pinyin, as ReadPinyinLine decides, without
+// keeping its syllables.
+bool IsPinyinLine(const char* text, const char* end);

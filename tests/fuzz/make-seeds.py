@@ -217,9 +217,28 @@ def stardict_seeds():
     }
 
 
+def english_input(query, title, text):
+    units = query.encode("utf-16-le")
+    title_bytes = gbk(title)
+    return bytes([len(units) // 2]) + units + bytes([len(title_bytes)]) + title_bytes + gbk(text)
+
+
+def english_seeds():
+    return {
+        "cedict-entry": english_input("Computer", "电脑", "diàn nǎo\r\n繁体：電腦\r\n1. computer\r\n"
+                                      "2. CL:臺|台[tai2]"),
+        "to-run": english_input("to run", "跑", "pǎo\n1. to run (of a horse; fast); to jog\n2. run"),
+        "inside-words": english_input("ice cream", "冰淇淋", "bīng qí lín\nice-creams (unclosed; x"),
+        "cased-letters": english_input("ΑΒΓ Ｄ Ж", "希腊", "1. αβγ ｄ ж; ΑΒΓ Ｄ Ж"),
+        "trail-byte": english_input("run", "", "chèn\n") + b"\xd2\x72un",
+        "no-letter": english_input("1984 (year)", "", ""),
+    }
+
+
 def main():
     for target, seeds in (("dict", dict_seeds()), ("ini", ini_seeds()), ("codepage", codepage_seeds()),
-                          ("build", build_seeds()), ("stardict", stardict_seeds())):
+                          ("build", build_seeds()), ("stardict", stardict_seeds()),
+                          ("english", english_seeds())):
         folder = os.path.join(HERE, "corpus", target)
         os.makedirs(folder, exist_ok=True)
         for name, data in seeds.items():

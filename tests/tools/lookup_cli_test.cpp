@@ -154,7 +154,9 @@ TEST_F(Lookup, BadWordsAreRefusedWithAClearMessage) {
         {{"lookup", "   ", Dicts()}, "empty"},
         {{"lookup", "中\xf0\x9f\x98\x80", Dicts()}, "GBK cannot write"},
         {{"lookup", "--pinyin", "中", Dicts()}, "quelvar-dict:"},
-        {{"lookup", "--pinyin", "--exact", "zhong", Dicts()}, "takes no search mode"},
+        {{"lookup", "--pinyin", "--exact", "zhong", Dicts()}, "take no other search mode"},
+        {{"lookup", "--pinyin", "--english", "zhong", Dicts()}, "take no other search mode"},
+        {{"lookup", "--english", "123", Dicts()}, "quelvar-dict:"},
         {{"lookup", "中国", dir.Host("missing")}, "does not exist"},
         {{"lookup", "--bold", "中国", Dicts()}, "unknown option"},
         {{"lookup"}, "usage"},
@@ -168,6 +170,10 @@ TEST_F(Lookup, BadWordsAreRefusedWithAClearMessage) {
     // The pinyin mode finds by the text's first line.
     Result pinyin = Run({"lookup", "--pinyin", "--json", "zhongguo", Dicts()});
     EXPECT_EQ(json::parse(pinyin.out)[0]["word"], "中国");
+    // And the English mode by the senses, best first.
+    Result english = Run({"lookup", "--english", "--json", "country", Dicts()});
+    EXPECT_EQ(english.status, 0) << english.errors;
+    EXPECT_EQ(json::parse(english.out)[0]["word"], "国家");
 }
 
 TEST_F(Lookup, WithoutADirectoryItSearchesWhatTheProgramFinds) {

@@ -12,6 +12,7 @@
 
 #include "config/user_folders.h"
 #include "dict/catalog.h"
+#include "search/english_search.h"
 #include "search/pinyin_match.h"
 #include "search/search_walk.h"
 #include "tools/quelvar-dict/build_encoding.h"
@@ -26,7 +27,7 @@ constexpr size_t kMaxQueryUnits = 255;  // what the program's search box holds
 
 int Usage() {
     fputs(
-        "usage: quelvar-dict lookup [--exact|--contains|--pinyin] [--full-text] [--json] "
+        "usage: quelvar-dict lookup [--exact|--contains|--pinyin|--english] [--full-text] [--json] "
         "WORD|- [DIRECTORY]\n",
         stderr);
     return 2;
@@ -36,6 +37,7 @@ struct Mode {
     int searchType = kSearchBegins;
     bool fullText = false;
     bool pinyin = false;
+    bool english = false;
 };
 
 // The folders the installed program searches: its own (../lib/quelvar beside the tool's
@@ -114,6 +116,10 @@ class Lookup {
         printer_.Begin();
         if (pinyin_) {
             SearchPinyin(catalog_, *pinyin_, sink);
+        } else if (english_) {
+            const std::atomic<bool> cancel{false};
+            for (const EnglishHit& hit : SearchEnglish(catalog_, *english_, cancel))
+                sink(*hit.dict, hit.entry);
         } else {
             std::atomic<bool> cancel{false};
             SearchCatalog(catalog_, sink, pattern_, mode_.searchType, mode_.fullText, cancel);
@@ -126,9 +132,14 @@ class Lookup {
     // The pinyin query or the GBK pattern of the text; false with a reason when it has none.
     bool Prepare(const std::u16string& text, std::string& error) {
         pinyin_.reset();
+        english_.reset();
         if (mode_.pinyin) {
             pinyin_ = PinyinQuery::Parse(text, error);
             return pinyin_.has_value();
+        }
+        if (mode_.english) {
+            english_ = EnglishQuery::Parse(text, error);
+            return english_.has_value();
         }
         // A character without a GBK form would be searched as "?", which matches every "?".
         BOOL usedDefault = FALSE;
@@ -148,6 +159,7 @@ class Lookup {
     const Mode& mode_;
     LookupPrinter& printer_;
     std::optional<PinyinQuery> pinyin_;
+    std::optional<EnglishQuery> english_;
     std::string pattern_;
     std::string content_;
 };
@@ -167,6 +179,8 @@ int RunLookup(int argc, char** argv) {
             mode.fullText = true;
         } else if (!strcmp(argv[i], "--pinyin")) {
             mode.pinyin = true;
+        } else if (!strcmp(argv[i], "--english")) {
+            mode.english = true;
         } else if (!strcmp(argv[i], "--json")) {
             json = true;
         } else {
@@ -176,9 +190,12 @@ int RunLookup(int argc, char** argv) {
     }
     if (argc - i != 1 && argc - i != 2)
         return Usage();
-    if (mode.pinyin && (mode.searchType != kSearchBegins || mode.fullText)) {
-        fputs("quelvar-dict: --pinyin searches the pinyin alone; it takes no search mode\n",
-              stderr);
+    if ((mode.pinyin || mode.english) &&
+        (mode.searchType != kSearchBegins || mode.fullText || (mode.pinyin && mode.english))) {
+        fputs(
+            "quelvar-dict: --pinyin and --english search the pinyin or the senses alone; they "
+            "take no other search mode\n",
+            stderr);
         return 2;
     }
     // The catalogue is left to the end of the process, as the program leaves it.

@@ -9,6 +9,7 @@
 #include "search/search_walk.h"
 #include "tools/quelvar-dict/build_encoding.h"
 #include "tools/quelvar-dict/commands.h"
+#include "tools/quelvar-dict/english_search.h"
 #include "tools/quelvar-dict/pinyin_search.h"
 #include "tools/quelvar-dict/text_output.h"
 
@@ -21,7 +22,8 @@ int Usage() {
     fputs(
         "usage: quelvar-dict search [--exact|--contains] [--full-text] [--show] PATTERN "
         "DIRECTORY\n"
-        "       quelvar-dict search --pinyin [--show] PINYIN DIRECTORY\n",
+        "       quelvar-dict search --pinyin [--show] PINYIN DIRECTORY\n"
+        "       quelvar-dict search --english [--show] WORDS DIRECTORY\n",
         stderr);
     return 2;
 }
@@ -30,7 +32,7 @@ int Usage() {
 
 int RunSearch(int argc, char** argv) {
     int searchType = kSearchBegins;
-    bool fullText = false, show = false, pinyin = false;
+    bool fullText = false, show = false, pinyin = false, english = false;
     int i = 0;
     for (; i < argc && argv[i][0] == '-' && argv[i][1] == '-'; ++i) {
         if (!strcmp(argv[i], "--exact")) {
@@ -43,6 +45,8 @@ int RunSearch(int argc, char** argv) {
             show = true;
         } else if (!strcmp(argv[i], "--pinyin")) {
             pinyin = true;
+        } else if (!strcmp(argv[i], "--english")) {
+            english = true;
         } else {
             fprintf(stderr, "quelvar-dict: unknown option %s\n", argv[i]);
             return Usage();
@@ -57,6 +61,14 @@ int RunSearch(int argc, char** argv) {
             return 2;
         }
         return RunPinyinSearch(argv[i], argv[i + 1], show);
+    }
+    if (english) {
+        if (searchType != kSearchBegins || fullText) {
+            fputs("quelvar-dict: --english searches the senses alone; it takes no search mode\n",
+                  stderr);
+            return 2;
+        }
+        return RunEnglishSearch(argv[i], argv[i + 1], show);
     }
     std::u16string text = Utf16FromUtf8(argv[i]);
     if (text.empty()) {

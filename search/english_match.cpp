@@ -1,0 +1,193 @@
+#include "search/english_match.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "search/folded_scan.h"
+#include "search/pinyin_match.h"
+
+namespace {
+
+using english::CharKind;
+using english::SenseWords;
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// The GBK bytes that mark the line of traditional forms our builder writes.
+constexpr std::string_view kTraditionalMark = "\xB7\xB1\xCC\xE5\xA3\xBA";  // "繁体："
+
+// Passes over a leading "1. " (digits, a full stop and a blank).
+const char* SkipNumber(const char* p, const char* end) {
+    const char* q = p;
+    while (q < end && IsBlank(*q))
+        ++q;
+    const char* digits = q;
+    while (q < end && *q >= '0' && *q <= '9')
+        ++q;
+    if (q == digits || q + 1 >= end || *q != '.' || !IsBlank(q[1]))
+        return p;
+    return q + 2;
+}
+
+// The bytes that SplitLine looks at: parentheses, semicolons and every byte of 0x80 or more.
+struct SplitBytes {
+    bool marks[256];
+    constexpr SplitBytes() : marks() {
+        for (int c = 0x80; c < 256; ++c)
+            marks[c] = true;
+        marks[static_cast<int>('(')] = marks[static_cast<int>(')')] = marks[static_cast<int>(';')] =
+            true;
+    }
+};
+constexpr SplitBytes kSplitBytes;
+
+// Splits the line [p, end) into senses at semicolons outside parentheses. Only ASCII and the
+// full-width row (0xA3) hold parentheses and semicolons, so other characters are only passed.
+template <typename Visit>
+void SplitLine(const char* p, const char* end, Visit&& visit) {
+    p = SkipNumber(p, end);
+    int depth = 0;
+    const char* start = p;
+    while (p < end) {
+        // Most bytes are nothing to this loop: pass them in a tight one.
+        while (p < end && !kSplitBytes.marks[static_cast<unsigned char>(*p)])
+            ++p;
+        if (p == end)
+            break;
+        const unsigned char c = static_cast<unsigned char>(*p);
+        size_t size = 1;
+        CharKind kind;
+        if (c < 0x80) {
+            kind = c == '(' ? CharKind::kOpen : c == ')' ? CharKind::kClose : CharKind::kSemicolon;
+        } else {
+            const english::GbkChar ch = english::ReadWideChar(p, end);
+            size = ch.size;
+            kind = ch.kind;
+        }
+        if (kind == CharKind::kOpen) {
+            ++depth;
+        } else if (kind == CharKind::kClose && depth > 0) {
+            --depth;
+        } else if (kind == CharKind::kSemicolon && depth == 0) {
+            visit(start, p);
+            start = p + size;
+        }
+        p += size;
+    }
+    visit(start, end);
+}
+
+// Calls `visit(sense, begin, end)` with the bytes of each sense of the entry, in order.
+template <typename Visit>
+void VisitSenses(std::string_view title, std::string_view text, Visit&& visit) {
+    size_t sense = 0;
+    auto each = [&](const char* begin, const char* end) { visit(sense++, begin, end); };
+    SplitLine(title.data(), title.data() + title.size(), each);
+
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    bool first = true;
+    while (p < end) {
+        const void* newline = memchr(p, '\n', static_cast<size_t>(end - p));
+        const char* lineEnd = newline ? static_cast<const char*>(newline) : end;
+        const char* next = newline ? lineEnd + 1 : end;
+        if (lineEnd > p && lineEnd[-1] == '\r')
+            --lineEnd;
+        const std::string_view line(p, static_cast<size_t>(lineEnd - p));
+        const bool pinyin = first && IsPinyinLine(p, lineEnd);
+        if (!pinyin && line.substr(0, kTraditionalMark.size()) != kTraditionalMark)
+            SplitLine(p, lineEnd, each);
+        first = false;
+        p = next;
+    }
+}
+
+}  // namespace
+
+void ForEachSense(
+    std::string_view title, std::string_view text,
+    const std::function<void(size_t sense, const english::SenseWords& words)>& visit) {
+    thread_local SenseWords words;
+    VisitSenses(title, text, [&](size_t sense, const char* begin, const char* end) {
+        english::NormaliseSense(begin, end, words);
+        visit(sense, words);
+    });
+}
+
+std::optional<EnglishMatch> MatchSense(const EnglishQuery& query, const SenseWords& words,
+                                       size_t sense) {
+    const std::string& wanted = query.Words().joined;
+    const std::string& have = words.joined;
+    bool inside = false;
+    for (size_t at = have.find(wanted); at != std::string::npos; at = have.find(wanted, at + 1)) {
+        if (!words.charStarts[at])
+            continue;  // a trail byte that looks like a letter
+        const size_t after = at + wanted.size();
+        const bool startsWord = at == 0 || have[at - 1] == ' ';
+        const bool endsWord = after == have.size() || have[after] == ' ';
+        if (!startsWord || !endsWord) {
+            inside = true;
+            continue;
+        }
+        EnglishMatch match;
+        match.rank = at != 0                ? EnglishRank::kElsewhere
+                     : after == have.size() ? EnglishRank::kEqual
+                                            : EnglishRank::kBegins;
+        match.otherWords = static_cast<uint32_t>(words.count - query.Words().count);
+        match.sense = static_cast<uint32_t>(sense);
+        return match;
+    }
+    if (!inside)
+        return std::nullopt;
+    // The query's spaces fall on the sense's, so it spans as many words as it has.
+    return EnglishMatch{EnglishRank::kInsideWords,
+                        static_cast<uint32_t>(words.count - query.Words().count),
+                        static_cast<uint32_t>(sense)};
+}
+
+std::optional<EnglishMatch> MatchEnglishEntry(const EnglishQuery& query, std::string_view title,
+                                              std::string_view text) {
+    thread_local SenseWords words;
+    thread_local std::vector<uintptr_t> found;
+    const std::string& anchor = query.Anchor();
+    // A sense without the anchor's bytes cannot hold the query's words, so the places of the
+    // anchor are found first, and the senses that hold none are passed over unread.
+    found.clear();
+    auto collect = [&](std::string_view bytes) {
+        for (size_t from = 0; from < bytes.size();) {
+            const size_t at = FindFolded(bytes.data() + from, bytes.size() - from, anchor);
+            if (at == std::string::npos)
+                break;
+            found.push_back(reinterpret_cast<uintptr_t>(bytes.data() + from + at));
+            from += at + 1;
+        }
+    };
+    if (!anchor.empty()) {
+        collect(title);
+        collect(text);
+        if (found.empty())
+            return std::nullopt;
+    }
+    std::optional<EnglishMatch> best;
+    VisitSenses(title, text, [&](size_t sense, const char* begin, const char* end) {
+        if (best && best->rank == EnglishRank::kEqual)
+            return;  // nothing later can be better
+        if (!anchor.empty()) {
+            const uintptr_t first = reinterpret_cast<uintptr_t>(begin);
+            const uintptr_t last = reinterpret_cast<uintptr_t>(end) - anchor.size();
+            if (static_cast<size_t>(end - begin) < anchor.size() ||
+                std::none_of(found.begin(), found.end(),
+                             [&](uintptr_t at) { return at >= first && at <= last; }))
+                return;
+        }
+        english::NormaliseSense(begin, end, words);
+        std::optional<EnglishMatch> match = MatchSense(query, words, sense);
+        if (match && (!best || *match < *best))
+            best = match;
+    });
+    return best;
+}

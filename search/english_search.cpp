@@ -1,0 +1,168 @@
+#include "search/english_search.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "search/folded_scan.h"
+
+namespace {
+
+// How many records pass between two looks at the views, as in the search walk.
+constexpr int kCheckEntries = 256;
+
+// What one dictionary's look-up carries along.
+struct EnglishWalk {
+    CDict& dict;
+    const EnglishQuery& query;
+    const std::atomic<bool>& cancel;
+    std::vector<EnglishHit>& hits;
+    FoldedScanner titles;
+    FoldedScanner texts;
+    std::string text;  // a text read from the file, when the content is not mapped
+    int untilCheck = kCheckEntries;
+    DWORD repairs = GetViewRepairCount();
+    bool failed = dict.ViewsDamaged();
+
+    // Whether a view of the dictionary has read zeros where its file was cut short: what the
+    // index points to is then gone, and the dictionary's part of the look-up ends, as the
+    // search walk's does. Polls one counter; the views are asked only when it has moved.
+    bool ViewsFailed() {
+        if (failed)
+            return true;
+        const DWORD now = GetViewRepairCount();
+        if (now != repairs) {
+            repairs = now;
+            failed = dict.ViewsDamaged();
+        }
+        return failed;
+    }
+
+    // The entry's text, in place when the content file is mapped.
+    std::string_view Text(const IndexEntry& entry) {
+        bool inPlace = false;
+        std::string_view view = dict.GetContentInPlace(entry.contentOffset, inPlace);
+        if (inPlace)
+            return view;
+        dict.ReadContent(entry.contentOffset, text);
+        return text;
+    }
+
+    // Whether the bulk scans leave the entry to be read; false too when cancelled, which the
+    // caller sees in the flag.
+    bool MayHold(const IndexEntry& entry, bool& cancelled) {
+        cancelled = false;
+        if (query.Anchor().empty())
+            return true;
+        FoldedScanner::Answer title = titles.Holds(entry.titleOffset);
+        if (title == FoldedScanner::Answer::kYes)
+            return true;
+        cancelled = title == FoldedScanner::Answer::kCancelled;
+        if (cancelled)
+            return false;
+        if (!dict.contentView)
+            return true;  // the texts are read one by one
+        FoldedScanner::Answer body = texts.Holds(entry.contentOffset);
+        cancelled = body == FoldedScanner::Answer::kCancelled;
+        return body == FoldedScanner::Answer::kYes;
+    }
+
+    bool Walk(const CDictIndex& node) {
+        for (const IndexEntry& entry : node.entries) {
+            if (cancel.load(std::memory_order_relaxed))
+                return false;
+            if (failed)
+                return true;  // the dictionary's part ends; the look-up goes on
+            if (--untilCheck == 0) {
+                untilCheck = kCheckEntries;
+                if (ViewsFailed())
+                    return true;
+            }
+            if (entry.IsGroup()) {
+                if (const CDictIndex* child = node.Child(entry)) {
+                    if (!Walk(*child))
+                        return false;
+                }
+                continue;
+            }
+            bool cancelled;
+            const bool candidate = MayHold(entry, cancelled);
+            if (cancelled)
+                return false;
+            // A scan may cover megabytes: a view damaged meanwhile leaves its answer undecided.
+            if (ViewsFailed())
+                return true;
+            if (!candidate)
+                continue;
+            std::optional<EnglishMatch> match =
+                MatchEnglishEntry(query, dict.GetTitle(entry.titleOffset), Text(entry));
+            if (match && !ViewsFailed())
+                hits.push_back({&dict, entry, *match, hits.size()});
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+bool CollectEnglishHits(CDict& dict, const CDictIndex& node, const EnglishQuery& query,
+                        const std::atomic<bool>& cancel, std::vector<EnglishHit>& hits) {
+    const std::string& anchor = query.Anchor();
+    const std::string_view scanFor = anchor.empty() ? std::string_view("?") : anchor;
+    EnglishWalk walk{dict,
+                     query,
+                     cancel,
+                     hits,
+                     FoldedScanner(dict.titleView, dict.titleSize, scanFor, cancel),
+                     FoldedScanner(dict.contentView, dict.contentSize, scanFor, cancel),
+                     {}};
+    return walk.failed || walk.Walk(node);
+}
+
+void RankEnglishHits(std::vector<EnglishHit>& hits) {
+    // Hits as a look-up collects them lie in the walk's order, and their numbers are small:
+    // then each is sorted as one 64-bit key, its rank in 2 bits, other words in 20, the sense
+    // in 10 and its place in 32, which orders as the rules do. Others take the comparison.
+    constexpr uint64_t kOtherLimit = 1u << 20, kSenseLimit = 1u << 10, kPlaceLimit = 1ull << 32;
+    thread_local std::vector<uint64_t> keys;
+    keys.clear();
+    bool packed = hits.size() < kPlaceLimit;
+    for (size_t i = 0; packed && i < hits.size(); ++i) {
+        const EnglishHit& hit = hits[i];
+        packed = hit.match.otherWords < kOtherLimit && hit.match.sense < kSenseLimit &&
+                 (i == 0 || hits[i - 1].order < hit.order);
+        keys.push_back(static_cast<uint64_t>(hit.match.rank) << 62 |
+                       static_cast<uint64_t>(hit.match.otherWords) << 42 |
+                       static_cast<uint64_t>(hit.match.sense) << 32 | i);
+    }
+    if (packed) {
+        std::sort(keys.begin(), keys.end());
+        // Ties keep the walk's order, so the hits are read in a few forward runs, which a
+        // copy takes faster than an exchange in place would.
+        std::vector<EnglishHit> ranked;
+        ranked.reserve(hits.size());
+        for (uint64_t key : keys)
+            ranked.push_back(hits[static_cast<uint32_t>(key)]);
+        hits.swap(ranked);
+        return;
+    }
+    std::sort(hits.begin(), hits.end(), [](const EnglishHit& a, const EnglishHit& b) {
+        if (a.match < b.match)
+            return true;
+        if (b.match < a.match)
+            return false;
+        return a.order < b.order;
+    });
+}
+
+std::vector<EnglishHit> SearchEnglish(CDictCatalog& catalog, const EnglishQuery& query,
+                                      const std::atomic<bool>& cancel) {
+    std::vector<EnglishHit> hits;
+    for (const auto& dict : catalog.dicts) {
+        if (dict->selected && !CollectEnglishHits(*dict, dict->root, query, cancel, hits))
+            break;
+    }
+    RankEnglishHits(hits);
+    return hits;
+}
