@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets our search beside plain limits and beside a StarDict reader, measured in the same run,
-# on the CC-CEDICT sample (when it is there) and on the generated 1,000,000-entry flat
-# dictionary:
+# on the CC-CEDICT sample (when it is there) and on the generated 1,000,000-entry flat and
+# tree dictionaries:
 #
 # 1. Inside one process (Google Benchmark): the title search (contains mode) against a memmem
 #    scan of the title file, the full-text search against grep -c -F over the content file.
@@ -12,8 +12,13 @@
 #                                        and      sdcv -n -x -2 DIR '|WORD' (its full text)
 #    sdcv reads a StarDict copy of the same entries that bench/stardict's stardict_export
 #    writes, with a private HOME and a warm-up run, so that its offset cache exists.
+#    Then 10,000 sampled headwords looked up by one batch process each:
+#      quelvar-dict search --exact - DIR < WORDS   against  sdcv -n -x -e -2 DIR < WORDS
+#    the first use of a dictionary without a key file (made then into an empty cache), and
+#    the pinyin look-up beside the exact one.
 # 3. The window program's start to its first composed screen with the CC-CEDICT sample selected,
-#    against the same start with no dictionary (startup_bench, WinMain on the headless backend).
+#    against the same start with no dictionary (startup_bench, WinMain on the headless backend),
+#    and its largest resident memory in both (GNU time, when installed).
 #
 # Prints the times, the hit counts and the ratios (ours / theirs; 1.0 = as fast) with the
 # limit each ratio is held to. A missing tool (hyperfine, sdcv, grep) is named and its lines
@@ -113,6 +118,8 @@ verdict() {
 # Makes the generated dictionaries when they are missing (a short benchmark run does it).
 "$bench" --benchmark_filter='^BM_LoadIndex/0$' --benchmark_min_time=0.01 >/dev/null 2>&1
 flat="$data/1000000-flat"
+tree_1m=$("$bench" --make 1000000 tree)
+tree_1m=$(dirname "$tree_1m")
 exact=$("$bench" --patterns | awk -F'\t' '$1 == "exact" { print $2 }')
 contains=$("$bench" --patterns | awk -F'\t' '$1 == "contains" { print $2 }')
 fulltext=$("$bench" --patterns | awk -F'\t' '$1 == "full-text" { print $2 }')
@@ -153,6 +160,10 @@ else
       "$r" "$(verdict "$r" "$5")" "$6"
   }
 
+  # Key indexes made on first use go to a cache of this run's own.
+  export XDG_CACHE_HOME="$work/cache"
+  exact_cedict=""
+
   whole_process() {  # whole_process TITLE FOLDER DESCRIPTOR CONTENT EXACT FULLTEXT EXACT_LIMIT
     local title="$1" folder="$2" descriptor="$3" content="$4" word="$5" text="$6" limit="$7"
     echo "$title, exact '$word', full text '$text'"
@@ -181,6 +192,15 @@ else
     local t_exact t_full
     t_exact=$(median_ms "$work/times.csv" "$q_exact")
     t_full=$(median_ms "$work/times.csv" "$q_full")
+    if [ -z "$exact_cedict" ]; then
+      exact_cedict="$t_exact"
+    else
+      local r
+      r=$(ratio "$t_exact" "$exact_cedict")
+      printf '  %-9s ours %8.2f ms   %-10s %9.2f ms   ratio %5s  %-11s (%s)\n' "exact" \
+        "$t_exact" "CC-CEDICT" "$exact_cedict" "$r" "$(verdict "$r" 1.5)" \
+        "the same look-up on the CC-CEDICT sample: the cost must not grow with the dictionary"
+    fi
     if [ "$have_sdcv" = 1 ]; then
       local f_exact f_full
       f_exact=$(HOME="$work/home" sdcv -n -x -2 "$sd" -e "$word" | sed -n 's/^Found \([0-9]*\) items.*/\1/p')
@@ -196,12 +216,91 @@ else
     fi
   }
 
+  # batch TITLE FOLDER DESCRIPTOR WORDS LIMIT: one process looks up every word of WORDS.
+  batch() {
+    local title="$1" folder="$2" descriptor="$3" words="$4" limit="$5"
+    local n
+    n=$(wc -l <"$words")
+    echo "$title, $n sampled headwords through one batch process"
+    # Through a shell, for the redirection (hyperfine takes off the shell's own start).
+    local ours="$tool search --exact - $folder <$words"
+    local commands=("$ours")
+    local sd="" theirs=""
+    if [ "$have_sdcv" = 1 ]; then
+      sd=$(stardict_copy "$descriptor" "$(basename "$descriptor" .ini)")
+      theirs="sdcv -n -x -e -2 $sd <$words"
+      commands+=("$theirs")
+    fi
+    HOME="$work/home" hyperfine --output=pipe --warmup 2 --min-runs 5 --style none \
+      --export-csv "$work/batch.csv" "${commands[@]}" \
+      >/dev/null 2>"$work/hyperfine.err" || {
+      echo "  hyperfine failed:"; sed 's/^/    /' "$work/hyperfine.err"; return; }
+    local t_ours hits
+    t_ours=$(median_ms "$work/batch.csv" "$ours")
+    hits=$("$tool" search --exact - "$folder" <"$words" | grep -c -v $'^\x1e$' || true)
+    if [ "$have_sdcv" = 1 ]; then
+      local t_theirs found
+      t_theirs=$(median_ms "$work/batch.csv" "$theirs")
+      found=$(HOME="$work/home" sdcv -n -x -e -2 "$sd" <"$words" | grep -c '^Found [1-9]' || true)
+      line "batch" "$t_ours" "sdcv stdin" "$t_theirs" "$limit" \
+        "$(awk -v a="$t_ours" -v b="$t_theirs" -v n="$n" 'BEGIN { printf "%.1f us a word, sdcv %.1f", a * 1000 / n, b * 1000 / n }'); hits: ours $hits, sdcv found $found words"
+    else
+      printf '  batch     ours %8.2f ms   (%s hits)\n' "$t_ours" "$hits"
+    fi
+  }
+
+  # first_use TITLE FOLDER EXACT: the look-up in a copy of the dictionary without its key
+  # file, each run with an empty cache, against the same look-up once the cache is made.
+  first_use() {
+    local title="$1" folder="$2" word="$3"
+    local copy="$work/first-use/$(basename "$folder")"
+    rm -rf "$copy"
+    mkdir -p "$copy"
+    for file in "$folder"/*; do
+      case "$file" in *_keys.dat|*/complete) ;; *) ln -s "$(cd "$(dirname "$file")" && pwd)/$(basename "$file")" "$copy/" ;; esac
+    done
+    echo "$title, first use without a key file (keys made into an empty cache)"
+    XDG_CACHE_HOME="$work/first-cache" hyperfine -N --output=pipe --runs 5 --style none \
+      --prepare "rm -rf $work/first-cache" --export-csv "$work/first.csv" \
+      "$tool search --exact $word $copy" >/dev/null 2>"$work/hyperfine.err" || {
+      echo "  hyperfine failed:"; sed 's/^/    /' "$work/hyperfine.err"; return; }
+    local first
+    first=$(median_ms "$work/first.csv" "$tool search --exact $word $copy")
+    XDG_CACHE_HOME="$work/first-cache" hyperfine -N --output=pipe --warmup 2 --min-runs 10 \
+      --style none --export-csv "$work/again.csv" "$tool search --exact $word $copy" \
+      >/dev/null 2>"$work/hyperfine.err" || return
+    local again size
+    again=$(median_ms "$work/again.csv" "$tool search --exact $word $copy")
+    size=$(du -k "$work/first-cache" | tail -1 | cut -f1)
+    printf '  first use %8.2f ms, then %.2f ms from the cache (%s KiB)   recorded\n' "$first" \
+      "$again" "$size"
+  }
+
   if [ "$have_cedict" = 1 ]; then
     whole_process "CC-CEDICT sample, tree index ($cedict)" "$cedict" "$cedict/cedict.ini" \
-      "$cedict/cedict_content.dat" 中国 computer 2.0
+      "$cedict/cedict_content.dat" 中国 computer 0.75
   fi
   whole_process "Generated dictionary, 1,000,000 entries, flat index ($flat)" "$flat" \
-    "$flat/words.ini" "$flat/words_content.dat" "$exact" "$fulltext" ""
+    "$flat/words.ini" "$flat/words_content.dat" "$exact" "$fulltext" 1.0
+  whole_process "Generated dictionary, 1,000,000 entries, tree index ($tree_1m)" "$tree_1m" \
+    "$tree_1m/words.ini" "$tree_1m/words_content.dat" "$exact" "$fulltext" 1.0
+
+  echo
+  if [ "$have_cedict" = 1 ]; then
+    # Every 12th entry's title, in the order of the dump: 10,000 words.
+    "$tool" dump "$cedict/cedict.ini" | awk -F'\t' '$2 == "E" && n++ % 12 == 0 { print $NF }' |
+      head -n 10000 >"$work/cedict-words"
+    batch "CC-CEDICT sample" "$cedict" "$cedict/cedict.ini" "$work/cedict-words" 0.5
+  fi
+  "$bench" --words 1000000 10000 >"$work/generated-words"
+  batch "Generated dictionary, 1,000,000 entries, flat index" "$flat" "$flat/words.ini" \
+    "$work/generated-words" 0.5
+
+  echo
+  if [ "$have_cedict" = 1 ]; then
+    first_use "CC-CEDICT sample" "$cedict" 中国
+  fi
+  first_use "Generated dictionary, 1,000,000 entries, flat index" "$flat" "$exact"
 fi
 
 echo
@@ -224,7 +323,17 @@ if [ "$have_cedict" = 1 ]; then
     b=$(median_ms "$work/start.csv" "$work/cedict/quelvar")
     r=$(ratio "$b" "$a")
     printf '  whole process (build/bin/quelvar): none %.2f ms, CC-CEDICT %.2f ms   ratio %s  %s\n' \
-      "$a" "$b" "$r" "$(verdict "$r" 1.5)"
+      "$a" "$b" "$r" "$(verdict "$r" 1.2)"
+    if [ -x /usr/bin/time ]; then
+      rss() {  # the largest resident set of five starts, in KiB
+        for _ in 1 2 3 4 5; do
+          QV_BACKEND=headless QV_HEADLESS_EXIT_AT_FIRST_FRAME=1 XDG_RUNTIME_DIR="$work/run" \
+            /usr/bin/time -f %M "$1" 2>&1 >/dev/null | tail -1
+        done | sort -n | tail -1
+      }
+      printf '  resident memory: none %s KiB, CC-CEDICT %s KiB   recorded\n' \
+        "$(rss "$work/none/quelvar")" "$(rss "$work/cedict/quelvar")"
+    fi
   fi
   # Inside one process: WinMain started again and again by the test kit, so what a process
   # does once (loading fonts, say) is left out and the dictionary's own cost stands out.
@@ -239,7 +348,7 @@ fi
 echo
 # Pinyin look-up beside an exact search, as whole processes (start, catalogue, walk, output)
 # timed by hyperfine, on the CC-CEDICT sample alone: the pinyin look-up is typed against, so
-# it should stay within 3 times the exact search's time.
+# through the key index it should stay within 1.2 times the exact search's time.
 dict_tool="$tool"
 if [ ! -f "$cedict/cedict.ini" ]; then
   echo "pinyin look-up: CC-CEDICT sample absent; skipped"
@@ -259,7 +368,8 @@ else
   fi
   awk -F, 'NR == 2 { base = $2 }
            NR > 1 { sub(/^.*search /, "", $1); sub(/ [^ ]*$/, "", $1);
-                    printf "  %-24s %8.2f ms   ratio to the exact search %.2f\n", $1, $2 * 1000,
-                           $2 / base }' "$pinyin_csv"
+                    r = $2 / base
+                    printf "  %-24s %8.2f ms   ratio to the exact search %.2f  %s\n", $1, $2 * 1000,
+                           r, (NR == 2 ? "" : (r <= 1.2 ? "within 1.2" : "OVER 1.2")) }' "$pinyin_csv"
   rm -f "$pinyin_csv" "$pinyin_log"
 fi

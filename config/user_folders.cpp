@@ -58,6 +58,11 @@ std::u16string UserDictionaryFolder() {
     return base.empty() ? base : base + u"quelvar\\dicts\\";
 }
 
+std::u16string UserCacheFolder() {
+    std::u16string base = BaseFolder("XDG_CACHE_HOME", ".cache");
+    return base.empty() ? base : base + u"quelvar\\";
+}
+
 SettingsLocation LocateSettings(const std::u16string& programDir) {
     const std::u16string beside = programDir + kIniName;
     // A folder that takes no new file cannot take the rewritten file either (it is written

@@ -1,7 +1,7 @@
 // Where the program keeps what belongs to the user when it is installed in a folder the user
 // cannot write: the settings and search history, and the user's own dictionaries. The folders
-// follow the desktop's base-directory rules: $XDG_CONFIG_HOME and $XDG_DATA_HOME when they
-// hold an absolute path, else ~/.config and ~/.local/share.
+// follow the desktop's base-directory rules: $XDG_CONFIG_HOME, $XDG_DATA_HOME and $XDG_CACHE_HOME
+// when they hold an absolute path, else ~/.config, ~/.local/share and ~/.cache.
 //
 // Every function returns a device path ending in a backslash, or an empty string when neither
 // the variable nor HOME gives an absolute path. Nothing is created here.
@@ -13,6 +13,9 @@
 std::u16string UserConfigFolder();
 // $XDG_DATA_HOME/quelvar/dicts/, scanned for dictionaries after the program's directory.
 std::u16string UserDictionaryFolder();
+// $XDG_CACHE_HOME/quelvar/ (~/.cache/quelvar/ by default): what the program can make again
+// from the dictionaries, such as the key indexes of dictionaries that come without one.
+std::u16string UserCacheFolder();
 
 // Where the settings file lives for a program in `programDir` (a device path ending in a
 // backslash). `iniPath` is the file read and written; `defaultsPath` is empty when that file

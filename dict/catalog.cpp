@@ -100,8 +100,11 @@ CDict* CDictCatalog::AddDict(const std::u16string& iniPath, const std::u16string
         AppendMenuW(dictMenu_, MF_STRING | (selected ? MF_CHECKED : MF_UNCHECKED),
                     DictMenuCommand(dict->id), dict->name.c_str());
     }
-    if (selected)
+    if (selected && deferIndexes_) {
+        dict->OpenDeferred();
+    } else if (selected) {
         dict->Open();
+    }
     dicts.push_back(std::move(dict));
     return dicts.back().get();
 }

@@ -35,7 +35,11 @@ class CDictCatalog {
     int nextId = 0;
     std::vector<std::unique_ptr<CDict>> dicts;
 
-    explicit CDictCatalog(HMENU dictMenu = nullptr) : dictMenu_(dictMenu) {}
+    // With `deferIndexes`, the selected dictionaries open with CDict::OpenDeferred, their
+    // indexes left to be loaded when a walk needs them: for a tool that answers a few
+    // look-ups through the key indexes and ends.
+    explicit CDictCatalog(HMENU dictMenu = nullptr, bool deferIndexes = false)
+        : dictMenu_(dictMenu), deferIndexes_(deferIndexes) {}
 
     // Scans `directory` and every directory below it for descriptors, depth first. Each real
     // folder is visited once, so a symbolic link that leads back up does not loop.
@@ -74,6 +78,7 @@ class CDictCatalog {
 
   private:
     HMENU dictMenu_;
+    bool deferIndexes_ = false;
     bool searchRunning_ = false;
     std::set<std::pair<ULONGLONG, ULONGLONG>> visitedFolders_;
 };

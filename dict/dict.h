@@ -22,6 +22,7 @@
 #include "dict/block_range.h"
 
 class CDictIndex;
+class KeyIndex;
 struct IndexBlock;
 struct TreeLoadContext;
 
@@ -151,6 +152,16 @@ struct VisibleRow {
     }
 };
 
+// The key index a search uses for a dictionary (search/key_store.h finds or makes it). Emptied
+// whenever the index is loaded again and when the dictionary closes, so that keys never
+// outlive the index they were taken for.
+struct KeySlot {
+    std::mutex lock;
+    std::shared_ptr<const KeyIndex> keys;
+    bool tried = false;  // looked for: `keys` stays null when none could be had
+    void Reset();
+};
+
 class CDict {
   public:
     static constexpr int kMaxRowTitle = 1024;
@@ -177,6 +188,13 @@ class CDict {
     size_t titleSize = 0;
     const char* contentView = nullptr;
     size_t contentSize = 0;
+    // Set by OpenDeferred while the index is not loaded yet.
+    bool indexDeferred = false;
+    // The stamps of the data files as they were opened (GetFileStampW), so that what is made
+    // from them (the key index) can be told to belong to them; false where a file had none.
+    FILE_STAMP indexStamp{}, titleStamp{}, contentStamp{};
+    bool indexStamped = false, titleStamped = false, contentStamped = false;
+    KeySlot keySlot;
 
     CDict() = default;
     CDict(const CDict&) = delete;
@@ -185,6 +203,14 @@ class CDict {
 
     void Open();
     void Close();
+    // Opens the dictionary as Open does, but leaves its index unloaded until LoadDeferredIndex,
+    // for a single look-up that the key index answers without it. The dictionary stays closed
+    // when Open would fail: an index file that cannot be opened or holds fewer than four
+    // bytes, a title file that cannot be mapped.
+    void OpenDeferred();
+    // Loads the index of a dictionary opened with OpenDeferred; nothing otherwise. When the
+    // index cannot be read after all, the dictionary is closed.
+    void LoadDeferredIndex();
     bool LoadIndex();
     bool MapTitleFile();
     void OpenContentFile();

@@ -31,6 +31,12 @@ CDict::~CDict() {
         UnmapViewOfFile(titleView);
 }
 
+void KeySlot::Reset() {
+    std::lock_guard<std::mutex> hold(lock);
+    keys.reset();
+    tried = false;
+}
+
 const std::u16string& CDict::StampedPath(size_t file) const {
     switch (file) {
         case 0:
@@ -87,7 +93,39 @@ void CDict::Open() {
     OpenContentFile();
 }
 
+void CDict::OpenDeferred() {
+    if (opened)
+        return;
+    TakeStamps();
+    root.Clear();
+    keySlot.Reset();
+    indexStamped = GetFileStampW(indexPath.c_str(), &indexStamp);
+    // The index must be one that LoadIndex would take: a file that opens and has four bytes.
+    HANDLE index = CreateFileW(indexPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (index == INVALID_HANDLE_VALUE)
+        return;
+    DWORD high = 0;
+    const DWORD low = GetFileSize(index, &high);
+    CloseHandle(index);
+    if (high == 0 && low < 4)
+        return;
+    if (!MapTitleFile())
+        return;
+    indexDeferred = true;
+    OpenContentFile();
+}
+
+void CDict::LoadDeferredIndex() {
+    if (!opened || !indexDeferred)
+        return;
+    indexDeferred = false;
+    if (!LoadIndex())
+        Close();
+}
+
 bool CDict::MapTitleFile() {
+    titleStamped = GetFileStampW(titlePath.c_str(), &titleStamp);
     titleFile = CreateFileForMappingW(titlePath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (titleFile == INVALID_HANDLE_VALUE) {
@@ -115,6 +153,7 @@ bool CDict::MapTitleFile() {
 
 void CDict::OpenContentFile() {
     std::lock_guard<std::mutex> lock(contentLock_);
+    contentStamped = GetFileStampW(contentPath.c_str(), &contentStamp);
     contentFile = CreateFileW(contentPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (contentFile == INVALID_HANDLE_VALUE)
@@ -148,6 +187,8 @@ void CDict::Close() {
         CloseHandle(titleFile);
     titleFile = INVALID_HANDLE_VALUE;
     root.Clear();
+    keySlot.Reset();
+    indexDeferred = false;
     opened = false;
 }
 

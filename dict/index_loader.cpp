@@ -193,6 +193,8 @@ void LoadFlatFromView(IndexBlock& block, const unsigned char* view, int64_t size
 
 bool CDict::LoadIndex() {
     root.Clear();
+    keySlot.Reset();
+    indexStamped = GetFileStampW(indexPath.c_str(), &indexStamp);
     HANDLE file = CreateFileW(indexPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)

@@ -1,8 +1,13 @@
 #include "search/search_walk.h"
 
 #include <cstring>
+#include <memory>
+#include <vector>
 
+#include "dict/key_index.h"
 #include "search/content_scan.h"
+#include "search/key_search.h"
+#include "search/key_store.h"
 #include "search/text_tests.h"
 
 namespace {
@@ -153,6 +158,21 @@ struct Walk {
     TitleScanner titles;
     ContentScanner texts;
     int untilPulse = kPulseEntries;
+    // For a contains search over titles: the walk numbers of the entries that an alternate
+    // headword matches, in walk order, and the entry count so far.
+    const std::vector<uint32_t>* alternates = nullptr;
+    size_t nextAlternate = 0;
+    uint32_t walkNumber = 0;
+
+    // Whether the entry now visited is one an alternate headword matches.
+    bool AlternateMatches() {
+        const uint32_t walk = walkNumber++;
+        if (!alternates)
+            return false;
+        while (nextAlternate < alternates->size() && (*alternates)[nextAlternate] < walk)
+            ++nextAlternate;
+        return nextAlternate < alternates->size() && (*alternates)[nextAlternate] == walk;
+    }
     DWORD repairs = GetViewRepairCount();
     bool failed = dict.ViewsDamaged();
 };
@@ -191,9 +211,10 @@ void WalkNode(Walk& walk, const CDictIndex& node) {
                 WalkNode(walk, *child);
             continue;
         }
+        const bool alternate = walk.AlternateMatches();
         bool matches;
         if (searchType == kSearchContains) {
-            matches = walk.titles.Contains(entry);
+            matches = walk.titles.Contains(entry) || alternate;
             if (!matches && fullText) {
                 ContentScanner::Answer text = walk.texts.Contains(entry.contentOffset);
                 if (text == ContentScanner::Answer::kCancelled)
@@ -218,9 +239,11 @@ void WalkNode(Walk& walk, const CDictIndex& node) {
 
 }  // namespace
 
-void SearchIndexNode(CDict& dict, const CDictIndex& node, const HitSink& sink,
-                     std::string_view pattern, int searchType, bool fullText,
-                     const std::atomic<bool>& cancel, const WalkPulse& pulse) {
+namespace {
+
+void WalkDict(CDict& dict, const CDictIndex& node, const HitSink& sink, std::string_view pattern,
+              int searchType, bool fullText, const std::atomic<bool>& cancel,
+              const WalkPulse& pulse, const std::vector<uint32_t>* alternates) {
     Walk walk{dict,
               sink,
               pattern,
@@ -230,10 +253,92 @@ void SearchIndexNode(CDict& dict, const CDictIndex& node, const HitSink& sink,
               pulse,
               TitleScanner(dict, pattern),
               ContentScanner(dict, pattern, cancel)};
+    walk.alternates = alternates;
     if (!walk.failed)
         WalkNode(walk, node);
     if (pulse)
         pulse();
+}
+
+// Gives the places of `walks` as hits, in order, with the walk's cancel test and pulses.
+void GiveHits(CDict& dict, const KeyIndex& keys, const std::vector<uint32_t>& walks,
+              const HitSink& sink, const std::atomic<bool>& cancel, const WalkPulse& pulse) {
+    int untilPulse = kPulseEntries;
+    for (uint32_t walk : walks) {
+        if (cancel.load(std::memory_order_relaxed))
+            break;
+        if (--untilPulse == 0) {
+            untilPulse = kPulseEntries;
+            if (pulse)
+                pulse();
+        }
+        IndexEntry entry;
+        if (keys.Place(walk, entry))  // the look-up has checked every walk number
+            sink(dict, entry);
+    }
+    if (pulse)
+        pulse();
+}
+
+// One selected dictionary. Exact and begins-with look-ups go through the key index; a contains
+// search over titles walks the index and takes in the alternate headwords of the keys; a
+// full-text search walks. Keys found damaged are refused and the look-up is made again.
+void SearchDict(CDict& dict, const HitSink& sink, std::string_view pattern, int searchType,
+                bool fullText, const std::atomic<bool>& cancel, const WalkPulse& pulse) {
+    const bool keyed = !fullText && !pattern.empty() &&
+                       (searchType == kSearchExact || searchType == kSearchBegins);
+    const bool titlesOnly = !fullText && !pattern.empty() && searchType == kSearchContains;
+    std::vector<uint32_t> walks;
+    const std::vector<uint32_t>* alternates = nullptr;
+    if (dict.opened && (keyed || titlesOnly) && !cancel.load(std::memory_order_relaxed)) {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const std::shared_ptr<const KeyIndex> keys = KeysFor(dict);
+            if (!keys)
+                break;
+            const DWORD repairs = GetViewRepairCount();
+            KeyLookup answer = KeyLookup::kFound;
+            if (keyed) {
+                const std::string_view titles(dict.titleView, dict.titleSize);
+                answer = FindHeadwords(*keys, titles, pattern, searchType == kSearchExact, walks);
+                // A file cut short under its view reads zeros from there on: keys read so are
+                // refused, and a dictionary whose own files were cut gives no hits, as the
+                // walk gives none (the next search opens it again).
+                if (GetViewRepairCount() != repairs) {
+                    if (dict.ViewsDamaged())
+                        return;
+                    if (keys->MappedView() && IsViewDamaged(keys->MappedView()))
+                        answer = KeyLookup::kDamaged;
+                }
+                if (answer == KeyLookup::kFound) {
+                    GiveHits(dict, *keys, walks, sink, cancel, pulse);
+                    return;
+                }
+            } else if (keys->HasAlternates()) {
+                answer = FindAlternatesContaining(*keys, pattern, walks);
+                if (GetViewRepairCount() != repairs && keys->MappedView() &&
+                    IsViewDamaged(keys->MappedView()))
+                    answer = KeyLookup::kDamaged;
+                if (answer == KeyLookup::kFound) {
+                    alternates = &walks;
+                    break;
+                }
+            } else {
+                break;
+            }
+            RefuseKeys(dict);
+            walks.clear();
+        }
+    }
+    dict.LoadDeferredIndex();
+    WalkDict(dict, dict.root, sink, pattern, searchType, fullText, cancel, pulse, alternates);
+}
+
+}  // namespace
+
+void SearchIndexNode(CDict& dict, const CDictIndex& node, const HitSink& sink,
+                     std::string_view pattern, int searchType, bool fullText,
+                     const std::atomic<bool>& cancel, const WalkPulse& pulse) {
+    WalkDict(dict, node, sink, pattern, searchType, fullText, cancel, pulse, nullptr);
 }
 
 void SearchCatalog(CDictCatalog& catalog, const HitSink& sink, std::string_view pattern,
@@ -241,9 +346,7 @@ void SearchCatalog(CDictCatalog& catalog, const HitSink& sink, std::string_view 
                    const WalkPulse& pulse) {
     const int effectiveType = fullText ? kSearchContains : searchType;
     for (const auto& dict : catalog.dicts) {
-        if (dict->selected) {
-            SearchIndexNode(*dict, dict->root, sink, pattern, effectiveType, fullText, cancel,
-                            pulse);
-        }
+        if (dict->selected)
+            SearchDict(*dict, sink, pattern, effectiveType, fullText, cancel, pulse);
     }
 }

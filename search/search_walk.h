@@ -29,10 +29,16 @@ using HitSink = std::function<void(CDict& dict, const IndexEntry& entry)>;
 using WalkPulse = std::function<void()>;
 constexpr int kPulseEntries = 256;
 
+// Hits come in catalogue order, and in each dictionary in the walk's order. Exact and
+// begins-with look-ups are answered by the dictionary's key index (search/key_store.h) when it
+// has one, with the same hits in the same order as the walk; a contains search over titles
+// also finds the alternate headwords the keys hold; a full-text search walks.
 void SearchCatalog(CDictCatalog& catalog, const HitSink& sink, std::string_view pattern,
                    int searchType, bool fullText, const std::atomic<bool>& cancel,
                    const WalkPulse& pulse = {});
 
+// The walk of one node and everything below it, testing titles (and texts) alone: the
+// reference that the key look-ups give the same hits as.
 void SearchIndexNode(CDict& dict, const CDictIndex& node, const HitSink& sink,
                      std::string_view pattern, int searchType, bool fullText,
                      const std::atomic<bool>& cancel, const WalkPulse& pulse = {});

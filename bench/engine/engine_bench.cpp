@@ -15,6 +15,10 @@
 
 #include "bench/engine/generated_dict.h"
 #include "dict/catalog.h"
+#include "dict/key_index.h"
+#include "search/key_making.h"
+#include "search/key_search.h"
+#include "search/key_store.h"
 #include "search/search_walk.h"
 
 namespace {
@@ -208,6 +212,39 @@ void BM_SearchSample(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchSample)->DenseRange(0, 3)->ArgName("mode")->Unit(benchmark::kMillisecond);
 
+// What the window program pays for the key index at its first look-up in the CC-CEDICT
+// sample: the key file checked whole against the loaded index (0), or, without a key file,
+// keys made from the index (1); and one exact look-up through the keys (2).
+void BM_KeysSample(benchmark::State& state) {
+    CDict* dict = Sample();
+    if (!dict) {
+        state.SkipWithError("the CC-CEDICT sample is absent (scripts/make-samples.sh makes it)");
+        return;
+    }
+    std::string why;
+    std::unique_ptr<KeyIndex> keys = KeyIndex::FromFile(KeyFileBeside(*dict), why);
+    if (!keys) {
+        state.SkipWithError(("the sample has no key file: " + why).c_str());
+        return;
+    }
+    KeySources sources;
+    ReadKeySources(*dict, sources);
+    const std::string pattern = Gbk(u"中国");
+    std::vector<uint32_t> walks;
+    for (auto _ : state) {
+        if (state.range(0) == 0) {
+            benchmark::DoNotOptimize(keys->Verify(*dict, why));
+        } else if (state.range(0) == 1) {
+            benchmark::DoNotOptimize(MakeKeyFile(*dict, sources, nullptr).size());
+        } else {
+            FindHeadwords(*keys, {dict->titleView, dict->titleSize}, pattern, true, walks);
+            benchmark::DoNotOptimize(walks.data());
+        }
+    }
+    state.SetLabel(state.range(0) == 0 ? "verify" : state.range(0) == 1 ? "make" : "exact");
+}
+BENCHMARK(BM_KeysSample)->DenseRange(0, 2)->ArgName("step")->Unit(benchmark::kMillisecond);
+
 std::string Utf8(std::u16string_view text) {
     int bytes = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr,
                                     0, nullptr, nullptr);
@@ -221,7 +258,24 @@ std::string Utf8(std::u16string_view text) {
 
 // "--patterns" prints the patterns of the exact, contains and full-text searches over the
 // generated dictionary (UTF-8), for the comparison script; everything else runs the benchmarks.
+//
+// "--make COUNT flat|tree" makes the generated dictionary of COUNT entries (when missing) and
+// prints its descriptor's path; "--words COUNT N" prints N titles spread evenly over it, one a
+// line, for batch look-ups.
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--make") {
+        const std::string folder = FolderFromEnvironment("QV_BENCH_DATA", QV_BENCH_DATA_DIR);
+        printf("%s\n",
+               EnsureGeneratedDict(folder, std::stoul(argv[2]), std::string(argv[3]) == "tree")
+                   .c_str());
+        return 0;
+    }
+    if (argc == 4 && std::string(argv[1]) == "--words") {
+        const size_t count = std::stoul(argv[2]), words = std::stoul(argv[3]);
+        for (size_t i = 0; i < words; ++i)
+            printf("%s\n", Utf8(GeneratedEntry(i * (count / words)).title).c_str());
+        return 0;
+    }
     if (argc == 2 && std::string(argv[1]) == "--patterns") {
         SourceEntry probe = GeneratedEntry(kGeneratedEntries / 2);
         printf("exact\t%s\ncontains\t%s\nfull-text\t%s\n", Utf8(probe.title).c_str(),

@@ -13,7 +13,11 @@
 #include <vector>
 
 #include "dict/dict.h"
+#include "dict/key_index.h"
 #include "fuzz_support.h"
+#include "search/key_search.h"
+#include "search/key_store.h"
+#include "search/pinyin_search.h"
 #include "search/search_walk.h"
 
 namespace {
@@ -108,6 +112,57 @@ void CheckSearch(CDict& dict, const std::vector<const IndexEntry*>& preorder,
     FUZZ_CHECK(late == 0);
 }
 
+// The key index made from the loaded tree gives the walk's hits, in its order, for exact and
+// begins-with look-ups and for pinyin (when the pattern is letters), and checks whole.
+void CheckKeys(CDict& dict, std::string_view pattern) {
+    if (pattern.empty())
+        return;
+    const std::shared_ptr<const KeyIndex> keys = KeysFor(dict);
+    FUZZ_CHECK(keys != nullptr);
+    std::string why;
+    FUZZ_CHECK(keys->Verify(dict, why));
+    const std::atomic<bool> cancel{false};
+    const std::string_view titles(dict.titleView, dict.titleSize);
+    auto same = [&](const std::vector<IndexEntry>& walked, const std::vector<uint32_t>& walks) {
+        FUZZ_CHECK(walked.size() == walks.size());
+        for (size_t i = 0; i < walks.size(); ++i) {
+            IndexEntry place;
+            FUZZ_CHECK(keys->Place(walks[i], place));
+            FUZZ_CHECK(place.titleOffset == walked[i].titleOffset);
+            FUZZ_CHECK(place.contentOffset == walked[i].contentOffset);
+            FUZZ_CHECK(place.extra == walked[i].extra);
+        }
+    };
+    for (int type : {kSearchExact, kSearchBegins}) {
+        std::vector<IndexEntry> walked;
+        SearchIndexNode(
+            dict, dict.root, [&](CDict&, const IndexEntry& entry) { walked.push_back(entry); },
+            pattern, type, false, cancel);
+        std::vector<uint32_t> walks;
+        FUZZ_CHECK(FindHeadwords(*keys, titles, pattern, type == kSearchExact, walks) ==
+                   KeyLookup::kFound);
+        same(walked, walks);
+    }
+    std::u16string letters(pattern.begin(), pattern.end());
+    std::string error;
+    if (std::optional<PinyinQuery> query = PinyinQuery::Parse(letters, error)) {
+        std::vector<IndexEntry> walked;
+        SearchNodePinyin(dict, dict.root, *query,
+                         [&](CDict&, const IndexEntry& entry) { walked.push_back(entry); });
+        std::vector<uint32_t> walks, matching;
+        FUZZ_CHECK(FindReadings(*keys, query->Letters(), walks) == KeyLookup::kFound);
+        std::string text;
+        for (uint32_t walk : walks) {
+            IndexEntry place;
+            FUZZ_CHECK(keys->Place(walk, place));
+            dict.ReadContent(place.contentOffset, text);
+            if (query->Matches(text.data(), text.data() + text.size()))
+                matching.push_back(walk);
+        }
+        same(walked, matching);
+    }
+}
+
 size_t CountEntries(const CDictIndex& node) {
     size_t count = 0;
     for (const IndexEntry& entry : node.entries) {
@@ -122,6 +177,12 @@ size_t CountEntries(const CDictIndex& node) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const Paths paths;
+    // Keys made on first use stay in memory: the cache folder cannot be made below a file.
+    static const bool noCache = [] {
+        qvfuzz::PutFile(qvfuzz::ScratchDir() + "/cache", "a file");
+        return setenv("XDG_CACHE_HOME", (qvfuzz::ScratchDir() + "/cache").c_str(), 1) == 0;
+    }();
+    FUZZ_CHECK(noCache);
     qvfuzz::ByteReader in(data, size);
     const uint8_t flags = in.Byte();
     const size_t indexLength = in.U16();
@@ -232,6 +293,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     CheckSearch(dict, preorder, texts, pattern);
+    CheckKeys(dict, pattern);
 
     // Closing keeps the titles readable; opening again reads the same index.
     std::vector<int32_t> titleOffsets;

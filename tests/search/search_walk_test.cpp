@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <random>
 #include <thread>
 
@@ -282,14 +283,20 @@ TEST(SearchWalk, BeginsAndExactAgreeWithTheTestOfEachEntry) {
         for (std::string_view pattern :
              {"a", "ab", "aba", "b", "\xD6\xD0", "\xD6\xD0\xB9\xFA", "A", "zz"}) {
             for (int type : {kSearchBegins, kSearchExact}) {
-                std::vector<const IndexEntry*> walked, expected;
+                // Hits carry the record's four words (the key index gives copies of them).
+                std::vector<std::array<int64_t, 4>> walked, expected;
+                auto words = [](const IndexEntry& entry) {
+                    return std::array<int64_t, 4>{entry.titleOffset, entry.titleLength,
+                                                  entry.contentOffset, entry.extra};
+                };
                 std::atomic<bool> cancel{false};
                 SearchCatalog(
-                    catalog, [&](CDict&, const IndexEntry& entry) { walked.push_back(&entry); },
+                    catalog,
+                    [&](CDict&, const IndexEntry& entry) { walked.push_back(words(entry)); },
                     pattern, type, false, cancel);
                 for (const IndexEntry& entry : dict.root.entries) {
                     if (MatchEntry(dict, entry, pattern, type, false))
-                        expected.push_back(&entry);
+                        expected.push_back(words(entry));
                 }
                 EXPECT_EQ(walked, expected)
                     << "order " << order << " type " << type << " pattern " << pattern;

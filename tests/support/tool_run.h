@@ -19,10 +19,14 @@ struct ToolResult {
     std::string errors;              // standard error
 };
 
-inline ToolResult RunQuelvarDict(const TempDir& dir, const std::vector<std::string>& args) {
+// `input`, when given, is the host path of what the tool reads as its standard input.
+inline ToolResult RunQuelvarDict(const TempDir& dir, const std::vector<std::string>& args,
+                                 const std::string& input = "") {
     std::string command = "'" + std::string(QV_BIN_DIR) + "/quelvar-dict'";
     for (const std::string& arg : args)
         command += " '" + arg + "'";
+    if (!input.empty())
+        command += " <'" + input + "'";
     command += " >'" + dir.Host("stdout") + "' 2>'" + dir.Host("stderr") + "'";
     int raw = std::system(command.c_str());
     ToolResult result;

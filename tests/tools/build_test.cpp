@@ -1,11 +1,13 @@
 // The dictionary builder, checked through the program's own loading and search code.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <sstream>
 
 #include "build_fixture.h"
+#include "dict/key_index.h"
 #include "search/search_walk.h"
 #include "tools/quelvar-dict/build_cedict.h"
 
@@ -110,7 +112,7 @@ TEST(BuildFlat, PlainListKeepsOrderTitlesAndTexts) {
                               "NRFILE=words_content.dat\r\nSELECTED=1\r\n");
     EXPECT_EQ(FilesIn(built.Out()),
               (std::vector<std::string>{"words.ini", "words_content.dat", "words_index.dat",
-                                        "words_title.dat"}));
+                                        "words_keys.dat", "words_title.dat"}));
 }
 
 TEST(BuildTree, PlainListGroupsByFirstCharacterInOrderMet) {
@@ -194,6 +196,47 @@ TEST(BuildFlat, CedictTextLayout) {
     EXPECT_EQ(Text(dict, e[2]), "Zhōng wén\r\nChinese language");  // same in both forms
     EXPECT_EQ(Text(dict, e[3]), "lǜ\r\n繁体：綠\r\ngreen");
     EXPECT_EQ(Text(dict, e[4]), "sān C\r\ncomputers, communications, and consumer electronics");
+}
+
+// A CC-CEDICT build keys each entry under its traditional form too, when that differs and GBK
+// writes it: exact, begins-with and contains find the entry by either form, one row each,
+// under its own title. Full text finds the traditional form in the text, as before.
+TEST(BuildKeys, TraditionalFormsFindTheirEntries) {
+    for (bool tree : {false, true}) {
+        SCOPED_TRACE(tree ? "tree" : "flat");
+        BuiltDict built;
+        BuildOptions options;
+        options.tree = tree;
+        built.Build(std::string(kCedict) + "\xF0\xA0\x80\x80国 乙国 [yi3 guo2] /made up/\n",
+                    options);
+        CDict& dict = built.Open();
+        CDictCatalog& catalog = *built.catalog;
+        EXPECT_EQ(Search(catalog, "中國", kSearchExact), (std::vector<std::string>{"中国"}));
+        EXPECT_EQ(Search(catalog, "中國", kSearchBegins), (std::vector<std::string>{"中国"}));
+        EXPECT_EQ(Search(catalog, "綠", kSearchExact), (std::vector<std::string>{"绿"}));
+        EXPECT_EQ(Search(catalog, "國", kSearchContains), (std::vector<std::string>{"中国"}));
+        // Both forms match 中: still one row for 中国.
+        std::vector<std::string> begins = Search(catalog, "中", kSearchBegins);
+        EXPECT_EQ(std::count(begins.begin(), begins.end(), "中国"), 1) << begins.size();
+        EXPECT_EQ(Search(catalog, "愛", kSearchContains, true), (std::vector<std::string>{"爱"}));
+
+        // Three entries differ in their forms (中國, 愛, 綠); the made-up one has no GBK form.
+        std::string why;
+        std::unique_ptr<KeyIndex> keys =
+            KeyIndex::FromFile(built.dir.Device("out/words_keys.dat"), why);
+        ASSERT_TRUE(keys) << why;
+        EXPECT_TRUE(keys->Verify(dict, why)) << why;
+        EXPECT_TRUE(keys->HasAlternates());
+        std::vector<std::string> alternates;
+        for (uint32_t i = 0; i < keys->HeadwordCount(); ++i) {
+            if (keys->Headword(i).ref != KeyIndex::kTitleKey)
+                alternates.push_back(Utf8FromGbk(*keys->HeadwordBytes(keys->Headword(i), {})));
+        }
+        std::sort(alternates.begin(), alternates.end());
+        EXPECT_EQ(alternates, (std::vector<std::string>{"中國", "愛", "綠"}));
+        EXPECT_EQ(keys->PlaceCount(), 9u);
+        EXPECT_EQ(keys->PinyinCount(), 9u);  // every CC-CEDICT text begins with its pinyin
+    }
 }
 
 TEST(Pinyin, ToneMarks) {
@@ -383,11 +426,13 @@ TEST(BuildLimits, ARefusedBuildLeavesTheEarlierDictionaryAlone) {
     BuiltDict built;
     built.Build("好\tgood\n");
     std::string before = qvtest::ReadFile(built.Out() + "/words_title.dat");
+    std::string keysBefore = qvtest::ReadFile(built.Out() + "/words_keys.dat");
     EXPECT_THROW(built.Build("好\tgood\n" + LongTitleLine(70000)), BuildError);
     EXPECT_EQ(qvtest::ReadFile(built.Out() + "/words_title.dat"), before);
+    EXPECT_EQ(qvtest::ReadFile(built.Out() + "/words_keys.dat"), keysBefore);
     EXPECT_EQ(FilesIn(built.Out()),
               (std::vector<std::string>{"words.ini", "words_content.dat", "words_index.dat",
-                                        "words_title.dat"}));
+                                        "words_keys.dat", "words_title.dat"}));
     CDict& dict = built.Open();
     EXPECT_EQ(NodeTitles(dict, dict.root), (std::vector<std::string>{"好"}));
 }

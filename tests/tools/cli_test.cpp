@@ -85,6 +85,64 @@ TEST_F(QuelvarDict, BuildTreeThenDumpRowsAndSearch) {
     }
 }
 
+// search - reads one query a line and ends each answer with a line holding only 0x1E; a line
+// that is an error is answered "error: ..." and the batch goes on.
+TEST_F(QuelvarDict, BatchSearchAnswersEveryLine) {
+    qvtest::WriteFile(dir.Host("words.tsv"), "好\tgood\n好人\ta good person\n书\tbook\n");
+    const std::string out = dir.Host("flat");
+    ASSERT_EQ(Run({"build", "--tree", dir.Host("words.tsv"), out}).status, 0);
+    qvtest::WriteFile(dir.Host("queries"), "好\n\n不\r\n书\r\n\xFF\xFE\n" + std::string(300, 'a') +
+                                               "\n" + std::string(2000, 'b') +
+                                               "\n\xF0\x9F\x98\x80\n好人");
+    const std::string end = "\x1E";
+    const Lines begins = {
+        "words\t0\t0\t好",
+        "words\t3\t5\t好人",
+        end,
+        end,
+        end,
+        "words\t8\t19\t书",
+        end,
+        "error: the search pattern is not UTF-8",
+        end,
+        "error: the search pattern has 300 UTF-16 units; at most 255 are searched",
+        end,
+        "error: the line is longer than 1024 bytes",
+        end,
+        "error: the search pattern has characters that GBK cannot write, so no "
+        "dictionary holds them",
+        end,
+        "words\t3\t5\t好人",
+        end};
+    Result batch = qvtest::RunQuelvarDict(dir, {"search", "-", out}, dir.Host("queries"));
+    EXPECT_EQ(batch.status, 0) << batch.errors;
+    EXPECT_EQ(batch.lines, begins);
+
+    // Each answer is what a search of that line alone prints.
+    qvtest::WriteFile(dir.Host("two"), "好\n好人\n");
+    Result exact =
+        qvtest::RunQuelvarDict(dir, {"search", "--exact", "--show", "-", out}, dir.Host("two"));
+    Lines expected = Run({"search", "--exact", "--show", "好", out}).lines;
+    expected.push_back(end);
+    for (const std::string& line : Run({"search", "--exact", "--show", "好人", out}).lines)
+        expected.push_back(line);
+    expected.push_back(end);
+    EXPECT_EQ(exact.lines, expected);
+
+    qvtest::WriteFile(dir.Host("pinyin"), "x\n1\n");
+    EXPECT_EQ(
+        qvtest::RunQuelvarDict(dir, {"search", "--pinyin", "-", out}, dir.Host("pinyin")).lines,
+        (Lines{end,
+               "error: the pinyin may hold only letters, ü or u:, spaces, and tone "
+               "numbers 1 to 5 after a syllable",
+               end}));
+
+    // Standard input that cannot be read (a folder) ends the batch with status 2.
+    Result unreadable = qvtest::RunQuelvarDict(dir, {"search", "-", out}, dir.host());
+    EXPECT_EQ(unreadable.status, 2);
+    EXPECT_NE(unreadable.errors.find("cannot read standard input"), std::string::npos);
+}
+
 TEST_F(QuelvarDict, BuildFlatListWithReplacedCharacters) {
     qvtest::WriteFile(dir.Host("words.tsv"), "好\thǎo\\ngood ♫\n书\tshū\\nbook\n");
     std::string out = dir.Host("flat");

@@ -137,7 +137,7 @@ TEST(BuildInterrupt, AKilledBuildsFilesGoWithTheNextBuildIntoItsFolder) {
     EXPECT_EQ(Names(out),
               (std::set<std::string>{"notes.part", "running_content.dat.part",
                                      "running_title.dat.part", "small.ini", "small_content.dat",
-                                     "small_index.dat", "small_title.dat"}));
+                                     "small_index.dat", "small_keys.dat", "small_title.dat"}));
     running.EndInput();
     int status = running.Wait();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);

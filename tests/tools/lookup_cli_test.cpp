@@ -135,10 +135,11 @@ TEST_F(Lookup, ABatchAnswersOneQueryALine) {
 
     Result people = Run({"lookup", "--exact", "-", Dicts()}, "国家\n日本\n");
     EXPECT_EQ(people.out, "[词\"典] 国家\ncountry\n\x1e\nnothing found for 日本\n\x1e\n");
-    EXPECT_EQ(Run({"lookup", "-", Dicts()}, "日本\n").status, 1);
-    // A refused line is named and answered empty; the others are answered.
+    // As search's batch, it ends with 0 once every line is answered; a refused line is named
+    // and answered empty, the others are answered.
+    EXPECT_EQ(Run({"lookup", "-", Dicts()}, "日本\n").status, 0);
     Result refused = Run({"lookup", "--json", "-", Dicts()}, "\xff\xfe\n国家\n");
-    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.status, 0);
     EXPECT_EQ(refused.out,
               "[]\n[{\"dict\":\"词\\\"典\",\"word\":\"国家\",\"definition\":\"country\"}]\n");
     EXPECT_NE(refused.errors.find("not valid UTF-8"), std::string::npos);

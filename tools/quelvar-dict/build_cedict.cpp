@@ -193,6 +193,8 @@ std::optional<SourceEntry> ParseCedictLine(std::string_view line) {
 
     SourceEntry entry;
     entry.title = simp;
+    if (trad != simp && HasGbkForm(trad))
+        entry.alternates.push_back(trad);
     entry.text = PinyinWithMarks(pinyin);
     if (trad != simp) {
         entry.text += kLineBreak;

@@ -25,6 +25,9 @@ struct SourceEntry {
     std::u16string title;
     std::u16string text;             // lines separated by CR LF; empty means no text
     std::vector<GroupLevel> groups;  // outermost first; empty puts the entry in the root
+    // Other headwords that find the entry (the traditional form of a CC-CEDICT entry); each
+    // becomes an alternate key of the key index. A form without a GBK form gets none.
+    std::vector<std::u16string> alternates;
     // Entries with the same number (0 or more) share one copy of their text: the text of the
     // first of them that is written. -1: the entry's text is its own.
     int64_t sharedText = -1;

@@ -22,6 +22,7 @@ struct EntryRecord {
     int32_t titleOffset = 0;
     int32_t titleLength = 0;
     int32_t contentOffset = -1;
+    int32_t alternates = -1;  // the writer's list of the entry's alternate headwords, or none
 };
 
 struct GroupNode {

@@ -9,6 +9,9 @@
 #include <cstring>
 #include <filesystem>
 
+#include "dict/dict.h"
+#include "dict/key_index.h"
+#include "search/key_making.h"
 #include "tools/quelvar-dict/build_cleanup.h"
 #include "tools/quelvar-dict/build_encoding.h"
 
@@ -21,6 +24,7 @@ std::string SystemError(const std::string& what, const std::string& path) {
 const char kIndexSuffix[] = "_index.dat";
 const char kTitleSuffix[] = "_title.dat";
 const char kContentSuffix[] = "_content.dat";
+const char kKeysSuffix[] = "_keys.dat";
 const char kWalkSuffix[] = ".walk";  // a data file being rewritten in walk order
 
 // A whole file mapped read-only, for reading back the strings written so far.
@@ -111,6 +115,7 @@ void DictWriter::RemoveWhatWasMade() {
     ClosePart(contents_);
     std::vector<std::string> temporaries = {
         outDir_ + "/" + stem_ + kIndexSuffix + ".part",
+        outDir_ + "/" + stem_ + kKeysSuffix + ".part",
         outDir_ + "/" + stem_ + ".ini.part",
         outDir_ + "/" + stem_ + kTitleSuffix + kWalkSuffix,
         outDir_ + "/" + stem_ + kContentSuffix + kWalkSuffix,
@@ -191,6 +196,17 @@ void DictWriter::Add(const SourceEntry& entry) {
     std::string text = ownText ? EncodeGbk(entry.text, stats_.replaced) : std::string();
 
     EntryRecord record;
+    std::vector<std::string> forms;
+    for (const std::u16string& alternate : entry.alternates) {
+        size_t unmappable = 0;
+        std::string form = EncodeGbk(alternate, unmappable);
+        if (!unmappable && !form.empty() && form != title)
+            forms.push_back(std::move(form));
+    }
+    if (!forms.empty()) {
+        record.alternates = static_cast<int32_t>(alternates_.size());
+        alternates_.push_back(std::move(forms));
+    }
     record.titleLength = static_cast<int32_t>(title.size());
     record.titleOffset = Append(titles_, title, "title");
     if (ownText) {
@@ -287,6 +303,47 @@ void DictWriter::WriteWhole(const std::string& path, const std::string& bytes) {
     }
 }
 
+namespace {
+
+// A host path as the device path the dictionary code opens.
+std::u16string DevicePath(const std::string& hostPath) {
+    std::u16string path = Utf16FromUtf8(std::filesystem::absolute(hostPath).string());
+    for (char16_t& unit : path) {
+        if (unit == u'/')
+            unit = u'\\';
+    }
+    return path;
+}
+
+}  // namespace
+
+bool DictWriter::WriteKeys(const std::string& indexPath, const std::string& path) {
+    CDict dict;
+    dict.indexPath = DevicePath(indexPath);
+    dict.titlePath = DevicePath(titles_.partPath);
+    dict.contentPath = DevicePath(contents_.partPath);
+    dict.Open();
+    KeySources sources;
+    if (!dict.opened || !ReadKeySources(dict, sources))
+        throw BuildError("cannot read back the dictionary written to " + outDir_);
+    AlternateHeadwords alternates;
+    auto note = [&](const EntryRecord& entry) {
+        if (entry.alternates >= 0)
+            alternates[entry.titleOffset] = alternates_[static_cast<size_t>(entry.alternates)];
+    };
+    if (tree_) {
+        groupTree_.ForEachEntry(note);
+    } else {
+        for (const EntryRecord& entry : flat_)
+            note(entry);
+    }
+    const std::string bytes = MakeKeyFile(dict, sources, &alternates);
+    if (bytes.empty())
+        return false;
+    WriteWhole(path, bytes);
+    return true;
+}
+
 void DictWriter::RequireEntries(const std::string& source) const {
     if (stats_.entries == 0) {
         throw BuildError(source + ": the input holds no entries to write (" +
@@ -330,18 +387,28 @@ std::string DictWriter::Finish(const std::u16string& name) {
     std::string descriptorPart = descriptorPath + ".part";
     WriteWhole(descriptorPart, descriptor);
 
-    // An interrupt waits until the four renames are made: a dictionary is replaced whole.
+    // The key file is made from the new files before any of them is renamed, so that a build
+    // that fails here leaves the old set whole; the renames keep the stamps it records.
+    const std::string keysFinal = outDir_ + "/" + stem_ + kKeysSuffix;
+    const bool keys = WriteKeys(indexFinal + ".part", keysFinal + ".part");
+
+    // An interrupt waits until the renames are made: a dictionary is replaced whole.
     InterruptBlocker blocker;
-    for (const auto& [from, to] :
-         {std::pair{titles_.partPath, titles_.finalPath},
-          std::pair{contents_.partPath, contents_.finalPath},
-          std::pair{indexFinal + ".part", indexFinal}, std::pair{descriptorPart, descriptorPath}}) {
+    for (const auto& [from, to] : {std::pair{titles_.partPath, titles_.finalPath},
+                                   std::pair{contents_.partPath, contents_.finalPath},
+                                   std::pair{indexFinal + ".part", indexFinal},
+                                   std::pair{keys ? keysFinal + ".part" : std::string(), keysFinal},
+                                   std::pair{descriptorPart, descriptorPath}}) {
+        if (from.empty())
+            continue;
         if (std::rename(from.c_str(), to.c_str()) != 0) {
             std::remove(descriptorPart.c_str());
             throw BuildError(SystemError("cannot rename", from));
         }
         ForgetTemporary(from);
     }
+    if (!keys)
+        std::remove(keysFinal.c_str());  // a key file of the old set names other files
     ForgetMadeFolders();
     finished_ = true;
     return descriptorPath;

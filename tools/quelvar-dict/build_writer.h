@@ -1,5 +1,7 @@
 // Writes one dictionary: the descriptor OUTDIR/STEM.ini and its three data files
-// STEM_index.dat, STEM_title.dat and STEM_content.dat, all GBK.
+// STEM_index.dat, STEM_title.dat and STEM_content.dat, all GBK, and its key index
+// STEM_keys.dat (dict/key_index.h), made from the index as the program loads it, with the
+// entries' alternate headwords.
 //
 // Entries that name the same shared text (SourceEntry::sharedText) point to one copy of it,
 // also in the tree format's walk order.
@@ -77,6 +79,9 @@ class DictWriter {
     void ClosePartChecked(PartFile& part);  // throws when something was not written
     void WriteInWalkOrder();
     void WriteWhole(const std::string& path, const std::string& bytes);
+    // Writes the key file of the dictionary in the ".part" files to `path`; false when the
+    // keys do not fit the key format.
+    bool WriteKeys(const std::string& indexPath, const std::string& path);
     void RemoveWhatWasMade();
 
     std::string outDir_;
@@ -88,6 +93,7 @@ class DictWriter {
     std::vector<EntryRecord> flat_;
     GroupTree groupTree_;
     std::unordered_map<int64_t, int32_t> sharedTexts_;  // shared text -> its content offset
+    std::vector<std::vector<std::string>> alternates_;  // GBK forms, by EntryRecord::alternates
     BuildStats stats_;
     std::vector<std::string> madeFolders_;  // deepest first
     bool finished_ = false;

@@ -14,11 +14,11 @@
 #include "dict/catalog.h"
 #include "search/english_search.h"
 #include "search/pinyin_match.h"
+#include "search/pinyin_search.h"
 #include "search/search_walk.h"
 #include "tools/quelvar-dict/build_encoding.h"
 #include "tools/quelvar-dict/commands.h"
 #include "tools/quelvar-dict/lookup_format.h"
-#include "tools/quelvar-dict/pinyin_search.h"
 #include "tools/quelvar-dict/text_output.h"
 
 namespace {
@@ -115,7 +115,7 @@ class Lookup {
         };
         printer_.Begin();
         if (pinyin_) {
-            SearchPinyin(catalog_, *pinyin_, sink);
+            SearchCatalogPinyin(catalog_, *pinyin_, sink);
         } else if (english_) {
             const std::atomic<bool> cancel{false};
             for (const EnglishHit& hit : SearchEnglish(catalog_, *english_, cancel))
@@ -198,8 +198,11 @@ int RunLookup(int argc, char** argv) {
             stderr);
         return 2;
     }
-    // The catalogue is left to the end of the process, as the program leaves it.
-    static CDictCatalog* const catalogKept = new CDictCatalog;
+    // The dictionaries open with their indexes deferred, as search opens them: a look-up that
+    // the key index answers needs none (the English ranking reads every index, so it opens
+    // them at once). The catalogue is left to the end of the process, as the program leaves
+    // it.
+    static CDictCatalog* const catalogKept = new CDictCatalog(nullptr, !mode.english);
     CDictCatalog& catalog = *catalogKept;
     if (argc - i == 2) {
         std::error_code error;
@@ -227,8 +230,8 @@ int RunLookup(int argc, char** argv) {
         return printer.Hits() ? 0 : 1;
     }
     // One query a line. For people each answer ends with a line of one 0x1E, as search's
-    // batch does; as JSON each is one array on its own line.
-    bool anyHit = false, anyRefused = false;
+    // batch does; as JSON each is one array on its own line. Like search's batch it ends with
+    // 0 once every line is answered.
     for (std::string line; std::getline(std::cin, line);) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
@@ -240,17 +243,16 @@ int RunLookup(int argc, char** argv) {
                 fputs("\x1e\n", stdout);
             continue;
         }
-        if (!lookup.Answer(line)) {
-            anyRefused = true;
-            if (json)
-                fputs("[]\n", stdout);  // one answer a line all the same
-        }
-        anyHit |= printer.Hits() != 0;
+        if (!lookup.Answer(line) && json)
+            fputs("[]\n", stdout);  // one answer a line all the same
         if (!json)
             fputs("\x1e\n", stdout);
         fflush(stdout);
     }
-    if (anyRefused)
+    if (std::cin.bad()) {
+        fflush(stdout);
+        fputs("quelvar-dict: cannot read standard input\n", stderr);
         return 2;
-    return anyHit ? 0 : 1;
+    }
+    return 0;
 }

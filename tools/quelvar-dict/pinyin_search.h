@@ -1,17 +1,12 @@
-// search --pinyin: the entries of the dictionaries below a directory whose text begins with
-// pinyin that starts with the query (search/pinyin_match.h), in the order of the search walk,
-// printed as search prints its hits.
+// search --pinyin: the entries of the catalogue's dictionaries whose text begins with pinyin
+// that starts with the query (search/pinyin_search.h), printed as search prints its hits.
 #pragma once
 
-#include "search/pinyin_match.h"
-#include "search/search_walk.h"
+#include <string>
 
-class CDictCatalog;
+#include "dict/catalog.h"
 
-// Walks the selected dictionaries of `catalog` and passes each entry whose text matches the
-// query to `sink`, in the order of the search walk. Returns the number of hits.
-size_t SearchPinyin(CDictCatalog& catalog, const PinyinQuery& query, const HitSink& sink);
-
-// Returns the exit status of search: 0 hits found, 1 none, 2 a bad query (with a message on
-// standard error).
-int RunPinyinSearch(const char* query, const char* directory, bool show);
+// Returns the exit status of search: 0 hits found, 1 none, 2 a bad query (with a sentence
+// for the user in `error`).
+int RunPinyinSearch(CDictCatalog& catalog, const std::u16string& query, bool show,
+                    std::string& error);

@@ -1,0 +1,30 @@
+// Look-ups through a key index (dict/key_index.h): the range of keys that match, found by
+// binary search, given back as walk numbers in the walk's order, each once, so that the hits
+// come as the search walk would give them.
+//
+// Every key a look-up reads is checked: a key in the range that does not match (the keys are
+// not sorted), a title key naming a place twice, or a reference outside the index gives
+// kDamaged, and the caller refuses the keys (search/key_store.h) and searches without them.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "dict/key_index.h"
+
+enum class KeyLookup { kFound, kDamaged };
+
+// The entries whose title or an alternate headword equals the pattern (`exact`) or begins
+// with it. `titles` is the dictionary's mapped title file. The pattern must not be empty.
+KeyLookup FindHeadwords(const KeyIndex& keys, std::string_view titles, std::string_view pattern,
+                        bool exact, std::vector<uint32_t>& walks);
+
+// The entries whose reading key begins with `letters` (PinyinQuery::Letters).
+KeyLookup FindReadings(const KeyIndex& keys, std::string_view letters,
+                       std::vector<uint32_t>& walks);
+
+// The entries with an alternate headword that holds the pattern anywhere (at any byte, as the
+// title test of a contains search). A scan of the alternate keys.
+KeyLookup FindAlternatesContaining(const KeyIndex& keys, std::string_view pattern,
+                                   std::vector<uint32_t>& walks);
