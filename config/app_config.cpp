@@ -53,6 +53,7 @@ void CAppConfig::Load() {
     SearchAll = ini.GetBool(kMain, "SearchAll", SearchAll);
     ClearType = ini.GetBool(kMain, "ClearType", ClearType);
     ToneColors = ini.GetBool(kMain, "ToneColors", ToneColors);
+    SearchAsYouType = ini.GetBool(kMain, "SearchAsYouType", SearchAsYouType);
     UseTitle = ini.GetBool(kSave, "UseTitle", UseTitle);
     Append = ini.GetBool(kSave, "Append", Append);
     FileName = ini.GetString(kSave, "FileName", FileName);
