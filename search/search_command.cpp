@@ -94,11 +94,13 @@ bool IsSpace(char16_t c) {
 }  // namespace
 
 bool SearchesAsYouType(int searchType, bool fullText) {
-    if (fullText)
-        return false;
     switch (searchType) {
         case kSearchBegins:
         case kSearchExact:
+            return !fullText;
+        // Key look-ups first (自动 on characters, pinyin), and 全文检索 changes nothing in them.
+        case kSearchAuto:
+        case kSearchPinyin:
             return true;
         default:
             return false;

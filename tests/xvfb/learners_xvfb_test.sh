@@ -46,7 +46,8 @@ sleep 0.5
 
 # The first row of the result list: device x 2..177, y 47..58 (window pixels twice that).
 row="352 22 4 94"
-# search NAME TEXT: empties the box (device (90, 36)), types TEXT, presses 查 (225, 36).
+# search NAME TEXT: empties the box (device (90, 36)), types TEXT and presses Enter (查 would
+# stop a search that typing started), then waits for the first row (a sanitizer build is slow).
 search() {
   xdotool mousemove --sync --window "$window" 180 72 click 1
   sleep 0.2
@@ -54,11 +55,14 @@ search() {
   xdotool key --delay 20 --repeat 40 BackSpace
   xdotool type --delay 200 "$2"
   sleep 0.3
-  xdotool mousemove --sync --window "$window" 450 72 click 1
-  sleep 1.5
-  import -window "$window" "$shots/learners-$1.png"
-  # shellcheck disable=SC2086
-  has_ink "$shots/learners-$1.png" $row || fail "no first row drawn for $2"
+  xdotool key Return
+  for _ in $(seq 40); do
+    sleep 0.5
+    import -window "$window" "$shots/learners-$1.png"
+    # shellcheck disable=SC2086
+    has_ink "$shots/learners-$1.png" $row && return 0
+  done
+  fail "no first row drawn for $2"
 }
 
 search pinyin zhongguo
@@ -68,8 +72,9 @@ search sentence '我们今天去北京大学'
 # The pinyin search's first hit opened: its pinyin line in the tone colours (zhōng red, guó
 # orange), below the title's line.
 search pinyin-again zhongguo
+sleep 3  # the whole list, ranked, is on show before a row is opened
 xdotool mousemove --sync --window "$window" 80 104 click 1
-sleep 0.5
+sleep 1
 import -window "$window" "$shots/learners-entry.png"
 has_color "$shots/learners-entry.png" 460 40 0 160 '#D01C1C' || fail "no tone 1 colour"
 has_color "$shots/learners-entry.png" 460 40 0 160 '#D26A00' || fail "no tone 2 colour"
