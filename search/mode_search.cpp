@@ -97,17 +97,19 @@ void SearchLatin(CDictCatalog& catalog, const ModeQuery& query, const HitSink& s
     std::vector<EnglishHit> english;
     if (query.English() && !cancel.load(std::memory_order_relaxed))
         english = SearchEnglish(catalog, *query.English(), cancel);
-    std::set<HitKey> given;
-    auto give = [&](CDict& dict, const IndexEntry& entry) {
-        if (given.insert(KeyOf(&dict, entry)).second)
-            sink(dict, entry);
-    };
-    for (const HeldHit& hit : complete)
-        give(*hit.dict, hit.entry);
-    for (const HeldHit& hit : partial)
-        give(*hit.dict, hit.entry);
-    for (const EnglishHit& hit : english)
-        give(*hit.dict, hit.entry);
+    // Each look-up gives an entry once: only English hits that pinyin gave already are left
+    // out, so the set holds the pinyin hits alone (few, against many English ones).
+    std::set<HitKey> pinyin;
+    for (const std::vector<HeldHit>* block : {&complete, &partial}) {
+        for (const HeldHit& hit : *block) {
+            pinyin.insert(KeyOf(hit.dict, hit.entry));
+            sink(*hit.dict, hit.entry);
+        }
+    }
+    for (const EnglishHit& hit : english) {
+        if (pinyin.empty() || !pinyin.count(KeyOf(hit.dict, hit.entry)))
+            sink(*hit.dict, hit.entry);
+    }
 }
 
 }  // namespace
