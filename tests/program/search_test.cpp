@@ -100,8 +100,10 @@ TEST(SearchSample, AutoOnTheCcCedictSample) {
         GTEST_SKIP() << "no CC-CEDICT sample in " << cedict << " (scripts/make-samples.sh)";
     Program program;
     std::filesystem::create_directories(program.Path("dicts"));
-    std::filesystem::copy(cedict, program.Path("dicts/cedict"),
-                          std::filesystem::copy_options::recursive);
+    // Linked, not copied: a copy's files are new files, for which the sample's key file
+    // would not count and the keys would be made again first.
+    std::filesystem::create_directory_symlink(std::filesystem::absolute(cedict),
+                                              program.Path("dicts/cedict"));
     ASSERT_TRUE(program.Start(WinMain));
     ASSERT_TRUE(OptionChecked(program, IDM_TYPE_AUTO));
     auto titles = [&] {
