@@ -12,6 +12,7 @@
 
 #include <memory>
 
+#include "app/look_up.h"
 #include "search/search_command.h"
 
 class CDictCatalog;
@@ -35,6 +36,10 @@ struct AppState {
     std::unique_ptr<CDictCatalog> catalog;
 
     CSearchController search;
+    WNDPROC searchFieldProc = nullptr;  // the search box field's own, below our Enter
+    unsigned lookUpSearchId = 0;        // a look-up from outside: its first hit is shown
+    LookUpRequest lookUp;               // the command line's
+    int startStatus = 0;                // WinMain's result when no window was made
 
     AppState();
     ~AppState();

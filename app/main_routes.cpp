@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/resource_ids.h"
+#include "app/search_bar.h"
 #include "app/views.h"
 #include "config/app_config.h"
 #include "results/result_list.h"
@@ -15,6 +16,9 @@ LRESULT OnMainNotify(int controlId, const NMHDR* header) {
         return 0;
     if (header->code == QVN_OPENENTRY) {
         const auto* open = reinterpret_cast<const NMOPENENTRY*>(header);
+        // Opening a hit is asking for its search: the text enters the history.
+        if (controlId == IDC_RESULT_LIST)
+            NoteHitOpened();
         OpenEntry(open->dict, open->titleOffset, open->contentOffset);
         return 0;
     }
@@ -25,35 +29,31 @@ LRESULT OnMainNotify(int controlId, const NMHDR* header) {
 }
 
 LRESULT OnSearchButtonCommand(HWND window, UINT, HWND, UINT) {
-    AppState& app = App();
-    CSearchController& search = app.search;
-    if (search.searchRunning) {
-        search.Cancel();
-        return 0;
-    }
-    if (!search.ReadSearchText(window))
-        return 0;
-    // Emptied before the worker starts, so that no hit of the new search is dropped.
-    if (!app.resultList)
-        CreateResultList();
-    app.resultList->Clear();
-    search.Start(g_appConfig->SearchType, g_appConfig->SearchAll);
-    ShowView(View::List);
-    AddToHistory(app.hwndSearchBox, search.searchText, g_appConfig->HistoryNum);
+    SearchExplicitly(window);
     return 0;
 }
 
 LRESULT OnSearchHits(HWND, UINT, WPARAM wParam, LPARAM lParam) {
     AppState& app = App();
-    if (app.resultList)
-        app.resultList->AddHits(reinterpret_cast<const SearchHit*>(lParam),
-                                static_cast<size_t>(wParam));
+    const auto* batch = reinterpret_cast<const SearchBatch*>(lParam);
+    // A late batch of a search that a newer one replaced belongs to no list any more.
+    if (!batch || !app.resultList || !app.search.IsCurrent(static_cast<unsigned>(wParam)))
+        return 0;
+    size_t before = app.resultList->hits.size();
+    app.resultList->AddHits(batch->hits, batch->count);
+    NoteHitsArrived(before, batch->count);
     return 0;
 }
 
-LRESULT OnSearchDone(HWND, UINT, WPARAM, LPARAM) {
-    App().search.OnSearchDone();
+LRESULT OnSearchDone(HWND, UINT, WPARAM wParam, LPARAM) {
+    App().search.OnSearchDone(static_cast<unsigned>(wParam));
     return 0;
+}
+
+LRESULT OnMainTimer(HWND window, UINT, WPARAM wParam, LPARAM lParam) {
+    if (OnSearchBarTimer(window, static_cast<UINT_PTR>(wParam)))
+        return 0;
+    return DefWindowProcW(window, WM_TIMER, wParam, lParam);
 }
 
 LRESULT OnSaveCommand(HWND window, UINT, HWND, UINT) {

@@ -8,12 +8,13 @@
 // the result list. Returns 0.
 LRESULT OnMainNotify(int controlId, const NMHDR* header);
 
-// The search button (command table): stops a running search, or reads the search box, empties
-// the result list, starts the search, shows the result list and adds the text to the history.
+// The search button (command table): SearchExplicitly (app/search_bar.h).
 LRESULT OnSearchButtonCommand(HWND window, UINT command, HWND control, UINT code);
 // The search worker's reports: a batch of hits for the result list, and the end of the search.
 LRESULT OnSearchHits(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT OnSearchDone(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// WM_TIMER: the search bar's typing pause.
+LRESULT OnMainTimer(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The save button (command table): runs the save dialog on the text display's entry on show,
 // with the settings' file name and choices, and stores the choices the user confirms.

@@ -1,10 +1,14 @@
 #include "app/main_window.h"
 
+#include <cstdio>
 #include <iterator>
+#include <optional>
 
 #include "app/app_state.h"
+#include "app/look_up.h"
 #include "app/main_routes.h"
 #include "app/resource_ids.h"
+#include "app/search_bar.h"
 #include "app/views.h"
 #include "config/app_config.h"
 #include "dict/catalog.h"
@@ -55,6 +59,8 @@ const MessageEntry kMessageTable[] = {
     {WM_QUIT, OnQuitMessage},
     {WM_APP_SEARCH_HITS, OnSearchHits},
     {WM_APP_SEARCH_DONE, OnSearchDone},
+    {WM_TIMER, OnMainTimer},
+    {WM_COPYDATA, OnCopyData},
 };
 
 struct CommandEntry {
@@ -89,21 +95,30 @@ HMENU ControlId(int id) {
 
 }  // namespace
 
-int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int show) {
+int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int show) {
     RegisterProgramResources();
     ResetAppState();
+    std::string error;
+    std::optional<LookUpRequest> request = ParseCommandLine(
+        commandLine ? std::u16string_view(commandLine) : std::u16string_view(), error);
+    if (!request) {
+        fprintf(stderr, "quelvar: %s\n", error.c_str());
+        return 2;
+    }
+    App().lookUp = *request;
     InitCommonControls();
     InitAppConfig();
     if (!InitInstance(instance, show)) {
         delete g_appConfig;
         g_appConfig = nullptr;
-        return 0;
+        return App().startStatus;
     }
     HACCEL accelerators = LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDR_ACCELERATORS));
     App().catalog = StartCatalog(DictionaryMenu());
     App().search.SetCatalog(App().catalog.get());
     SetSearchType(g_appConfig->SearchType);
     SetFullText(g_appConfig->SearchAll);
+    LookUp(App().hwndMain, App().lookUp);
 
     MSG msg{};
     while (GetMessageW(&msg, nullptr, 0, 0)) {
@@ -131,6 +146,21 @@ bool InitInstance(HINSTANCE instance, int show) {
     if (HWND running = FindWindowW(className, title)) {
         // Bit 0 also brings the windows it owns to the front.
         SetForegroundWindow(reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(running) | 1));
+        // A look-up goes to the running program, which shows the answer; this start makes no
+        // window beside it, also when it does not answer.
+        if (app.lookUp.kind != LookUpRequest::None && !HandOver(running, app.lookUp)) {
+            fputs("quelvar: the running program did not answer; the look-up was not made\n",
+                  stderr);
+            app.startStatus = 1;
+        }
+        return false;
+    }
+    // Another start is registered as the program but gives no window: a second window beside
+    // it would be two programs.
+    if (GetLastError() == ERROR_TIMEOUT) {
+        fputs("quelvar: Quelvar is running but does not answer; no second window is opened\n",
+              stderr);
+        app.startStatus = 1;
         return false;
     }
     RegisterMainClass(instance, className);
@@ -192,6 +222,7 @@ LRESULT OnCreate(HWND window, UINT, WPARAM, LPARAM) {
                         area.top, kSearchButtonWidth, kSearchBarHeight, window,
                         ControlId(IDC_SEARCH_BUTTON), app.hInst, nullptr);
     app.search.Attach(window, app.hwndSearchBox, app.hwndSearchButton);
+    AttachSearchBar(app.hwndSearchBox);
     app.hwndText = CreateTextWindow(app.hInst, window, ViewArea(), app.clientArea);
     LoadHistory(*g_appConfig, app.hwndSearchBox);
     ShowView(View::Text);
@@ -200,9 +231,15 @@ LRESULT OnCreate(HWND window, UINT, WPARAM, LPARAM) {
 
 LRESULT OnCommand(HWND window, UINT, WPARAM wParam, LPARAM lParam) {
     const UINT command = LOWORD(wParam);
-    if (command >= kDictMenuCommandFirst && command < kDictMenuCommandEnd) {
+    if (int position = DictFromMenuCommand(command); position >= 0) {
         if (CDictCatalog* catalog = App().catalog.get())
-            catalog->ToggleDict(static_cast<int>(command - kDictMenuCommandFirst));
+            catalog->ToggleDict(position);
+        return 0;
+    }
+    // The search box's own notifications drive searching as the user types; no table
+    // command has its number.
+    if (command == static_cast<UINT>(IDC_SEARCH_BOX)) {
+        OnSearchBoxNotify(window, HIWORD(wParam));
         return 0;
     }
     for (const CommandEntry& entry : kCommandTable) {

@@ -67,7 +67,7 @@ void OpenEntry(CDict* dict, int32_t titleOffset, int32_t contentOffset) {
     ShowView(View::Text);
 }
 
-void ShowView(View view) {
+void ShowView(View view, bool takeFocus) {
     AppState& app = App();
     for (UINT button : kViewButtons)
         SetButtonState(button, ButtonState(button) & ~TBSTATE_CHECKED);
@@ -98,7 +98,7 @@ void ShowView(View view) {
             return;
     }
     ShowIfThere(shown, true);
-    if (shown)
+    if (shown && takeFocus)
         SetFocus(shown);
     UINT button = kViewButtons[static_cast<int>(view)];
     SetButtonState(button, ButtonState(button) | TBSTATE_CHECKED);
@@ -110,11 +110,12 @@ void OnBrowseCommand() {
         ShowView(View::Browse);
         return;
     }
-    if (!app.browseMenu) {
-        app.browseMenu = CreatePopupMenu();
-        if (app.catalog)
-            app.catalog->FillBrowseMenu(app.browseMenu);
-    }
+    // Made afresh at every opening, so that it lists the dictionaries open now.
+    if (app.browseMenu)
+        DestroyMenu(app.browseMenu);
+    app.browseMenu = CreatePopupMenu();
+    if (app.catalog)
+        app.catalog->FillBrowseMenu(app.browseMenu);
     TrackPopupMenuEx(app.browseMenu, 0, kBrowseMenuX, kBrowseMenuY, app.hwndBrowse, nullptr);
 }
 

@@ -15,8 +15,9 @@ class CDict;
 enum class View { List = 0, Text = 1, Browse = 2 };
 
 // Shows `view` (making the result list or the browse window when it is first needed), hides
-// the others, gives it the focus and checks its menu-bar button.
-void ShowView(View view);
+// the others, gives it the focus (unless `takeFocus` is false: a search as the user types
+// leaves it in the search box) and checks its menu-bar button.
+void ShowView(View view, bool takeFocus = true);
 void ShowChild(HWND window, bool show);
 void OnBrowseCommand();
 // Makes the result list below the search bar; it stays until the program ends.

@@ -46,6 +46,7 @@ void CAppConfig::Load() {
     DispFw = ini.GetBool(kMain, "DispFw", DispFw);
     SearchAll = ini.GetBool(kMain, "SearchAll", SearchAll);
     ClearType = ini.GetBool(kMain, "ClearType", ClearType);
+    SearchAsYouType = ini.GetBool(kMain, "SearchAsYouType", SearchAsYouType);
     UseTitle = ini.GetBool(kSave, "UseTitle", UseTitle);
     Append = ini.GetBool(kSave, "Append", Append);
     FileName = ini.GetString(kSave, "FileName", FileName);

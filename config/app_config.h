@@ -26,6 +26,10 @@ class CAppConfig {
     bool UseTitle = true;
     bool Append = false;
     std::u16string FileName;
+    // "SearchAsYouType" in [Tobrim]: a pause in typing searches the box's text (searches that
+    // look at titles only). Read, never written: the user turns it off by hand in the file,
+    // and every rewrite keeps that line as it keeps any other.
+    bool SearchAsYouType = true;
     std::u16string IniPath;
     // The program directory's Tobrim.ini when IniPath is the user's own file (it gives the
     // first defaults until that file exists); empty when IniPath lies in the program's

@@ -356,6 +356,97 @@ void CIniFile::SetValue(std::string section, std::string key, std::string value)
     Lines.insert(Lines.begin() + static_cast<std::ptrdiff_t>(insertAt), newLine);
 }
 
+std::unordered_map<std::string, std::string> CIniFile::SectionValues(const std::string& section) {
+    if (!Loaded)
+        Load();
+    std::unordered_map<std::string, std::string> values;
+    const std::string wantedSection = ToLower(section);
+    const bool unnamed = section.empty();
+    bool inWanted = unnamed;
+    std::string header, lineKey, lineValue;
+    for (const std::string& line : Lines) {
+        switch (Classify(line, &header)) {
+            case LineClass::Comment:
+                continue;
+            case LineClass::Header:
+                if (unnamed)
+                    return values;
+                inWanted = ToLower(header) == wantedSection;
+                continue;
+            case LineClass::Key:
+                if (!inWanted)
+                    continue;
+                SplitKeyLine(line, lineKey, lineValue);
+                values.emplace(ToLower(lineKey), lineValue);  // the first line of a key wins
+                continue;
+        }
+    }
+    return values;
+}
+
+void CIniFile::SetValues(const std::string& section,
+                         const std::vector<std::pair<std::string, std::string>>& values) {
+    if (!Loaded)
+        Load();
+    // Where each key of the section stands now (its first line).
+    std::unordered_map<std::string, size_t> where;
+    const std::string wantedSection = ToLower(section);
+    const bool unnamed = section.empty();
+    bool inWanted = unnamed;
+    std::string header, lineKey, lineValue;
+    for (size_t i = 0; i < Lines.size(); ++i) {
+        LineClass kind = Classify(Lines[i], &header);
+        if (kind == LineClass::Comment)
+            continue;
+        if (kind == LineClass::Header) {
+            if (unnamed)
+                break;
+            inWanted = ToLower(header) == wantedSection;
+            continue;
+        }
+        if (!inWanted)
+            continue;
+        SplitKeyLine(Lines[i], lineKey, lineValue);
+        where.emplace(ToLower(lineKey), i);
+    }
+    // Keys that stand are replaced in place; the new ones go where SetValue puts the first of
+    // them, the others right after it, in their order, as one SetValue after another would.
+    constexpr size_t kFirst = std::string::npos;
+    std::vector<std::string> added;  // the lines of the new keys after the first
+    std::unordered_map<std::string, size_t> addedAt;
+    bool anyNew = false;
+    std::string firstKey, firstValue;
+    for (const auto& [key, value] : values) {
+        const std::string lower = ToLower(key);
+        if (auto found = where.find(lower); found != where.end()) {
+            Lines[found->second] = key + " = " + value;
+        } else if (auto again = addedAt.find(lower); again != addedAt.end()) {
+            if (again->second == kFirst)
+                firstValue = value;
+            else
+                added[again->second] = key + " = " + value;
+        } else if (!anyNew) {
+            anyNew = true;
+            firstKey = key;
+            firstValue = value;
+            addedAt.emplace(lower, kFirst);
+        } else {
+            addedAt.emplace(lower, added.size());
+            added.push_back(key + " = " + value);
+        }
+    }
+    if (!anyNew)
+        return;
+    SetValue(section, firstKey, firstValue);
+    if (added.empty())
+        return;
+    size_t first = FindKeyLine(section, firstKey);
+    if (first == std::string::npos)
+        return;
+    Lines.insert(Lines.begin() + static_cast<std::ptrdiff_t>(first) + 1, added.begin(),
+                 added.end());
+}
+
 std::u16string CIniFile::GetString(std::string section, std::string key,
                                    const std::u16string& def) {
     std::string value = GetValue(std::move(section), std::move(key));

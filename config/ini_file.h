@@ -8,6 +8,8 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class CIniFile {
@@ -34,6 +36,15 @@ class CIniFile {
 
     std::string GetValue(std::string section, std::string key);
     void SetValue(std::string section, std::string key, std::string value);
+
+    // Every key of a section with its value, keys in lower case, read in one pass: the value
+    // GetValue would give for each (the first line of the key, in any occurrence of the
+    // section). For sections of thousands of keys, which one GetValue each would read in time
+    // growing with the square of their number.
+    std::unordered_map<std::string, std::string> SectionValues(const std::string& section);
+    // Sets many keys of one section in one pass, as SetValue on each in turn would.
+    void SetValues(const std::string& section,
+                   const std::vector<std::pair<std::string, std::string>>& values);
 
     std::u16string GetString(std::string section, std::string key, const std::u16string& def);
     int GetInt(std::string section, std::string key, int def);

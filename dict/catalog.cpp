@@ -98,7 +98,7 @@ CDict* CDictCatalog::AddDict(const std::u16string& iniPath, const std::u16string
     dict->selected = selected;
     if (dictMenu_) {
         AppendMenuW(dictMenu_, MF_STRING | (selected ? MF_CHECKED : MF_UNCHECKED),
-                    kDictMenuCommandFirst + static_cast<UINT>(dict->id), dict->name.c_str());
+                    DictMenuCommand(dict->id), dict->name.c_str());
     }
     if (selected && deferIndexes_) {
         dict->OpenDeferred();
@@ -121,9 +121,25 @@ void CDictCatalog::ToggleDict(int position) {
         return;
     dict->ToggleSelected(searchRunning_);
     if (dictMenu_) {
-        CheckMenuItem(dictMenu_, kDictMenuCommandFirst + static_cast<UINT>(dict->id),
+        CheckMenuItem(dictMenu_, DictMenuCommand(dict->id),
                       MF_BYCOMMAND | (dict->selected ? MF_CHECKED : MF_UNCHECKED));
     }
+}
+
+UINT DictMenuCommand(int id) {
+    constexpr int kLow = static_cast<int>(kDictMenuCommandEnd - kDictMenuCommandFirst);
+    if (id < kLow)
+        return kDictMenuCommandFirst + static_cast<UINT>(id);
+    return kDictMenuCommandMore + static_cast<UINT>(id - kLow);
+}
+
+int DictFromMenuCommand(UINT command) {
+    constexpr int kLow = static_cast<int>(kDictMenuCommandEnd - kDictMenuCommandFirst);
+    if (command >= kDictMenuCommandFirst && command < kDictMenuCommandEnd)
+        return static_cast<int>(command - kDictMenuCommandFirst);
+    if (command >= kDictMenuCommandMore && command < kDictMenuCommandMoreEnd)
+        return kLow + static_cast<int>(command - kDictMenuCommandMore);
+    return -1;
 }
 
 void CDictCatalog::FillBrowseMenu(HMENU popup) const {

@@ -1,5 +1,6 @@
 #include "search/search_command.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -27,7 +28,8 @@ struct SearchRequest {
     std::string pattern;
     int searchType = 0;
     bool fullText = false;
-    const std::atomic<bool>* cancel = nullptr;
+    unsigned id = 0;
+    std::shared_ptr<const std::atomic<bool>> cancel;
 };
 
 // Workers not yet ended, of this run or an earlier one.
@@ -39,7 +41,7 @@ CSearchController* g_animated = nullptr;
 // Collects the worker's hits and sends them to the main window in batches.
 class HitBatcher {
   public:
-    explicit HitBatcher(HWND mainWindow) : mainWindow_(mainWindow) {}
+    HitBatcher(HWND mainWindow, unsigned searchId) : mainWindow_(mainWindow), searchId_(searchId) {}
 
     // The first hit goes at once, so the list starts filling without delay; the others wait
     // for a pulse of the walk, which comes every few hundred records, so that the clock is read
@@ -68,8 +70,8 @@ class HitBatcher {
     void Send() {
         if (batch_.empty())
             return;
-        SendMessageW(mainWindow_, WM_APP_SEARCH_HITS, batch_.size(),
-                     reinterpret_cast<LPARAM>(batch_.data()));
+        SearchBatch batch{batch_.data(), batch_.size()};
+        SendMessageW(mainWindow_, WM_APP_SEARCH_HITS, searchId_, reinterpret_cast<LPARAM>(&batch));
         batch_.clear();
         sentAny_ = true;
     }
@@ -77,12 +79,29 @@ class HitBatcher {
   private:
     using Clock = std::chrono::steady_clock;
     HWND mainWindow_;
+    unsigned searchId_;
     std::vector<SearchHit> batch_;
     std::optional<Clock::time_point> waitingSince_;
     bool sentAny_ = false;
 };
 
+bool IsSpace(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\u3000';
+}
+
 }  // namespace
+
+bool SearchesAsYouType(int searchType, bool fullText) {
+    if (fullText)
+        return false;
+    switch (searchType) {
+        case kSearchBegins:
+        case kSearchExact:
+            return true;
+        default:
+            return false;
+    }
+}
 
 CSearchController::~CSearchController() {
     if (g_animated == this) {
@@ -97,8 +116,8 @@ void CSearchController::Attach(HWND mainWindow, HWND searchBox, HWND searchButto
     searchButton_ = searchButton;
 }
 
-// Ends the search on the user-interface thread, in the order that keeps a second search from
-// starting too early and the caption from changing afterwards.
+// Ends the current search on the user-interface thread, in the order that keeps the caption
+// from changing afterwards.
 void CSearchController::EndSearch() {
     KillTimer(nullptr, searchTimerId);
     searchTimerId = 0;
@@ -106,18 +125,52 @@ void CSearchController::EndSearch() {
         g_animated = nullptr;
     SetWindowTextW(searchButton_, kRestingCaption);
     searchRunning = false;
-    if (catalog_)
+}
+
+// The catalogue defers opening and closing while any worker walks, the cancelled ones too.
+void CSearchController::WorkerEnded() {
+    if (workersWalking_ > 0 && --workersWalking_ == 0 && catalog_)
         catalog_->SetSearchRunning(false);
 }
 
-bool CSearchController::ReadSearchText(HWND owner) {
+std::u16string CSearchController::BoxText() const {
+    WCHAR text[kMaxSearchText + 1] = {};
+    int got = GetWindowTextW(searchBox_, text, static_cast<int>(std::size(text)));
+    return std::u16string(text, static_cast<size_t>(got > 0 ? got : 0));
+}
+
+SearchTextProblem CSearchController::CheckSearchText() const {
     int length = GetWindowTextLengthW(searchBox_);
-    if (length > kMaxSearchText) {
-        MessageBoxW(owner, u"要搜索的字符串太长了.", u"注意", MB_OK);
-        return false;
+    if (length > kMaxSearchText)
+        return SearchTextProblem::TooLong;
+    std::u16string text = BoxText();
+    // Only spaces find nothing anyone wants, and in the history they would read back as an
+    // empty item, which ends the history there at the next start.
+    if (std::all_of(text.begin(), text.end(), IsSpace))
+        return SearchTextProblem::Empty;
+    // A character GBK cannot write would be searched as "?", which matches every "?".
+    BOOL usedDefault = FALSE;
+    WideCharToMultiByte(CP_GBK, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
+                        &usedDefault);
+    return usedDefault ? SearchTextProblem::NotGbk : SearchTextProblem::None;
+}
+
+bool CSearchController::ReadSearchText(HWND owner) {
+    switch (CheckSearchText()) {
+        case SearchTextProblem::None:
+            break;
+        case SearchTextProblem::TooLong:
+            if (owner)
+                MessageBoxW(owner, u"要搜索的字符串太长了.", u"注意", MB_OK);
+            return false;
+        case SearchTextProblem::NotGbk:
+            if (owner)
+                MessageBoxW(owner, u"要搜索的字符串里有辞典无法表示的字符 (不在 GBK 中).", u"注意",
+                            MB_OK);
+            return false;
+        case SearchTextProblem::Empty:
+            return false;
     }
-    if (length <= 0)
-        return false;
     GetWindowTextW(searchBox_, searchText, static_cast<int>(std::size(searchText)));
     size_t bytes = wcstombs(searchPattern, searchText, sizeof(searchPattern) - 1);
     searchPattern[bytes == static_cast<size_t>(-1) ? 0 : bytes] = 0;
@@ -126,15 +179,26 @@ bool CSearchController::ReadSearchText(HWND owner) {
 
 void CSearchController::Start(int searchType, bool fullText) {
     // Dictionaries whose files changed on disk are opened again before the walk uses them;
-    // the result list has been emptied, so no row reads one meanwhile.
+    // the result list has been emptied, so no row reads one meanwhile. (While an older,
+    // cancelled search still walks, the catalogue leaves them to the next search.)
     if (catalog_)
         catalog_->ReopenChanged();
+    if (cancel_)
+        cancel_->store(true);  // an older search still walking stops, unheard from
+    if (searchTimerId)
+        KillTimer(nullptr, searchTimerId);
     searchAnimStep = 0;
     g_animated = this;
     searchTimerId = SetTimer(nullptr, 0, kSearchTimerMs, OnSearchTimer);
-    searchCancel = false;
+    cancel_ = std::make_shared<std::atomic<bool>>(false);
+    ++searchId;
+    if (searchId == 0)
+        searchId = 1;  // 0 names no search
+    searchInHistory = false;
+    searchTypeUsed = searchType;
+    fullTextUsed = fullText;
     searchRunning = true;
-    if (catalog_)
+    if (workersWalking_++ == 0 && catalog_)
         catalog_->SetSearchRunning(true);
 
     auto request = std::make_unique<SearchRequest>();
@@ -143,7 +207,8 @@ void CSearchController::Start(int searchType, bool fullText) {
     request->pattern = searchPattern;
     request->searchType = searchType;
     request->fullText = fullText;
-    request->cancel = &searchCancel;
+    request->id = searchId;
+    request->cancel = cancel_;
     g_liveWorkers.fetch_add(1);
     HANDLE worker = CreateThread(nullptr, 0, SearchThreadProc, request.get(), 0, nullptr);
     if (worker) {
@@ -151,8 +216,18 @@ void CSearchController::Start(int searchType, bool fullText) {
         CloseHandle(worker);
     } else {
         g_liveWorkers.fetch_sub(1);
+        WorkerEnded();
         EndSearch();
     }
+}
+
+void CSearchController::Cancel() {
+    if (cancel_)
+        cancel_->store(true);
+}
+
+bool CSearchController::CancelRequested() const {
+    return cancel_ && cancel_->load();
 }
 
 void CSearchController::OnSearchTimer(HWND, UINT, UINT_PTR, DWORD) {
@@ -166,14 +241,16 @@ void CSearchController::OnSearchTimer(HWND, UINT, UINT_PTR, DWORD) {
         self->searchAnimStep = 0;
 }
 
-void CSearchController::OnSearchDone() {
-    EndSearch();
+void CSearchController::OnSearchDone(unsigned id) {
+    WorkerEnded();
+    if (IsCurrent(id) && searchRunning)
+        EndSearch();
 }
 
 void CSearchController::StopAndWait() {
     if (g_liveWorkers.load() == 0)
         return;
-    searchCancel = true;
+    Cancel();
     for (int waited = 0; g_liveWorkers.load() != 0 && waited < 10000; ++waited)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
@@ -181,7 +258,7 @@ void CSearchController::StopAndWait() {
 DWORD SearchThreadProc(LPVOID parameter) {
     std::unique_ptr<SearchRequest> request(static_cast<SearchRequest*>(parameter));
     if (request->catalog) {
-        HitBatcher batcher(request->mainWindow);
+        HitBatcher batcher(request->mainWindow, request->id);
         SearchCatalog(
             *request->catalog,
             [&batcher](CDict& dict, const IndexEntry& entry) { batcher.Add(dict, entry); },
@@ -189,7 +266,7 @@ DWORD SearchThreadProc(LPVOID parameter) {
             [&batcher] { batcher.SendIfDue(); });
         batcher.Send();
     }
-    SendMessageW(request->mainWindow, WM_APP_SEARCH_DONE, 0, 0);
+    SendMessageW(request->mainWindow, WM_APP_SEARCH_DONE, request->id, 0);
     request.reset();
     g_liveWorkers.fetch_sub(1);
     return 0;

@@ -1,6 +1,10 @@
 #include "search/search_history.h"
 
+#include <platform.h>
+
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "config/app_config.h"
 #include "config/ini_file.h"
@@ -26,6 +30,19 @@ std::u16string ItemText(HWND box, int position) {
     return text;
 }
 
+// A value as GetString and SetString convert it, with their limits.
+std::u16string DecodeValue(const std::string& value) {
+    WCHAR buffer[CIniFile::kMaxStringUnits + 1];
+    size_t units = mbstowcs(buffer, value.c_str(), CIniFile::kMaxStringUnits);
+    return std::u16string(buffer, units == static_cast<size_t>(-1) ? 0 : units);
+}
+
+std::string EncodeValue(const std::u16string& text) {
+    char buffer[CIniFile::kMaxValueBytes + 1];
+    size_t bytes = wcstombs(buffer, text.c_str(), CIniFile::kMaxValueBytes);
+    return std::string(buffer, bytes == static_cast<size_t>(-1) ? 0 : bytes);
+}
+
 int ItemCount(HWND box) {
     LRESULT count = SendMessageW(box, CB_GETCOUNT, 0, 0);
     return count > 0 ? static_cast<int>(count) : 0;
@@ -33,11 +50,20 @@ int ItemCount(HWND box) {
 
 }  // namespace
 
+// The section is read and written in one pass each, so that a long history starts and closes
+// in time that grows with its length alone.
 void LoadHistory(const CAppConfig& config, HWND searchBox) {
     CIniFile ini;
     config.OpenIni(ini);
+    if (config.HistoryNum <= 0)
+        return;
+    const auto values = ini.SectionValues(kSection);
     for (int i = 0; i < config.HistoryNum; ++i) {
-        std::u16string text = ini.GetString(kSection, Key(i), kNoItem);
+        auto found = values.find(Key(i));
+        // A missing key, an empty value and "NONE" each end the history there.
+        if (found == values.end() || found->second.empty())
+            break;
+        std::u16string text = DecodeValue(found->second);
         if (text == kNoItem)
             break;
         SendMessageW(searchBox, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
@@ -61,7 +87,9 @@ void AddToHistory(HWND box, const WCHAR* text, int historyNum) {
 void SaveHistory(const CAppConfig& config, HWND searchBox) {
     CIniFile ini;
     config.OpenIni(ini);
+    std::vector<std::pair<std::string, std::string>> values;
     for (int i = 0, n = ItemCount(searchBox); i < n; ++i)
-        ini.SetString(kSection, Key(i), ItemText(searchBox, i));
+        values.emplace_back(Key(i), EncodeValue(ItemText(searchBox, i)));
+    ini.SetValues(kSection, values);
     ini.Save();
 }

@@ -51,6 +51,9 @@ struct Backend {
     // Host clipboard: offer text to the host / read the host's text (false when it has none).
     void (*SetClipboardText)(const std::u16string& text);
     bool (*GetClipboardText)(std::u16string* text);
+    // The host's primary selection (the text selected in any program, X11's PRIMARY): false
+    // when there is none, it is not text, or the host does not give it. Window thread only.
+    bool (*GetSelectionText)(std::u16string* text);
     // Brings the host window to the front.
     void (*Raise)();
     // Tells the host's input method where text is being typed (the caret's column over the

@@ -49,9 +49,17 @@ bool TakeName(const unsigned char* data, size_t size, size_t* offset, uint32_t u
 
 }  // namespace
 
+// CopyData's part after the names: the data word, the byte count, the bytes.
+struct CopyHeader {
+    uint64_t data;
+    uint32_t size;
+};
+constexpr size_t kCopyHeaderBytes = 12;
+
 std::vector<unsigned char> EncodeRequest(const InstanceRequest& request) {
     if ((request.className && request.className->size() > kMaxNameUnits) ||
-        (request.title && request.title->size() > kMaxNameUnits))
+        (request.title && request.title->size() > kMaxNameUnits) ||
+        request.bytes.size() > kMaxCopyBytes)
         return {};
     RequestHeader header{kInstanceMagic, static_cast<uint32_t>(request.op), request.window,
                          UnitsOf(request.className), UnitsOf(request.title)};
@@ -59,6 +67,14 @@ std::vector<unsigned char> EncodeRequest(const InstanceRequest& request) {
     std::memcpy(out.data(), &header, sizeof header);
     Append(out, request.className);
     Append(out, request.title);
+    if (request.op == InstanceOp::CopyData) {
+        CopyHeader copy{request.data, static_cast<uint32_t>(request.bytes.size())};
+        size_t at = out.size();
+        out.resize(at + kCopyHeaderBytes);
+        std::memcpy(out.data() + at, &copy.data, sizeof copy.data);
+        std::memcpy(out.data() + at + sizeof copy.data, &copy.size, sizeof copy.size);
+        out.insert(out.end(), request.bytes.begin(), request.bytes.end());
+    }
     return out;
 }
 
@@ -70,7 +86,8 @@ bool DecodeRequest(const unsigned char* data, size_t size, InstanceRequest* requ
     if (header.magic != kInstanceMagic)
         return false;
     if (header.op != static_cast<uint32_t>(InstanceOp::Find) &&
-        header.op != static_cast<uint32_t>(InstanceOp::Raise))
+        header.op != static_cast<uint32_t>(InstanceOp::Raise) &&
+        header.op != static_cast<uint32_t>(InstanceOp::CopyData))
         return false;
     InstanceRequest decoded;
     decoded.op = static_cast<InstanceOp>(header.op);
@@ -80,6 +97,18 @@ bool DecodeRequest(const unsigned char* data, size_t size, InstanceRequest* requ
         return false;
     if (!TakeName(data, size, &offset, header.titleUnits, &decoded.title))
         return false;
+    if (decoded.op == InstanceOp::CopyData) {
+        if (size - offset < kCopyHeaderBytes)
+            return false;
+        uint32_t count = 0;
+        std::memcpy(&decoded.data, data + offset, sizeof decoded.data);
+        std::memcpy(&count, data + offset + sizeof decoded.data, sizeof count);
+        offset += kCopyHeaderBytes;
+        if (count > kMaxCopyBytes || size - offset != count)
+            return false;
+        decoded.bytes.assign(data + offset, data + offset + count);
+        offset += count;
+    }
     if (offset != size)
         return false;
     *request = std::move(decoded);

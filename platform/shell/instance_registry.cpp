@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "kernel/handle_table.h"
+#include "platform/kernel.h"
 #include "shell/instance_folder.h"
 #include "shell/instance_protocol.h"
 #include "shell/instance_socket.h"
@@ -39,6 +40,7 @@ struct RemoteWindow {
 struct Registry {
     std::atomic<HWND (*)(LPCWSTR, LPCWSTR)> find{nullptr};
     std::atomic<BOOL (*)(HWND)> raise{nullptr};
+    std::atomic<BOOL (*)(HWND, uint64_t, const unsigned char*, size_t)> copyData{nullptr};
     std::atomic<bool> enabled{false};
     std::atomic<bool> published{false};  // our socket file is in place
     std::once_flag serving;
@@ -84,6 +86,14 @@ void Answer(int fd) {
                                   request.title ? request.title->c_str() : nullptr)
                            : nullptr;
         reply.window = reinterpret_cast<uintptr_t>(window);
+    } else if (request.op == InstanceOp::CopyData) {
+        auto copyData = registry.copyData.load();
+        HWND window = reinterpret_cast<HWND>(static_cast<uintptr_t>(request.window));
+        reply.status =
+            request.window != 0 && copyData &&
+                    copyData(window, request.data, request.bytes.data(), request.bytes.size())
+                ? 1
+                : 0;
     } else if (request.window != 0) {
         auto raise = registry.raise.load();
         HWND window = reinterpret_cast<HWND>(static_cast<uintptr_t>(request.window));
@@ -230,8 +240,10 @@ void DropLock(const std::string& path) {
     }
 }
 
+// `silent`, when given, is set when the process took the connection but gave no answer in
+// time (it is stopped or hangs).
 std::optional<InstanceReply> Ask(const std::string& folder, pid_t pid,
-                                 const InstanceRequest& request) {
+                                 const InstanceRequest& request, bool* silent = nullptr) {
     std::string path = InstanceSocketPath(folder, pid);
     int fd = -1;
     switch (ConnectToInstance(path, &fd)) {
@@ -246,8 +258,11 @@ std::optional<InstanceReply> Ask(const std::string& folder, pid_t pid,
     InstanceReply reply;
     bool ok = ExchangeWithInstance(fd, request, &reply);
     close(fd);
-    if (!ok)
+    if (!ok) {
+        if (silent)
+            *silent = true;
         return std::nullopt;
+    }
     return reply;
 }
 
@@ -268,13 +283,14 @@ void ServeLocalWindows(const LocalWindows& windows) {
     Registry& registry = TheRegistry();
     registry.find = windows.find;
     registry.raise = windows.raise;
+    registry.copyData = windows.copyData;
     StartServingWhenReady();
 }
 
 namespace {
 
 // Asks every other process of ours in the folder, in the order of their process ids.
-HWND AskEveryProcess(const std::string& folder, const InstanceRequest& request) {
+HWND AskEveryProcess(const std::string& folder, const InstanceRequest& request, bool* silent) {
     std::vector<pid_t> pids;
     if (DIR* dir = opendir(folder.c_str())) {
         while (dirent* entry = readdir(dir)) {
@@ -286,7 +302,7 @@ HWND AskEveryProcess(const std::string& folder, const InstanceRequest& request) 
     }
     std::sort(pids.begin(), pids.end());
     for (pid_t pid : pids) {
-        std::optional<InstanceReply> reply = Ask(folder, pid, request);
+        std::optional<InstanceReply> reply = Ask(folder, pid, request, silent);
         if (reply && reply->window != 0)
             return RemoteHandle(pid, reply->window);
     }
@@ -313,7 +329,8 @@ HWND FindRemoteWindow(LPCWSTR className, LPCWSTR title) {
         std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitForFirstMs);
     for (;;) {
         const LockResult taken = TakeLock(lock);
-        HWND found = AskEveryProcess(*folder, request);
+        bool silent = false;
+        HWND found = AskEveryProcess(*folder, request, &silent);
         if (taken != LockResult::kBusy) {
             // A window of a process that never registered for it: that one is the program,
             // and this process, which hands over to it, does not keep the registration.
@@ -321,9 +338,14 @@ HWND FindRemoteWindow(LPCWSTR className, LPCWSTR title) {
                 DropLock(lock);
             return found;
         }
-        // Another process registered first and is still making its window.
-        if (found || std::chrono::steady_clock::now() >= deadline)
+        // Another process registered first and is still making its window, or it runs and does
+        // not answer (stopped or hung): then the caller must not make a window beside it.
+        if (found)
             return found;
+        if (silent || std::chrono::steady_clock::now() >= deadline) {
+            SetLastError(ERROR_TIMEOUT);
+            return nullptr;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(kWaitStepMs));
     }
 }
@@ -351,6 +373,25 @@ bool RaiseRemoteWindow(HWND window) {
     InstanceRequest request;
     request.op = InstanceOp::Raise;
     request.window = remote->window;
+    std::optional<InstanceReply> reply = Ask(*folder, remote->pid, request);
+    return reply && reply->status == 1;
+}
+
+bool SendRemoteCopyData(HWND window, uint64_t data, const void* bytes, size_t size) {
+    auto value = reinterpret_cast<uintptr_t>(window) & ~static_cast<uintptr_t>(1);
+    std::shared_ptr<RemoteWindow> remote = TheRegistry().remotes.Get(value);
+    if (!remote || size > kMaxCopyBytes)
+        return false;
+    std::optional<std::string> folder = InstanceFolder();
+    if (!folder)
+        return false;
+    InstanceRequest request;
+    request.op = InstanceOp::CopyData;
+    request.window = remote->window;
+    request.data = data;
+    const auto* first = static_cast<const unsigned char*>(bytes);
+    if (size)
+        request.bytes.assign(first, first + size);
     std::optional<InstanceReply> reply = Ask(*folder, remote->pid, request);
     return reply && reply->status == 1;
 }

@@ -9,6 +9,9 @@
 // processes never sends two processes asking each other in a circle.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "platform/types.h"
 
 namespace qv {
@@ -21,6 +24,8 @@ void EnableInstanceRegistry();
 struct LocalWindows {
     HWND (*find)(LPCWSTR className, LPCWSTR title);  // one of our top-level windows, or NULL
     BOOL (*raise)(HWND window);                      // brings it to the front
+    // Queues data for one of our top-level windows (WM_COPYDATA), never waiting for its thread.
+    BOOL (*copyData)(HWND window, uint64_t data, const unsigned char* bytes, size_t size);
 };
 // Starts answering other processes of ours about our windows, once the registry is enabled
 // (the socket is published once; later calls only change the functions). Without a safe instance
@@ -35,7 +40,10 @@ void ServeLocalWindows(const LocalWindows& windows);
 // own only when none is found. So that two programs starting at the same moment cannot both
 // find none, a process whose look finds none is registered for that class and title until it
 // ends (an exclusive lock in the instance folder); another process's look for them then waits,
-// up to kWaitForFirstMs, until the registered process answers with its window, or ends.
+// up to kWaitForFirstMs, until the registered process answers with its window, or ends. When
+// the registered process is still there but gives no window in that time, or takes the
+// question without answering it (stopped, hung), the look finds none with the last error
+// ERROR_TIMEOUT, so that the caller does not make a second window beside it.
 HWND FindRemoteWindow(LPCWSTR className, LPCWSTR title);
 constexpr int kWaitForFirstMs = 30000;
 constexpr int kWaitStepMs = 20;
@@ -51,5 +59,10 @@ bool IsRemoteWindow(HWND window);
 // front. False when the handle is not a live remote window, the process has gone, or it could
 // not raise the window.
 bool RaiseRemoteWindow(HWND window);
+
+// Hands data to a remote window's process, which queues it for the window (WM_COPYDATA).
+// False when the handle is not a live remote window, the process has gone or does not answer,
+// or there are more than kMaxCopyBytes bytes.
+bool SendRemoteCopyData(HWND window, uint64_t data, const void* bytes, size_t size);
 
 }  // namespace qv

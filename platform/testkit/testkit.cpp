@@ -334,6 +334,10 @@ std::u16string Program::Clipboard() const {
     return HeadlessHostClipboard();
 }
 
+void Program::SetHostSelection(const std::u16string* text) {
+    HeadlessSetHostSelection(text);
+}
+
 void Program::SetHostClipboard(const std::u16string& text) {
     HeadlessSetHostClipboard(text);
 }

@@ -105,6 +105,8 @@ class Program {
     std::u16string Clipboard() const;
     // A host program putting text on the clipboard.
     void SetHostClipboard(const std::u16string& text);
+    // A host program selecting text (X11's primary selection); NULL: nothing is selected.
+    void SetHostSelection(const std::u16string* text);
 
     // Answers the active dialog or message box with a command (IDOK = 1, IDCANCEL = 2), as
     // its buttons do, and waits until idle. False when neither a dialog nor an owned window

@@ -2,6 +2,8 @@
 #include <atomic>
 
 #include "platform/kernel.h"
+#include "shell/instance_registry.h"
+#include "user/copy_data.h"
 #include "user/test_support.h"
 #include "user/user_state.h"
 
@@ -141,6 +143,14 @@ LRESULT DispatchMessageW(const MSG* msg) {
         return 0;
     if (msg->message == WM_TIMER)
         return DispatchTimer(*msg);
+    if (msg->message == qv::kPostedCopyData) {
+        if (!IsWindow(msg->hwnd))
+            return 0;
+        return qv::DispatchPostedCopyData(
+            msg->hwnd, msg->lParam, [](HWND w, const COPYDATASTRUCT& d) {
+                return SendMessageW(w, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&d));
+            });
+    }
     auto lock = LockState();
     auto w = FindWindowLocked(msg->hwnd);
     if (!w || w->thread.get() != &CurrentThreadLocked())
@@ -184,6 +194,13 @@ void SetCrossThreadSendHook(CrossThreadSendHook hook) {
 }  // namespace qv
 
 LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COPYDATA && qv::IsRemoteWindow(window)) {
+        const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+        if (!data || (data->cbData && !data->lpData))
+            return FALSE;
+        return qv::SendRemoteCopyData(window, data->dwData, data->lpData, data->cbData) ? TRUE
+                                                                                        : FALSE;
+    }
     if (CrossThreadSendHook hook = g_crossThreadSendHook.load()) {
         bool crossThread = false;
         {

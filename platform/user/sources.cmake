@@ -5,6 +5,7 @@ list(APPEND QV_PLATFORM_SOURCES
   user/class.cpp
   user/clipboard.cpp
   user/compose.cpp
+  user/copy_data.cpp
   user/default_window_proc.cpp
   user/focus.cpp
   user/input.cpp

@@ -5,6 +5,7 @@
 #include "platform/kernel.h"
 #include "shell/instance_registry.h"
 #include "user/class_lookup.h"
+#include "user/copy_data.h"
 #include "user/test_support.h"
 #include "user/user_state.h"
 
@@ -208,7 +209,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     if (firstTopLevel) {
         // From the first top-level window on, other processes of ours can find our windows.
         lock.unlock();
-        ServeLocalWindows(LocalWindows{ServeFind, ServeRaise});
+        ServeLocalWindows(LocalWindows{ServeFind, ServeRaise, ServeCopyData});
         lock.lock();
     }
     std::u16string name = w->text;
@@ -308,6 +309,7 @@ HWND GetWindow(HWND window, UINT relation) {
 }
 
 HWND FindWindowW(LPCWSTR className, LPCWSTR windowName) {
+    SetLastError(ERROR_SUCCESS);
     if (HWND local = FindLocalTopLevel(className, windowName))
         return local;
     return FindRemoteWindow(className, windowName);

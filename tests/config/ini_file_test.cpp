@@ -91,6 +91,39 @@ TEST(IniFile, WhereSetValuePutsLines) {
     }
 }
 
+// The one-pass forms read and write what the one-key forms do, wherever the section stands.
+TEST(IniFile, SectionValuesAndSetValuesAgreeWithTheOneKeyForms) {
+    const std::vector<std::pair<std::string, std::string>> values = {
+        {"a", "10"}, {"n", "new"}, {"B", "20"}, {"m", "more"}, {"n", "again"}, {"z", ""}};
+    const std::vector<std::string> documents = {
+        "",
+        "[S]\na = 1\nb = 2\n",
+        "; c\n[S]\na = 1\n\n# x\n[T]\nb = 2\n",
+        "[S]\na = 1\n[T]\nq = 5\n[s]\nb = 2\nn = 3\n",
+        "[S]\nk = 1\nk = 2\nA = 9\n",
+        "[T]\nb = 2\n\n\n",
+    };
+    for (const std::string& before : documents) {
+        IniOnDisk one(before), bulk(before);
+        for (const auto& [key, value] : values)
+            one.ini.SetValue("S", key, value);
+        bulk.ini.SetValues("S", values);
+        EXPECT_EQ(bulk.SavedBytes(), one.SavedBytes()) << before;
+
+        IniOnDisk read(before);
+        auto all = read.ini.SectionValues("S");
+        for (const char* key : {"a", "b", "k", "n", "q", "missing"}) {
+            auto found = all.find(key);
+            EXPECT_EQ(found == all.end() ? "" : found->second, read.ini.GetValue("S", key))
+                << before << key;
+        }
+    }
+    // The unnamed section ends at the first header.
+    IniOnDisk top("a = 1\n[S]\nb = 2\n");
+    EXPECT_EQ(top.ini.SectionValues("").count("b"), 0u);
+    EXPECT_EQ(top.ini.SectionValues("")["a"], "1");
+}
+
 TEST(IniFile, TypedValues) {
     IniOnDisk file(
         "[S]\nneg = -5\nletters = abc\nmixed = 12abc\nhex = 0x10\nt = TRUE\nyes = yes\none = 1\n"

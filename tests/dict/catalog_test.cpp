@@ -98,7 +98,15 @@ TEST(Catalog, MenusToggleAndTheSearchRule) {
     ASSERT_EQ(catalog.dicts.size(), 21u);
     ASSERT_EQ(GetMenuItemCount(menu), 22);
     EXPECT_EQ(GetMenuItemID(menu, 0), kDictMenuCommandEnd);
-    EXPECT_EQ(GetMenuItemID(menu, 20), kDictMenuCommandFirst + 19);  // collides with 40119
+    // The 20th goes on past "请选择辞典" (40119), so that no two items share a command.
+    EXPECT_EQ(GetMenuItemID(menu, 19), kDictMenuCommandFirst + 18);
+    EXPECT_EQ(GetMenuItemID(menu, 20), kDictMenuCommandMore);
+    EXPECT_EQ(GetMenuItemID(menu, 21), kDictMenuCommandMore + 1);
+    for (int id : {0, 18, 19, 20, 500})
+        EXPECT_EQ(DictFromMenuCommand(DictMenuCommand(id)), id);
+    for (UINT command :
+         {kDictMenuCommandEnd, 40099u, kDictMenuCommandMore - 1, kDictMenuCommandMoreEnd})
+        EXPECT_EQ(DictFromMenuCommand(command), -1) << command;
     EXPECT_EQ(GetMenuState(menu, 1, MF_BYPOSITION) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
     EXPECT_EQ(GetMenuState(menu, 2, MF_BYPOSITION) & MF_CHECKED, 0u);
     CDict* missing = catalog.GetDict(20);

@@ -3,10 +3,11 @@
 //   instance_helper <class> <title> [unlisted]
 // ("unlisted": the registry is never enabled, as in a program run in-process by a test).
 // Prints "ready <window>" once others can find it and "raised <window>" when another process
-// brings it to the front. Reads commands from its input: "title <text>" (the window's new
-// title) and "close" (the window goes away), each answered by "ok". Ends at the end of its
-// input.
+// brings it to the front, and "data <dwData> <text>" for data handed to it. Reads commands from its
+// input: "title <text>" (the window's new title) and "close" (the window goes away), each answered
+// by "ok". Ends at the end of its input.
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <mutex>
 #include <optional>
@@ -49,6 +50,18 @@ BOOL Raise(HWND window) {
     return TRUE;
 }
 
+BOOL CopyData(HWND window, uint64_t data, const unsigned char* bytes, size_t size) {
+    if (window != kWindow)
+        return FALSE;
+    std::u16string text(size / 2, u'\0');
+    if (size)
+        std::memcpy(text.data(), bytes, text.size() * 2);
+    std::printf("data %llx %s\n", static_cast<unsigned long long>(data),
+                qv::Utf16ToUtf8(text).c_str());
+    std::fflush(stdout);
+    return TRUE;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,7 +73,7 @@ int main(int argc, char** argv) {
     g_title = qv::Utf8ToUtf16(argv[2]);
     if (argc == 3)
         qv::EnableInstanceRegistry();
-    qv::ServeLocalWindows({Find, Raise});
+    qv::ServeLocalWindows({Find, Raise, CopyData});
     std::printf("ready %lx\n", Number(kWindow));
     std::fflush(stdout);
     std::string line;

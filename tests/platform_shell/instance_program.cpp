@@ -9,6 +9,11 @@
 //                            of class "QvOnce" is found, brings it to the front, prints
 //                            "handed over" and ends; otherwise shows that window, prints
 //                            "running" and runs until its standard input ends
+//   instance_program once WORD  the same, and hands WORD to the running window (WM_COPYDATA):
+//                            prints "handed over" once it was taken, "not taken" when not;
+//                            the running one prints "data WORD" for each it receives. Ends
+//                            with status 1, saying "no answer", when a program is registered
+//                            but does not answer
 #include <unistd.h>
 
 #include <cstdio>
@@ -49,14 +54,36 @@ HWND Show(LPCWSTR className, LPCWSTR title, HINSTANCE instance) {
 LRESULT OnceProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_DESTROY)
         PostQuitMessage(0);
+    if (message == WM_COPYDATA) {
+        const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+        std::u16string word(static_cast<const char16_t*>(data->lpData),
+                            data->cbData / sizeof(char16_t));
+        std::string line = "data ";
+        for (char16_t unit : word)
+            line += static_cast<char>(unit);  // the tests' words are ASCII
+        Say(line.c_str());
+        return TRUE;
+    }
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-int RunOnce(HINSTANCE instance) {
+int RunOnce(HINSTANCE instance, const std::u16string& word) {
     if (HWND running = FindWindowW(u"QvOnce", u"Once")) {
         SetForegroundWindow(reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(running) | 1));
+        if (!word.empty()) {
+            COPYDATASTRUCT data{1, static_cast<DWORD>(word.size() * sizeof(char16_t)),
+                                const_cast<char16_t*>(word.data())};
+            if (!SendMessageW(running, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data))) {
+                Say("not taken");
+                return 1;
+            }
+        }
         Say("handed over");
         return 0;
+    }
+    if (GetLastError() == ERROR_TIMEOUT) {
+        Say("no answer");
+        return 1;
     }
     WNDCLASSW wc{};
     wc.lpfnWndProc = OnceProc;
@@ -89,7 +116,9 @@ int RunOnce(HINSTANCE instance) {
 int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
     std::u16string mode = commandLine ? commandLine : u"";
     if (mode == u"once")
-        return RunOnce(instance);
+        return RunOnce(instance, u"");
+    if (mode.rfind(u"once ", 0) == 0)
+        return RunOnce(instance, mode.substr(5));
     if (mode == u"second") {
         HWND other = FindWindowW(u"QvSingle", u"Single");
         Say(other ? "found" : "none");

@@ -20,8 +20,18 @@ TEST(InstanceProtocol, RequestsSurviveTheRoundTrip) {
     InstanceRequest raise;
     raise.op = InstanceOp::Raise;
     raise.window = 0x123456789ABCull;
+    InstanceRequest copy;
+    copy.op = InstanceOp::CopyData;
+    copy.window = 0x5A5A0;
+    copy.data = 0x51560001;
+    copy.bytes = {1, 2, 0, 255};
+    InstanceRequest emptyCopy = copy;
+    emptyCopy.bytes.clear();
+    InstanceRequest fullCopy = copy;
+    fullCopy.bytes.assign(kMaxCopyBytes, 7);
 
-    for (const InstanceRequest& request : {find, any, emptyTitle, raise}) {
+    for (const InstanceRequest& request :
+         {find, any, emptyTitle, raise, copy, emptyCopy, fullCopy}) {
         std::vector<unsigned char> bytes = EncodeRequest(request);
         ASSERT_FALSE(bytes.empty());
         InstanceRequest decoded;
@@ -30,7 +40,13 @@ TEST(InstanceProtocol, RequestsSurviveTheRoundTrip) {
         EXPECT_EQ(decoded.window, request.window);
         EXPECT_EQ(decoded.className, request.className);
         EXPECT_EQ(decoded.title, request.title);
+        EXPECT_EQ(decoded.data, request.data);
+        EXPECT_EQ(decoded.bytes, request.bytes);
+        EXPECT_LE(bytes.size(), kMaxRequestBytes);
     }
+    InstanceRequest tooMuch = fullCopy;
+    tooMuch.bytes.push_back(0);
+    EXPECT_TRUE(EncodeRequest(tooMuch).empty());
 }
 
 TEST(InstanceProtocol, NamesLongerThanTheLimitAreNotSent) {
@@ -63,7 +79,8 @@ TEST(InstanceProtocol, DamagedRequestsAreRefused) {
         {"name cut short", [](auto& b) { b.pop_back(); }},
         {"trailing bytes", [](auto& b) { b.push_back(0); }},
         {"wrong magic", [](auto& b) { Put(b, 0, 0x12345678); }},
-        {"unknown operation", [](auto& b) { Put(b, 4, 3); }},
+        {"unknown operation", [](auto& b) { Put(b, 4, 9); }},
+        {"a find taken for data without its count", [](auto& b) { Put(b, 4, 3); }},
         {"class longer than the data", [](auto& b) { Put(b, 16, 7); }},
         {"title longer than the limit", [](auto& b) { Put(b, 20, kMaxNameUnits + 1); }},
         {"title length that would wrap", [](auto& b) { Put(b, 20, 0x80000000u); }},
@@ -77,6 +94,21 @@ TEST(InstanceProtocol, DamagedRequestsAreRefused) {
     }
     InstanceRequest decoded;
     EXPECT_FALSE(DecodeRequest(nullptr, 0, &decoded));
+
+    // Data whose count differs from the bytes that follow, or passes the limit.
+    InstanceRequest copy;
+    copy.op = InstanceOp::CopyData;
+    copy.bytes = {1, 2, 3};
+    const std::vector<unsigned char> goodCopy = EncodeRequest(copy);
+    ASSERT_TRUE(DecodeRequest(goodCopy.data(), goodCopy.size(), &decoded));
+    const size_t countAt = goodCopy.size() - 3 - 4;
+    for (uint32_t count : {2u, 4u, static_cast<uint32_t>(kMaxCopyBytes + 1), 0xFFFFFFFFu}) {
+        std::vector<unsigned char> bytes = goodCopy;
+        Put(bytes, countAt, count);
+        EXPECT_FALSE(DecodeRequest(bytes.data(), bytes.size(), &decoded)) << count;
+    }
+    std::vector<unsigned char> cut(goodCopy.begin(), goodCopy.begin() + 30);
+    EXPECT_FALSE(DecodeRequest(cut.data(), cut.size(), &decoded));
 }
 
 }  // namespace

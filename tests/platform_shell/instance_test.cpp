@@ -11,14 +11,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "gtest/gtest.h"
 #include "kernel/handle_table.h"
+#include "platform.h"
 #include "shell/instance_folder.h"
 #include "shell/instance_registry.h"
 #include "shell/instance_socket.h"
@@ -470,6 +473,85 @@ TEST_F(InstanceTest, TwentySimultaneousStartsLeaveExactlyOneProgram) {
         for (const std::string& socket : sockets)
             EXPECT_FALSE(std::filesystem::exists(socket));
     }
+    unsetenv("QV_BACKEND");
+}
+
+TEST_F(InstanceTest, DataReachesTheWindowOfAnotherProcess) {
+    Helper first;
+    ASSERT_TRUE(first.Start("Tobrim", "Quelvar"));
+    ASSERT_EQ(first.ReadLine(), "ready 5a5a0");
+    HWND window = FindRemoteWindow(u"Tobrim", u"Quelvar");
+    ASSERT_NE(window, nullptr);
+    const std::u16string word = u"中国";
+    EXPECT_TRUE(SendRemoteCopyData(window, 0x51560001, word.data(), word.size() * 2));
+    EXPECT_EQ(first.ReadLine(), "data 51560001 中国");
+    EXPECT_TRUE(SendRemoteCopyData(window, 7, nullptr, 0));
+    EXPECT_EQ(first.ReadLine(), "data 7 ");
+    // More than the limit is not sent; a handle that is no remote window sends nothing.
+    std::vector<unsigned char> big(kMaxCopyBytes + 1, 'x');
+    EXPECT_FALSE(SendRemoteCopyData(window, 1, big.data(), big.size()));
+    EXPECT_FALSE(SendRemoteCopyData(reinterpret_cast<HWND>(uintptr_t{0x4242}), 1, nullptr, 0));
+    // A process that has gone takes nothing.
+    first.Kill();
+    EXPECT_FALSE(SendRemoteCopyData(window, 1, word.data(), word.size() * 2));
+}
+
+TEST_F(InstanceTest, TwentyStartsAtOnceHandTheirWordsToTheOneProgram) {
+    setenv("QV_BACKEND", "headless", 1);
+    constexpr int kStarts = 20;
+    std::vector<std::unique_ptr<Helper>> programs;
+    for (int n = 0; n < kStarts; ++n) {
+        programs.push_back(std::make_unique<Helper>());
+        std::string word = "once w" + std::to_string(n);
+        ASSERT_TRUE(programs.back()->StartProgram("instance_program", "once",
+                                                  ("w" + std::to_string(n)).c_str()));
+    }
+    std::vector<size_t> running;
+    std::set<std::string> handed;
+    for (size_t n = 0; n < programs.size(); ++n) {
+        std::string line = programs[n]->ReadLine();
+        if (line == "running")
+            running.push_back(n);
+        else if (line == "handed over")
+            handed.insert("data w" + std::to_string(n));
+    }
+    ASSERT_EQ(running.size(), 1u);
+    EXPECT_EQ(handed.size(), static_cast<size_t>(kStarts - 1));
+    // The running program received each handed-over word once.
+    std::set<std::string> received;
+    for (size_t i = 0; i < handed.size(); ++i)
+        EXPECT_TRUE(received.insert(programs[running[0]]->ReadLine()).second);
+    EXPECT_EQ(received, handed);
+    programs[running[0]]->CloseInput();
+    for (const auto& program : programs) {
+        int status = -1;
+        ASSERT_EQ(waitpid(program->pid(), &status, 0), program->pid());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        program->Forget();
+    }
+    unsetenv("QV_BACKEND");
+}
+
+TEST_F(InstanceTest, AProgramThatDoesNotAnswerGetsNoSecondWindowBesideIt) {
+    setenv("QV_BACKEND", "headless", 1);
+    Helper first;
+    ASSERT_TRUE(first.StartProgram("instance_program", "once"));
+    ASSERT_EQ(first.ReadLine(), "running");
+    kill(first.pid(), SIGSTOP);
+    Helper second;
+    ASSERT_TRUE(second.StartProgram("instance_program", "once", "w1"));
+    // It says so after the asking side's wait, not the whole wait for a first window.
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(second.ReadLine(), "no answer");
+    int status = -1;
+    ASSERT_EQ(waitpid(second.pid(), &status, 0), second.pid());
+    second.Forget();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kWaitForFirstMs));
+    kill(first.pid(), SIGCONT);
+    first.CloseInput();
+    ASSERT_EQ(waitpid(first.pid(), &status, 0), first.pid());
+    first.Forget();
     unsetenv("QV_BACKEND");
 }
 

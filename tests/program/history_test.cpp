@@ -102,6 +102,26 @@ TEST(History, ShutdownWritesTheListAndKeepsHigherKeys) {
     EXPECT_EQ(HistoryItems(again), (Items{u"中国", u"a", u"b"}));
 }
 
+// 24,000 items load and save whole (one pass each way: this took half a minute to start).
+TEST(History, ALongHistoryLoadsAndSavesWhole) {
+    std::vector<std::string> history;
+    for (int i = 0; i < 24000; ++i)
+        history.push_back("词" + std::to_string(i));
+    Program program;
+    WriteSettings(program, Settings("HistoryNum=30000\n", history));
+    ASSERT_TRUE(program.Start(WinMain));
+    Items items = HistoryItems(program);
+    ASSERT_EQ(items.size(), history.size());
+    EXPECT_EQ(items.front(), u"词0");
+    EXPECT_EQ(items.back(), u"词23999");
+    ASSERT_TRUE(Search(program, u"中国"));
+    ASSERT_TRUE(program.Close());
+    EXPECT_EQ(SettingValue(program, "history", "0"), "中国");
+    EXPECT_EQ(SettingValue(program, "history", "1"), "词0");
+    EXPECT_EQ(SettingValue(program, "history", "23999"), "词23998");
+    EXPECT_EQ(SettingValue(program, "history", "24000"), "词23999");
+}
+
 TEST(History, LongItemsFromAHandEditedFileAreKeptWhole) {
     const std::string longest(511, 'z');
     Program program;

@@ -113,15 +113,45 @@ TEST_F(SearchTest, TextLengthLimitAndEmptyBox) {
     EXPECT_EQ(Caption(), u"查");
 }
 
-TEST_F(SearchTest, EnterInTheBoxStartsNothing) {
+TEST_F(SearchTest, EnterInTheBoxSearchesAsTheButtonDoes) {
     StartWith();
     ASSERT_TRUE(program.Tap(kSearchBoxX, kSearchBarY));
     ASSERT_TRUE(program.Type(u"中"));
     ASSERT_TRUE(program.Press(VK_RETURN));
     EXPECT_EQ(program.Text(App().hwndSearchBox), u"中");
-    EXPECT_EQ(App().hwndResultList, nullptr);
-    EXPECT_TRUE(HistoryItems(program).empty());
+    EXPECT_EQ(ResultRows(program), (Rows{"中国|词", "中国人|词", "中|词"}));
+    EXPECT_EQ(HistoryItems(program), std::vector<std::u16string>{u"中"});
+    EXPECT_TRUE(ButtonChecked(program, IDM_VIEW_LIST));
+    // Never a command to the main window (command 1 would close it).
     EXPECT_TRUE(program.Find(u"Tobrim", u"Quelvar"));
+    // Enter during a search that was asked for stops it, as a second press of 查 does.
+    program.HoldNewThreads(true);
+    ASSERT_TRUE(program.Tap(kSearchBoxX, kSearchBarY));
+    ASSERT_TRUE(program.Press(VK_RETURN));
+    EXPECT_TRUE(App().search.searchRunning);
+    ASSERT_TRUE(program.Tap(kSearchBoxX, kSearchBarY));
+    ASSERT_TRUE(program.Press(VK_RETURN));
+    EXPECT_TRUE(App().search.CancelRequested());
+    ASSERT_TRUE(program.ReleaseThreads());
+    EXPECT_TRUE(ResultRows(program).empty());
+    EXPECT_EQ(Caption(), u"查");
+}
+
+TEST_F(SearchTest, EnterWithTheHistoryListOpenOnlyPicksTheItem) {
+    StartWith("[history]\n0=国家\n1=人民\n");
+    ASSERT_TRUE(program.Tap(kSearchBoxX, kSearchBarY));
+    ASSERT_TRUE(program.Press(VK_DOWN));  // opens the list
+    ASSERT_TRUE(program.Press(VK_DOWN));
+    ASSERT_TRUE(program.Press(VK_RETURN));
+    EXPECT_EQ(program.Text(App().hwndSearchBox), u"国家");
+    EXPECT_EQ(App().hwndResultList, nullptr);
+    // Nor does the pause after it search: a picked item only fills the box.
+    ASSERT_TRUE(program.Advance(1000));
+    EXPECT_EQ(App().hwndResultList, nullptr);
+    EXPECT_EQ(HistoryItems(program), (std::vector<std::u16string>{u"国家", u"人民"}));
+    // The next Enter searches it.
+    ASSERT_TRUE(program.Press(VK_RETURN));
+    EXPECT_EQ(ResultRows(program), Rows{"国家|词"});
 }
 
 TEST_F(SearchTest, CaptionTicksEvery500MsWhileTheWorkerRunsThenRests) {
@@ -153,7 +183,7 @@ TEST_F(SearchTest, CancelKeepsTheHitsFoundAndTheHistory) {
     program.HoldSends(WM_APP_SEARCH_HITS);
     ASSERT_TRUE(Search(program, u"中"));
     ASSERT_TRUE(program.Tap(kSearchButtonX, kSearchBarY));
-    EXPECT_TRUE(App().search.searchCancel);
+    EXPECT_TRUE(App().search.CancelRequested());
     ASSERT_TRUE(program.ReleaseThreads());
     EXPECT_EQ(ResultRows(program), Rows{"中国|词"});
     EXPECT_EQ(Caption(), u"查");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/resource_ids.h"
+#include "app/views.h"
 #include "dict/catalog.h"
 #include "program_fixture.h"
 
@@ -101,18 +102,19 @@ TEST_F(ViewsTest, BrowseButtonOpensThePopupOnlyWhileTheBrowseViewIsOnShow) {
     EXPECT_EQ(Checked(), "001");
 }
 
-TEST_F(ViewsTest, BrowsePopupIsBuiltOnceFromTheSelectionAtThatMoment) {
+TEST_F(ViewsTest, BrowsePopupFollowsTheDictionariesOpenNow) {
     ASSERT_TRUE(PostCommand(program, IDM_VIEW_BROWSE));
     ASSERT_TRUE(PostCommand(program, IDM_VIEW_BROWSE));
+    EXPECT_EQ(BrowseMenuItems(), (std::vector<std::u16string>{u"甲典", u"丙典"}));
     ASSERT_TRUE(program.Press(VK_ESCAPE));
-    // Select 乙典 and deselect 甲典 in the Dictionary menu: the pop-up stays as it was.
+    // Select 乙典 and deselect 甲典 in the Dictionary menu: the next pop-up lists them so.
     ASSERT_TRUE(PostCommand(program, kDictMenuCommandFirst + 1));
     ASSERT_TRUE(PostCommand(program, kDictMenuCommandFirst + 0));
     EXPECT_TRUE(App().catalog->dicts[1]->selected);
     EXPECT_FALSE(App().catalog->dicts[0]->selected);
     ASSERT_TRUE(PostCommand(program, IDM_VIEW_BROWSE));
     ASSERT_NE(OpenPopup(), nullptr);
-    EXPECT_EQ(BrowseMenuItems(), (std::vector<std::u16string>{u"甲典", u"丙典"}));
+    EXPECT_EQ(BrowseMenuItems(), (std::vector<std::u16string>{u"乙典", u"丙典"}));
     ASSERT_TRUE(program.Press(VK_ESCAPE));
 }
 
@@ -131,6 +133,31 @@ TEST_F(ViewsTest, OptionsMenuChecksAndSavesAtOnce) {
     EXPECT_FALSE(OptionChecked(program, IDM_FULL_TEXT));
     EXPECT_EQ(SettingValue(program, "Tobrim", "SearchAll"), "0");
     EXPECT_TRUE(OptionChecked(program, IDM_TYPE_EXACT));
+}
+
+// From the 20th dictionary on, the Dictionary menu's items switch their own dictionary (their
+// commands used to run into the "请选择辞典" item's 40119 and beyond).
+TEST(ManyDictionaries, EveryOneCanBeSwitchedInTheDictionaryMenu) {
+    Program program;
+    for (int i = 0; i < 22; ++i) {
+        char folder[16];
+        snprintf(folder, sizeof folder, "dicts/d%02d", i);
+        AddDictionary(program, folder, {{"词", "text"}}, u"D" + Utf16(std::to_string(i)));
+    }
+    ASSERT_TRUE(program.Start(WinMain));
+    ASSERT_EQ(App().catalog->dicts.size(), 22u);
+    for (int position : {18, 19, 20, 21}) {
+        const UINT command = DictMenuCommand(App().catalog->dicts[position]->id);
+        EXPECT_NE(command, IDM_CHOOSE_DICT);
+        ASSERT_TRUE(PostCommand(program, command));
+        for (int other = 0; other < 22; ++other)
+            EXPECT_EQ(App().catalog->dicts[other]->selected, other < 18 || other > position)
+                << position << " " << other;
+        EXPECT_EQ(GetMenuState(DictionaryMenu(), command, MF_BYCOMMAND) & MF_CHECKED, 0u);
+    }
+    // The menu's own item still does nothing.
+    ASSERT_TRUE(PostCommand(program, IDM_CHOOSE_DICT));
+    EXPECT_TRUE(App().catalog->dicts[17]->selected);
 }
 
 TEST_F(ViewsTest, UnknownCommandsDoNothing) {

@@ -52,6 +52,12 @@ class SdlWindow : public ::testing::Test {
         unsetenv("QV_SCALE");
         std::filesystem::remove(ScaleFilePath());
         ASSERT_TRUE(kSdlBackend.Init());
+        // The window appears with its first screen, not before: a start that only hands a
+        // look-up to the running program ends before it has one.
+        EXPECT_EQ(Shell(std::string("xdotool search --onlyvisible --name '^") +
+                        program_invocation_short_name + "$' || true"),
+                  "");
+        kSdlBackend.Present(Surface(kScreenWidth, kScreenHeight));
         window_ = FindWindowId();
     }
     static void TearDownTestSuite() { kSdlBackend.Shutdown(); }

@@ -6,4 +6,5 @@
 int RunDump(int argc, char** argv);
 int RunRows(int argc, char** argv);
 int RunSearch(int argc, char** argv);
+int RunLookup(int argc, char** argv);
 int RunBuild(int argc, char** argv);

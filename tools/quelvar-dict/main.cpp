@@ -14,6 +14,8 @@ void PrintUsage() {
         "  quelvar-dict rows [--expand-all] DESCRIPTOR.ini\n"
         "  quelvar-dict search [--exact|--contains] [--full-text] [--show] PATTERN DIRECTORY\n"
         "  quelvar-dict search --pinyin [--show] PINYIN DIRECTORY\n"
+        "  quelvar-dict lookup [--exact|--contains|--pinyin] [--full-text] [--json] WORD|- "
+        "[DIRECTORY]\n"
         "  quelvar-dict build [--tree] [--cedict|--list] [--name NAME] INPUT OUTDIR\n"
         "  quelvar-dict build --stardict [--tree] [--name NAME] NAME.ifo OUTDIR\n",
         stderr);
@@ -33,6 +35,8 @@ int main(int argc, char** argv) {
         return RunRows(argc - 2, argv + 2);
     if (!strcmp(command, "search"))
         return RunSearch(argc - 2, argv + 2);
+    if (!strcmp(command, "lookup"))
+        return RunLookup(argc - 2, argv + 2);
     if (!strcmp(command, "build"))
         return RunBuild(argc - 2, argv + 2);
     fprintf(stderr, "quelvar-dict: unknown command '%s'\n", command);

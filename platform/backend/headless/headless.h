@@ -21,6 +21,9 @@ void HeadlessSetHostClipboard(const std::u16string& text);
 // Empties the host clipboard (so GetClipboardText reports none).
 void HeadlessClearHostClipboard();
 
+// A host program selecting text (the primary selection); NULL: no selection at all.
+void HeadlessSetHostSelection(const std::u16string* text);
+
 // The screen the layer presented last, and how many times it presented.
 Surface HeadlessLastScreen();
 int HeadlessPresentCount();

@@ -24,6 +24,8 @@ struct Headless {
     bool woken = false;
     bool hostHasText = false;
     std::u16string hostText;
+    bool hostHasSelection = false;
+    std::u16string hostSelection;
     Surface screen{kScreenWidth, kScreenHeight};
     int presents = 0;
     int raises = 0;
@@ -97,6 +99,15 @@ bool GetClipboardText(std::u16string* text) {
     return true;
 }
 
+bool GetSelectionText(std::u16string* text) {
+    std::lock_guard<std::mutex> lock(H().mutex);
+    if (!H().hostHasSelection)
+        return false;
+    if (text)
+        *text = H().hostSelection;
+    return true;
+}
+
 void Raise() {
     std::lock_guard<std::mutex> lock(H().mutex);
     ++H().raises;
@@ -113,8 +124,18 @@ void Shutdown() {}
 }  // namespace
 
 const Backend kHeadlessBackend = {
-    "headless",       Init,  Present,          WaitEvent, Wake, NowMs, SetClipboardText,
-    GetClipboardText, Raise, SetTextInputRect, Shutdown,
+    "headless",
+    Init,
+    Present,
+    WaitEvent,
+    Wake,
+    NowMs,
+    SetClipboardText,
+    GetClipboardText,
+    GetSelectionText,
+    Raise,
+    SetTextInputRect,
+    Shutdown,
 };
 
 void HeadlessAdvanceClock(int64_t ms) {
@@ -150,6 +171,12 @@ void HeadlessClearHostClipboard() {
     std::lock_guard<std::mutex> lock(H().mutex);
     H().hostText.clear();
     H().hostHasText = false;
+}
+
+void HeadlessSetHostSelection(const std::u16string* text) {
+    std::lock_guard<std::mutex> lock(H().mutex);
+    H().hostHasSelection = text != nullptr;
+    H().hostSelection = text ? *text : std::u16string();
 }
 
 Surface HeadlessLastScreen() {

@@ -54,6 +54,7 @@ struct SdlState {
     // A scale key was taken for the window: the text SDL may report for that key ("+", "="
     // or "-", right after it) is dropped too.
     bool dropKeyText = false;
+    bool shown = false;           // mapped at the first Render
     std::bitset<256> windowKeys;  // VK_ codes of the window's keys held down
 
     std::mutex mutex;  // guards the fields below
@@ -92,6 +93,12 @@ void Render() {
         if (s.frame.empty())
             return;
         SDL_UpdateTexture(s.texture, nullptr, s.frame.data(), kScreenWidth * 4);
+    }
+    // The window appears with its first screen: a start that only hands a look-up to the
+    // running program ends before that, so it never shows a window.
+    if (!s.shown) {
+        SDL_ShowWindow(s.window);
+        s.shown = true;
     }
     SDL_RenderClear(s.renderer);
     SDL_RenderCopy(s.renderer, s.texture, nullptr, nullptr);
@@ -384,7 +391,7 @@ bool SdlInit() {
     // On the display whose height chose the scale.
     s.window = SDL_CreateWindow(program_invocation_short_name, SDL_WINDOWPOS_UNDEFINED_DISPLAY(0),
                                 SDL_WINDOWPOS_UNDEFINED_DISPLAY(0), kScreenWidth * scale,
-                                kScreenHeight * scale, SDL_WINDOW_SHOWN);
+                                kScreenHeight * scale, SDL_WINDOW_HIDDEN);
     if (!s.window)
         return Fail("cannot open a window");
     // SDL's own software renderer: exact whole-number scaling, and no graphics driver to load
@@ -404,6 +411,7 @@ bool SdlInit() {
     s.windowThread = std::this_thread::get_id();
     s.stylusButton = 0;
     s.dropKeyText = false;
+    s.shown = false;
     s.windowKeys.reset();
     s.pending.clear();
     s.ready = true;
@@ -506,6 +514,19 @@ bool SdlGetClipboardText(std::u16string* text) {
     return !text->empty();
 }
 
+bool SdlGetSelectionText(std::u16string* text) {
+    // Talks to the display, as the clipboard does: the window thread only. A Wayland session
+    // whose compositor does not give the selection reports none.
+    if (!OnWindowThread() || !SDL_HasPrimarySelectionText())
+        return false;
+    char* host = SDL_GetPrimarySelectionText();
+    if (!host)
+        return false;
+    *text = DeviceTextFromHost(host);
+    SDL_free(host);
+    return !text->empty();
+}
+
 void SdlRaise() {
     if (OnWindowThread())
         SDL_RaiseWindow(State().window);
@@ -551,6 +572,7 @@ const Backend kSdlBackend = {
     SdlNowMs,
     SdlSetClipboardText,
     SdlGetClipboardText,
+    SdlGetSelectionText,
     SdlRaise,
     SdlSetTextInputRect,
     SdlShutdown,

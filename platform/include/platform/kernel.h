@@ -27,6 +27,7 @@
 #define ERROR_BAD_PATHNAME 161
 #define ERROR_ALREADY_EXISTS 183
 #define ERROR_FILE_INVALID 1006
+#define ERROR_TIMEOUT 1460
 
 // The last error of the calling thread.
 DWORD GetLastError();

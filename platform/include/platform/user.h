@@ -205,7 +205,9 @@ HWND GetParent(HWND window);
 HWND GetWindow(HWND window, UINT relation);
 
 // The top-level window of that class and title (either may be NULL), also another running
-// program's; NULL when there is none.
+// program's; NULL when there is none. A NULL with the last error ERROR_TIMEOUT says that
+// another process of ours is registered for that window but gave none in time (see the
+// single-instance registry): it runs, and does not answer.
 HWND FindWindowW(LPCWSTR className, LPCWSTR windowName);
 
 #define GWL_WNDPROC (-4)
@@ -447,6 +449,28 @@ HANDLE SetClipboardData(UINT format, HANDLE data);
 // is closed; the host's text when another program put some there. NULL when there is none.
 HANDLE GetClipboardData(UINT format);
 BOOL IsClipboardFormatAvailable(UINT format);
+
+// The text selected in any program of the host desktop (X11's primary selection), copied into
+// `buffer` with a terminator and cut to `units` - 1 units; returns the units copied, 0 when
+// nothing is selected, the selection is not text, or the host does not give it. Only the
+// thread of the desktop window may ask.
+int QvGetHostSelectionText(LPWSTR buffer, int units);
+
+// ---- Data handed to a window, also one of another process ---------------------------------
+
+#define WM_COPYDATA 0x004A
+typedef struct tagCOPYDATASTRUCT {
+    ULONG_PTR dwData;  // what the data is, for the receiver
+    DWORD cbData;      // bytes at lpData
+    LPVOID lpData;
+} COPYDATASTRUCT, *PCOPYDATASTRUCT;
+// SendMessageW(window, WM_COPYDATA, sender, &data) hands the bytes to the window's procedure
+// as WM_COPYDATA (the record and its bytes valid during that call). To a window of another
+// process (found by FindWindowW) the data travels through the single-instance socket, at most
+// kMaxCopyDataBytes of it; that process queues it for its window's thread and the send returns
+// TRUE once it is queued, FALSE when the process did not take it (gone, not answering within a
+// few seconds, too much data).
+constexpr DWORD kMaxCopyDataBytes = 8192;
 
 // ---- System colours -----------------------------------------------------------------------
 

@@ -1,0 +1,189 @@
+#include "app/look_up.h"
+
+#include <vector>
+
+#include "app/search_bar.h"
+#include "search/search_command.h"
+
+namespace {
+
+// WM_COPYDATA's dwData: the kind, under a mark of ours so that data meant for some other
+// program is never taken for a request.
+constexpr ULONG_PTR kRequestMark = 0x51560000;  // "QV"
+
+// The command line's arguments, as the layer's main joined them (quoted when they hold a
+// space, a tab or a quote).
+std::vector<std::u16string> Arguments(std::u16string_view line) {
+    std::vector<std::u16string> args;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == u' ' || line[i] == u'\t'))
+            ++i;
+        if (i >= line.size())
+            break;
+        std::u16string arg;
+        bool quoted = false;
+        for (; i < line.size(); ++i) {
+            char16_t c = line[i];
+            if (!quoted && (c == u' ' || c == u'\t'))
+                break;
+            if (c == u'\\') {
+                size_t slashes = 0;
+                while (i < line.size() && line[i] == u'\\') {
+                    ++slashes;
+                    ++i;
+                }
+                if (i < line.size() && line[i] == u'"') {
+                    arg.append(slashes / 2, u'\\');
+                    if (slashes % 2) {
+                        arg += u'"';
+                        continue;
+                    }
+                    --i;  // the quote is read next as a quote
+                    continue;
+                }
+                arg.append(slashes, u'\\');
+                --i;
+                continue;
+            }
+            if (c == u'"') {
+                quoted = !quoted;
+                continue;
+            }
+            arg += c;
+        }
+        args.push_back(std::move(arg));
+    }
+    return args;
+}
+
+// A word as the box takes it: its first line, at most kMaxSearchText characters (never half
+// a surrogate pair).
+std::u16string BoxForm(std::u16string text) {
+    size_t end = text.find_first_of(u"\r\n");
+    if (end != std::u16string::npos)
+        text.resize(end);
+    if (text.size() > static_cast<size_t>(kMaxSearchText)) {
+        size_t cut = kMaxSearchText;
+        if (text[cut - 1] >= 0xD800 && text[cut - 1] <= 0xDBFF)
+            --cut;
+        text.resize(cut);
+    }
+    return text;
+}
+
+}  // namespace
+
+std::optional<LookUpRequest> ParseCommandLine(std::u16string_view commandLine, std::string& error) {
+    LookUpRequest request;
+    std::vector<std::u16string> args = Arguments(commandLine);
+    if (args.empty())
+        return request;
+    if (args.size() == 1 && args[0] == u"--selection") {
+        request.kind = LookUpRequest::Selection;
+        return request;
+    }
+    if (args.size() == 1 && args[0] == u"--clipboard") {
+        request.kind = LookUpRequest::Clipboard;
+        return request;
+    }
+    size_t first = 0;
+    if (args[0] == u"--")
+        first = 1;
+    else if (args[0].size() > 1 && args[0][0] == u'-')
+        error = "unknown option; the program takes a WORD to look up, --selection or --clipboard";
+    if (!error.empty())
+        return std::nullopt;
+    std::u16string text;
+    for (size_t i = first; i < args.size(); ++i) {
+        if (i > first)
+            text += u' ';
+        text += args[i];
+    }
+    text = BoxForm(std::move(text));
+    if (text.find_first_not_of(u" \t\u3000") == std::u16string::npos) {
+        error = "there is no word to look up";
+        return std::nullopt;
+    }
+    BOOL usedDefault = FALSE;
+    WideCharToMultiByte(CP_GBK, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
+                        &usedDefault);
+    if (usedDefault) {
+        error = "the word has characters that GBK cannot write, so no dictionary holds them";
+        return std::nullopt;
+    }
+    request.kind = LookUpRequest::Word;
+    request.text = std::move(text);
+    return request;
+}
+
+bool HandOver(HWND running, const LookUpRequest& request) {
+    COPYDATASTRUCT data{
+        kRequestMark | static_cast<ULONG_PTR>(request.kind),
+        static_cast<DWORD>(request.text.size() * sizeof(char16_t)),
+        request.text.empty() ? nullptr : const_cast<char16_t*>(request.text.data())};
+    return SendMessageW(running, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)) != FALSE;
+}
+
+void LookUp(HWND mainWindow, const LookUpRequest& request) {
+    std::u16string text;
+    switch (request.kind) {
+        case LookUpRequest::None:
+            return;
+        case LookUpRequest::Word:
+            text = request.text;
+            break;
+        case LookUpRequest::Selection: {
+            // Cut to the box's length already here: a selection may be a whole page.
+            WCHAR buffer[kMaxSearchText * 4 + 1] = {};
+            int got = QvGetHostSelectionText(buffer, static_cast<int>(std::size(buffer)));
+            text.assign(buffer, static_cast<size_t>(got));
+            break;
+        }
+        case LookUpRequest::Clipboard:
+            if (OpenClipboard(mainWindow)) {
+                if (HANDLE block = GetClipboardData(CF_UNICODETEXT)) {
+                    const auto* units = static_cast<const WCHAR*>(block);
+                    size_t length = 0;
+                    while (length < static_cast<size_t>(kMaxSearchText) * 4 && units[length])
+                        ++length;
+                    text.assign(units, length);
+                }
+                CloseClipboard();
+            }
+            break;
+    }
+    // Empty, not text or not given: the box stays as it was.
+    LookUpText(mainWindow, BoxForm(std::move(text)));
+}
+
+LRESULT OnCopyData(HWND window, UINT, WPARAM, LPARAM lParam) {
+    const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+    if (!data || (data->dwData & ~ULONG_PTR{0xFFFF}) != kRequestMark)
+        return FALSE;
+    LookUpRequest request;
+    switch (data->dwData & 0xFFFF) {
+        case LookUpRequest::Word:
+            request.kind = LookUpRequest::Word;
+            if (data->lpData) {
+                // A zero unit ends the word, as it would end it in the box.
+                const auto* units = static_cast<const char16_t*>(data->lpData);
+                size_t count = data->cbData / sizeof(char16_t), length = 0;
+                while (length < count && units[length])
+                    ++length;
+                request.text.assign(units, length);
+            }
+            break;
+        case LookUpRequest::Selection:
+            request.kind = LookUpRequest::Selection;
+            break;
+        case LookUpRequest::Clipboard:
+            request.kind = LookUpRequest::Clipboard;
+            break;
+        default:
+            return FALSE;
+    }
+    SetForegroundWindow(window);
+    LookUp(window, request);
+    return TRUE;
+}

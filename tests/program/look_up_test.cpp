@@ -1,0 +1,170 @@
+// Look-ups from outside the window: the command line's word, --selection and --clipboard,
+// and the requests another start hands over (WM_COPYDATA): the first hit's entry on show, the
+// list one tap away, the text in the history, and the bad input that is cut or refused while
+// the window goes on working.
+#include <gtest/gtest.h>
+
+#include "app/look_up.h"
+#include "app/main_window.h"
+#include "app/resource_ids.h"
+#include "program_fixture.h"
+
+namespace {
+
+using namespace qvprogram;
+using Rows = std::vector<std::string>;
+using Items = std::vector<std::u16string>;
+
+const std::vector<Entry> kWords = {
+    {"中国", "zhōng guó\nChina"}, {"国家", "country"}, {"中国人", "Chinese person"},
+    {"人民", "people"},           {"中", "middle"},
+};
+
+TEST(CommandLine, WordsOptionsAndRefusals) {
+    struct Case {
+        std::u16string line;
+        LookUpRequest::Kind kind;
+        std::u16string text;
+        const char* error;  // part of the message, or nullptr
+    } cases[] = {
+        {u"", LookUpRequest::None, u"", nullptr},
+        {u"中国", LookUpRequest::Word, u"中国", nullptr},
+        {u"\"中 国\"", LookUpRequest::Word, u"中 国", nullptr},
+        {u"ice cream", LookUpRequest::Word, u"ice cream", nullptr},
+        {u"\"say \\\"hi\\\"\"", LookUpRequest::Word, u"say \"hi\"", nullptr},
+        {u"\"a\\\\b\"", LookUpRequest::Word, u"a\\\\b", nullptr},
+        {u"-- -x", LookUpRequest::Word, u"-x", nullptr},
+        {u"--selection", LookUpRequest::Selection, u"", nullptr},
+        {u"--clipboard", LookUpRequest::Clipboard, u"", nullptr},
+        {u"第一行\n第二行", LookUpRequest::Word, u"第一行", nullptr},
+        {std::u16string(300, u'长'), LookUpRequest::Word, std::u16string(255, u'长'), nullptr},
+        {u"--bogus", LookUpRequest::None, u"", "unknown option"},
+        {u"--selection --clipboard", LookUpRequest::None, u"", "unknown option"},
+        {u"\"   \"", LookUpRequest::None, u"", "no word"},
+        {u"\n中国", LookUpRequest::None, u"", "no word"},
+        {u"中\U0001F600", LookUpRequest::None, u"", "GBK"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        std::optional<LookUpRequest> request = ParseCommandLine(c.line, error);
+        if (c.error) {
+            EXPECT_FALSE(request) << Utf8(c.line);
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+            continue;
+        }
+        ASSERT_TRUE(request) << Utf8(c.line) << ": " << error;
+        EXPECT_EQ(request->kind, c.kind) << Utf8(c.line);
+        EXPECT_EQ(request->text, c.text) << Utf8(c.line);
+    }
+    // The 255-character cut never leaves half a surrogate pair behind.
+    std::string error;
+    std::optional<LookUpRequest> cut =
+        ParseCommandLine(std::u16string(254, u'长') + u"\U0001F600", error);
+    ASSERT_TRUE(cut) << error;
+    EXPECT_EQ(cut->text, std::u16string(254, u'长'));
+}
+
+class LookUpTest : public ::testing::Test {
+  protected:
+    void StartWith(const std::u16string& commandLine = u"") {
+        AddDictionary(program, "dicts/words", kWords, u"词");
+        ASSERT_TRUE(program.Start(WinMain, commandLine));
+    }
+    // Hands a request to the window as another start would.
+    LRESULT HandOver(ULONG_PTR kind, const std::u16string& text) {
+        COPYDATASTRUCT data{0x51560000 | kind, static_cast<DWORD>(text.size() * 2),
+                            text.empty() ? nullptr : const_cast<char16_t*>(text.data())};
+        LRESULT result =
+            program.Send(App().hwndMain, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+        EXPECT_TRUE(program.WaitIdle());
+        return result;
+    }
+    std::u16string Box() { return program.Text(App().hwndSearchBox); }
+    Program program;
+};
+
+TEST_F(LookUpTest, TheCommandLinesWordShowsItsFirstHitWithTheListOneTapAway) {
+    StartWith(u"中国");
+    EXPECT_EQ(Box(), u"中国");
+    EXPECT_TRUE(ButtonChecked(program, IDM_VIEW_TEXT));
+    EXPECT_EQ(Shown().shownTitle, u"中国");
+    EXPECT_EQ(HistoryItems(program), Items{u"中国"});
+    ASSERT_TRUE(PostCommand(program, IDM_VIEW_LIST));
+    EXPECT_EQ(ResultRows(program), (Rows{"中国|词", "中国人|词"}));
+}
+
+TEST_F(LookUpTest, AHandedOverWordIsLookedUpInTheRunningWindow) {
+    StartWith();
+    EXPECT_EQ(HandOver(LookUpRequest::Word, u"人民"), TRUE);
+    EXPECT_EQ(Box(), u"人民");
+    EXPECT_EQ(Shown().shownTitle, u"人民");
+    EXPECT_EQ(HistoryItems(program), Items{u"人民"});
+    // A word without hits: the list shows none, and the entry on show stays.
+    EXPECT_EQ(HandOver(LookUpRequest::Word, u"日本"), TRUE);
+    EXPECT_EQ(Box(), u"日本");
+    EXPECT_TRUE(ResultRows(program).empty());
+    EXPECT_EQ(Shown().shownTitle, u"人民");
+}
+
+TEST_F(LookUpTest, TheSelectionAndTheClipboardAreReadByTheWindowThatAnswers) {
+    StartWith();
+    ASSERT_TRUE(Search(program, u"国家"));
+    // Cut to the first line.
+    const std::u16string selected = u"中国\n第二行";
+    program.SetHostSelection(&selected);
+    EXPECT_EQ(HandOver(LookUpRequest::Selection, u""), TRUE);
+    EXPECT_EQ(Box(), u"中国");
+    EXPECT_EQ(Shown().shownTitle, u"中国");
+    program.SetHostClipboard(u"人民");
+    EXPECT_EQ(HandOver(LookUpRequest::Clipboard, u""), TRUE);
+    EXPECT_EQ(Box(), u"人民");
+    EXPECT_EQ(HistoryItems(program), (Items{u"人民", u"中国", u"国家"}));
+    // Nothing selected, an empty or blank selection: the box stays as it was.
+    const std::u16string empty, blank = u"  \t";
+    for (const std::u16string* selection :
+         {static_cast<const std::u16string*>(nullptr), &empty, &blank}) {
+        program.SetHostSelection(selection);
+        EXPECT_EQ(HandOver(LookUpRequest::Selection, u""), TRUE);
+        EXPECT_EQ(Box(), u"人民");
+        EXPECT_EQ(HistoryItems(program).size(), 3u);
+    }
+}
+
+TEST_F(LookUpTest, AStartWithSelectionReadsItItself) {
+    const std::u16string word = u"国家";
+    program.SetHostSelection(&word);
+    StartWith(u"--selection");
+    EXPECT_EQ(Box(), u"国家");
+    EXPECT_EQ(Shown().shownTitle, u"国家");
+}
+
+TEST_F(LookUpTest, BadRequestsAreCutOrRefusedAndTheWindowGoesOn) {
+    StartWith();
+    // 10,000 characters: cut to the box's 255.
+    EXPECT_EQ(HandOver(LookUpRequest::Word, std::u16string(10000, u'长')), TRUE);
+    EXPECT_EQ(Box(), std::u16string(255, u'长'));
+    // A zero unit ends the word.
+    EXPECT_EQ(HandOver(LookUpRequest::Word, std::u16string(u"中国\0人民", 5)), TRUE);
+    EXPECT_EQ(Box(), u"中国");
+    // Data without our mark, or of a kind we do not know, is not a request.
+    COPYDATASTRUCT other{7, 0, nullptr};
+    EXPECT_EQ(program.Send(App().hwndMain, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&other)),
+              FALSE);
+    EXPECT_EQ(HandOver(9, u"人民"), FALSE);
+    EXPECT_EQ(Box(), u"中国");
+    // A thousand hand-overs at once: each is looked up in turn, and the window still works.
+    for (int i = 0; i < 1000; ++i) {
+        std::u16string text = i % 2 ? u"国家" : u"人民";
+        COPYDATASTRUCT data{0x51560000 | LookUpRequest::Word, static_cast<DWORD>(text.size() * 2),
+                            text.data()};
+        ASSERT_EQ(program.Send(App().hwndMain, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)),
+                  TRUE);
+    }
+    ASSERT_TRUE(program.WaitIdle());
+    EXPECT_EQ(Box(), u"国家");
+    EXPECT_EQ(Shown().shownTitle, u"国家");
+    ASSERT_TRUE(Search(program, u"中"));
+    EXPECT_EQ(ResultRows(program).size(), 3u);
+}
+
+}  // namespace
