@@ -3,10 +3,10 @@
 #include <platform.h>
 
 #include <algorithm>
-#include <atomic>
 #include <climits>
 #include <cstdio>
 
+#include "config/file_write.h"
 #include "config/user_folders.h"
 
 namespace {
@@ -153,41 +153,12 @@ void CIniFile::Load() {
 
 namespace {
 
-// Writes all of `content` at the file's position; false when the medium took less.
-bool WriteAll(HANDLE file, const std::string& content) {
-    size_t done = 0;
-    while (done < content.size()) {
-        DWORD written = 0;
-        DWORD chunk = static_cast<DWORD>(std::min<size_t>(content.size() - done, 1u << 20));
-        if (!WriteFile(file, content.data() + done, chunk, &written, nullptr) || written == 0) {
-            return false;
-        }
-        done += written;
-    }
-    return true;
-}
-
-// Creates a new, empty file beside `target`, named after it, and returns it with its path.
-HANDLE CreateFileBeside(const std::u16string& target, std::u16string& path) {
-    static std::atomic<unsigned> serial{0};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string suffix = ".~" + std::to_string(GetCurrentThreadId()) + "-" +
-                             std::to_string(serial.fetch_add(1)) + ".tmp";
-        path = target + std::u16string(suffix.begin(), suffix.end());
-        HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS)
-            return file;
-    }
-    return INVALID_HANDLE_VALUE;
-}
-
 // Overwrites an open file from its start and cuts it after the new content. Not atomic: the
 // way out when no new file can be made beside the old one.
 void WriteInPlace(HANDLE file, const std::string& content) {
     if (SetFilePointer(file, 0, nullptr, FILE_BEGIN) != 0)
         return;
-    if (!WriteAll(file, content))
+    if (!WriteAllBytes(file, content))
         return;
     SetEndOfFile(file);
     FlushFileBuffers(file);
@@ -249,7 +220,7 @@ void CIniFile::Save() {
     }
     // The permission bits first, so that a private file is never readable while written.
     bool written = (!keepPermissions || SetFilePermissionBits(temp, permissions)) &&
-                   WriteAll(temp, content) && FlushFileBuffers(temp);
+                   WriteAllBytes(temp, content) && FlushFileBuffers(temp);
     CloseHandle(temp);
     bool renamed = written && MoveFileExW(tempPath.c_str(), target.c_str(),
                                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);

@@ -1,40 +1,10 @@
 #include "save/save_file.h"
 
+#include "config/file_write.h"
+
 #include <platform.h>
 
-#include <algorithm>
-#include <atomic>
-
 namespace {
-
-// Creates a new, empty file beside `target`, named after it, and returns it with its path;
-// INVALID_HANDLE_VALUE when the folder takes no new file.
-HANDLE CreateFileBeside(const std::u16string& target, std::u16string& path) {
-    static std::atomic<unsigned> serial{0};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string suffix = ".~" + std::to_string(GetCurrentThreadId()) + "-" +
-                             std::to_string(serial.fetch_add(1)) + ".tmp";
-        path = target + std::u16string(suffix.begin(), suffix.end());
-        HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS)
-            return file;
-    }
-    return INVALID_HANDLE_VALUE;
-}
-
-// Writes all of `bytes` at the file's position. False at the first write that fails or
-// writes nothing, which a full medium does: waiting for progress there would never end.
-bool WriteAllBytes(HANDLE file, std::string_view bytes) {
-    while (!bytes.empty()) {
-        DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1u << 20));
-        DWORD written = 0;
-        if (!WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0)
-            return false;
-        bytes.remove_prefix(std::min<size_t>(written, bytes.size()));
-    }
-    return true;
-}
 
 // The device path of the file `file` is open on, after every symbolic link, or `fallback`
 // when the system cannot tell.

@@ -22,7 +22,7 @@ declare -A allowed=(
   [textview]="ui dict config"
   [browse]="ui dict"
   [results]="ui search dict"
-  [save]="ui textview"
+  [save]="ui textview config"
   [tools]="dict search config"
 )
 folders="app config dict search ui textview browse results save tools"

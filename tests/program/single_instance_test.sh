@@ -83,6 +83,21 @@ fi
 kill -CONT "$first"
 echo "a start beside a program that does not answer said so and ended with status 1"
 
+# A first program that crashed leaves its socket behind: a look-up start then becomes the
+# program, and the next start hands over to it.
+kill -KILL "$first"
+wait "$first" 2>/dev/null || true
+"$work/quelvar" 中国 &
+first=$!
+sleep 1
+kill -0 "$first" 2>/dev/null || fail_crashed=1
+if [ -n "${fail_crashed:-}" ]; then
+  echo "a look-up start after a crashed program did not run" >&2
+  exit 1
+fi
+expect_status 0 国家
+echo "after a crashed program a look-up start ran as the program, and the next handed over"
+
 kill "$first"
 wait "$first" 2>/dev/null || true
 first=""
