@@ -78,6 +78,10 @@ const CommandEntry kCommandTable[] = {
     {IDM_TYPE_BEGINS, OnSearchTypeCommand},
     {IDM_TYPE_EXACT, OnSearchTypeCommand},
     {IDM_TYPE_CONTAINS, OnSearchTypeCommand},
+    {IDM_TYPE_AUTO, OnSearchTypeCommand},
+    {IDM_TYPE_PINYIN, OnSearchTypeCommand},
+    {IDM_TYPE_ENGLISH, OnSearchTypeCommand},
+    {IDM_TYPE_SENTENCE, OnSearchTypeCommand},
     {IDM_FULL_TEXT, OnFullTextCommand},
     {IDM_SAVE, OnSaveCommand},
 };

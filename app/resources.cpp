@@ -15,6 +15,10 @@ const WCHAR kOptionsText[] = u"选项";
 // The user's guide that the text display shows at start-up. Lines end with CR only: the text
 // display starts a paragraph at each CR, and would draw an LF as a character.
 const WCHAR kGuideStart[] =
+    u"怎样查词\r"
+    u"在上面的输入框中输入，按“查”：汉字（如 中国）、不带声调的拼音（如 zhongguo、lv4）、英文单词"
+    u"（如 computer，最相符的在前），或者粘贴一整句中文，列出句中的每个词。点结果中的一行即看正文。"
+    u"“选项”菜单可以只按其中一种方式查。\r"
     u"安装和运行\r"
     u"在项目的文件夹中运行 scripts/run.sh，即可构建并启动本程序。程序和示例辞典在 build/bin/ "
     u"中；用 cmake --install 安装后，在终端输入 quelvar，或从桌面的应用程序菜单打开它。程序只运行"
@@ -42,8 +46,12 @@ const WCHAR kGuideScreen[] =
     u"一次浏览按钮，可以选择要浏览的辞典。方向键、Page Up、Page Down、Home 和 End 也能滚动。\r"
     u"菜单\r"
     u"“辞典”菜单列出找到的全部辞典，打勾的辞典参加搜索，点一下即可打开或关闭。\r"
-    u"“选项”菜单：“正常”查找以输入内容开头的词条，“精确”只查找与输入内容完全相同的词条，"
-    u"“包含”查找标题中含有输入内容的词条，“全文检索”连正文一起查找。“关于”显示本程序的信息。";
+    u"“选项”菜单：“自动”按输入的内容决定怎样查：汉字查以它开头的词条，查不到时把它当作句子"
+    u"切成词；拼音（可不带声调，如 zhongguo、xi'an、lv4）和英文单词（如 computer）先列拼音相符的"
+    u"词条，再按释义的相符程度列出英文的结果。“正常”查找以输入内容开头的词条，“精确”只查找与输入"
+    u"内容完全相同的词条，“包含”查找标题中含有输入内容的词条，“拼音”按拼音查找，“英文”按英文"
+    u"释义查找（最相符的在前），“句子”把粘贴进来的一段中文切成词，逐个列出。“全文检索”在正常、精确"
+    u"和包含中连正文一起查找。“关于”显示本程序的信息。";
 
 const WCHAR kGuideSave[] =
     u"保存\r"
@@ -206,11 +214,15 @@ const QvMenuItemResource kDictionaryItems[] = {
     {MF_STRING, IDM_CHOOSE_DICT, u"请选择辞典", nullptr, 0},
 };
 const QvMenuItemResource kOptionItems[] = {
-    {MF_STRING, IDM_ABOUT, u"关于", nullptr, 0},
-    {MF_STRING | MF_CHECKED, IDM_TYPE_BEGINS, u"正常", nullptr, 0},
+    {MF_STRING, IDM_TYPE_AUTO, u"自动", nullptr, 0},
+    {MF_STRING, IDM_TYPE_BEGINS, u"正常", nullptr, 0},
     {MF_STRING, IDM_TYPE_EXACT, u"精确", nullptr, 0},
     {MF_STRING, IDM_TYPE_CONTAINS, u"包含", nullptr, 0},
+    {MF_STRING, IDM_TYPE_PINYIN, u"拼音", nullptr, 0},
+    {MF_STRING, IDM_TYPE_ENGLISH, u"英文", nullptr, 0},
+    {MF_STRING, IDM_TYPE_SENTENCE, u"句子", nullptr, 0},
     {MF_STRING, IDM_FULL_TEXT, u"全文检索", nullptr, 0},
+    {MF_STRING, IDM_ABOUT, u"关于", nullptr, 0},
 };
 const QvMenuItemResource kMenuBarMenu[] = {
     {MF_POPUP, 0, kDictionaryText, kDictionaryItems, std::size(kDictionaryItems)},

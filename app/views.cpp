@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/resource_ids.h"
+#include "app/tone_colors.h"
 #include "browse/browse_window.h"
 #include "config/app_config.h"
 #include "dict/catalog.h"
@@ -64,6 +65,8 @@ void OpenEntry(CDict* dict, int32_t titleOffset, int32_t contentOffset) {
     if (g_appConfig)
         style.LoadFromSettings(*g_appConfig);
     ShowEntry(*text, dict, titleOffset, contentOffset, style);
+    if (!g_appConfig || g_appConfig->ToneColors)
+        ColorPinyinLine(*text);
     ShowView(View::Text);
 }
 
@@ -121,10 +124,16 @@ void OnBrowseCommand() {
 
 void SetSearchType(int type) {
     g_appConfig->SearchType = type;
+    // Every other value finds nothing and checks no item.
     HMENU options = OptionsMenu();
-    for (int t = 0; t < 3; ++t)
-        CheckMenuItem(options, IDM_TYPE_BEGINS + static_cast<UINT>(t),
-                      MF_BYCOMMAND | (t == type ? MF_CHECKED : MF_UNCHECKED));
+    static const UINT kTypeItems[] = {IDM_TYPE_AUTO,     IDM_TYPE_BEGINS, IDM_TYPE_EXACT,
+                                      IDM_TYPE_CONTAINS, IDM_TYPE_PINYIN, IDM_TYPE_ENGLISH,
+                                      IDM_TYPE_SENTENCE};
+    for (UINT item : kTypeItems)
+        CheckMenuItem(
+            options, item,
+            MF_BYCOMMAND |
+                (static_cast<int>(item - IDM_TYPE_BEGINS) == type ? MF_CHECKED : MF_UNCHECKED));
 }
 
 void SetFullText(bool flag) {

@@ -34,7 +34,13 @@ void CAppConfig::OpenIni(CIniFile& ini) const {
 void CAppConfig::Load() {
     CIniFile ini;
     OpenIni(ini);
-    SearchType = ini.GetInt(kMain, "SearchType", SearchType);
+    // A fresh install, without any settings file, starts in 自动; a file without the key (one
+    // the history wrote at close) keeps the old 正常.
+    auto exists = [](const std::u16string& path) {
+        return !path.empty() && GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    };
+    const bool fresh = !exists(IniPath) && !exists(IniDefaultsPath);
+    SearchType = ini.GetInt(kMain, "SearchType", fresh ? kFreshSearchType : SearchType);
     FontName = ini.GetString(kMain, "FontName", FontName);
     FontSize = ini.GetInt(kMain, "FontSize", FontSize);
     FontColor = ini.GetInt(kMain, "FontColor", FontColor);
@@ -46,6 +52,7 @@ void CAppConfig::Load() {
     DispFw = ini.GetBool(kMain, "DispFw", DispFw);
     SearchAll = ini.GetBool(kMain, "SearchAll", SearchAll);
     ClearType = ini.GetBool(kMain, "ClearType", ClearType);
+    ToneColors = ini.GetBool(kMain, "ToneColors", ToneColors);
     SearchAsYouType = ini.GetBool(kMain, "SearchAsYouType", SearchAsYouType);
     UseTitle = ini.GetBool(kSave, "UseTitle", UseTitle);
     Append = ini.GetBool(kSave, "Append", Append);

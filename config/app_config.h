@@ -9,13 +9,19 @@
 
 class CIniFile;
 
+// The search type of a fresh install (no Tobrim.ini at all): 自动.
+constexpr int32_t kFreshSearchType = 10;
+
 class CAppConfig {
   public:
-    int32_t SearchType = 0;
+    int32_t SearchType = 0;  // kept when the file lacks the key; kFreshSearchType without one
     std::u16string FontName = u"宋体";
     int32_t FontSize = 12;
     int32_t FontColor = 0;
     bool ClearType = true;
+    // The pinyin line in the colours of its tones. Read only: Save leaves the key as the user
+    // wrote it, or away.
+    bool ToneColors = true;
     uint8_t FontCharset = 134;
     int32_t BgColor = 16777215;
     int32_t KeyColor = 16711680;

@@ -160,7 +160,10 @@ std::vector<EnglishHit> SearchEnglish(CDictCatalog& catalog, const EnglishQuery&
                                       const std::atomic<bool>& cancel) {
     std::vector<EnglishHit> hits;
     for (const auto& dict : catalog.dicts) {
-        if (dict->selected && !CollectEnglishHits(*dict, dict->root, query, cancel, hits))
+        if (!dict->selected)
+            continue;
+        dict->LoadDeferredIndex();  // the look-up walks every entry
+        if (!CollectEnglishHits(*dict, dict->root, query, cancel, hits))
             break;
     }
     RankEnglishHits(hits);

@@ -113,6 +113,28 @@ KeyLookup FindHeadwords(const KeyIndex& keys, std::string_view titles, std::stri
     return InWalkOrder(found, keys.PlaceCount(), walks);
 }
 
+KeyLookup FindHeadwordPrefixes(const KeyIndex& keys, std::string_view titles, std::string_view text,
+                               const std::vector<size_t>& ends, std::vector<size_t>& lengths) {
+    lengths.clear();
+    auto bytesAt = [&](uint32_t i) { return keys.HeadwordBytes(keys.Headword(i), titles); };
+    for (size_t length : ends) {
+        const std::string_view prefix = text.substr(0, length);
+        uint32_t first = 0, end = 0;
+        if (FindRange(keys.HeadwordCount(), bytesAt, prefix, false, first, end) ==
+            KeyLookup::kDamaged)
+            return KeyLookup::kDamaged;
+        if (first == end)
+            break;  // nothing longer begins so either
+        // The range's first key is the prefix itself when one is.
+        const std::optional<std::string_view> bytes = bytesAt(first);
+        if (!bytes)
+            return KeyLookup::kDamaged;
+        if (SideOf(*bytes, prefix, true) == Side::kIn)
+            lengths.push_back(length);
+    }
+    return KeyLookup::kFound;
+}
+
 KeyLookup FindReadings(const KeyIndex& keys, std::string_view letters,
                        std::vector<uint32_t>& walks) {
     walks.clear();

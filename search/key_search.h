@@ -20,6 +20,13 @@ enum class KeyLookup { kFound, kDamaged };
 KeyLookup FindHeadwords(const KeyIndex& keys, std::string_view titles, std::string_view pattern,
                         bool exact, std::vector<uint32_t>& walks);
 
+// The lengths, shortest first, of the headwords (titles or alternates) that `text` begins
+// with, among those that end at one of `ends` (byte counts, growing: the character
+// boundaries of the text that a word may end at). Stops at the first length that no headword
+// begins with. For cutting a sentence into its words.
+KeyLookup FindHeadwordPrefixes(const KeyIndex& keys, std::string_view titles, std::string_view text,
+                               const std::vector<size_t>& ends, std::vector<size_t>& lengths);
+
 // The entries whose reading key begins with `letters` (PinyinQuery::Letters).
 KeyLookup FindReadings(const KeyIndex& keys, std::string_view letters,
                        std::vector<uint32_t>& walks);

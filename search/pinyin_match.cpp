@@ -289,6 +289,30 @@ bool ReadPinyinLine(const char* text, const char* end, std::vector<PinyinSyllabl
     }
 }
 
+bool ReadPinyinTones(const char* text, const char* end, std::vector<PinyinToneSpan>& spans) {
+    spans.clear();
+    const char* p = text;
+    for (;;) {
+        const char* begin = p;
+        while (begin < end && (*begin == ' ' || *begin == '\t'))
+            ++begin;
+        const Token token = NextToken(p, end);
+        if (token.kind == Token::End)
+            return true;
+        if (token.kind == Token::Invalid || (token.kind == Token::Syllable && !IsSyllable(token))) {
+            spans.clear();
+            return false;
+        }
+        if (token.kind != Token::Syllable || token.latin)
+            continue;
+        const char* last = p;
+        while (last > begin && (last[-1] == ' ' || last[-1] == '\t'))
+            --last;
+        spans.push_back(
+            {static_cast<size_t>(begin - text), static_cast<size_t>(last - text), token.tone});
+    }
+}
+
 bool IsPinyinLine(const char* text, const char* end) {
     const char* p = text;
     for (;;) {

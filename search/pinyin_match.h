@@ -54,6 +54,18 @@ struct PinyinSyllable {
 // of pinyin (see above); `syllables` then holds what came before the token that was not.
 bool ReadPinyinLine(const char* text, const char* end, std::vector<PinyinSyllable>& syllables);
 
+// Where a syllable of a pinyin line stands: bytes [begin, end) of the text, and its tone (5
+// when it has none). Latin letters standing for themselves ("O K") and punctuation are none.
+struct PinyinToneSpan {
+    size_t begin = 0;
+    size_t end = 0;
+    int tone = 5;
+};
+
+// The syllables of the first line of a GBK text, when it is a line of pinyin as ReadPinyinLine
+// decides; false (and no spans) otherwise.
+bool ReadPinyinTones(const char* text, const char* end, std::vector<PinyinToneSpan>& spans);
+
 // Whether the first line of a GBK text is a line of pinyin, as ReadPinyinLine decides, without
 // keeping its syllables.
 bool IsPinyinLine(const char* text, const char* end);

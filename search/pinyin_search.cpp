@@ -23,17 +23,40 @@ bool TextMatches(CDict& dict, const IndexEntry& entry, const PinyinQuery& query,
     return query.Matches(text.data(), text.data() + text.size());
 }
 
-void WalkPinyin(CDict& dict, const CDictIndex& node, const PinyinQuery& query, const HitSink& sink,
-                std::string& text) {
+// What a walk carries along: the cancel flag (may be none) and the pulse.
+struct PinyinWalk {
+    const std::atomic<bool>* cancel = nullptr;
+    const WalkPulse* pulse = nullptr;
+    int untilPulse = kPulseEntries;
+
+    // False once cancelled; gives the pulse every kPulseEntries records.
+    bool Step() {
+        if (cancel && cancel->load(std::memory_order_relaxed))
+            return false;
+        if (--untilPulse == 0) {
+            untilPulse = kPulseEntries;
+            if (pulse && *pulse)
+                (*pulse)();
+        }
+        return true;
+    }
+};
+
+bool WalkPinyin(CDict& dict, const CDictIndex& node, const PinyinQuery& query, const HitSink& sink,
+                std::string& text, PinyinWalk& walk) {
     for (const IndexEntry& entry : node.entries) {
+        if (!walk.Step())
+            return false;
         if (entry.IsGroup()) {
             if (const CDictIndex* child = node.Child(entry))
-                WalkPinyin(dict, *child, query, sink, text);
+                if (!WalkPinyin(dict, *child, query, sink, text, walk))
+                    return false;
             continue;
         }
         if (TextMatches(dict, entry, query, text))
             sink(dict, entry);
     }
+    return true;
 }
 
 }  // namespace
@@ -41,11 +64,14 @@ void WalkPinyin(CDict& dict, const CDictIndex& node, const PinyinQuery& query, c
 void SearchNodePinyin(CDict& dict, const CDictIndex& node, const PinyinQuery& query,
                       const HitSink& sink) {
     std::string text;
-    WalkPinyin(dict, node, query, sink, text);
+    PinyinWalk walk;
+    WalkPinyin(dict, node, query, sink, text, walk);
 }
 
-void SearchCatalogPinyin(CDictCatalog& catalog, const PinyinQuery& query, const HitSink& sink) {
+void SearchCatalogPinyin(CDictCatalog& catalog, const PinyinQuery& query, const HitSink& sink,
+                         const std::atomic<bool>* cancel, const WalkPulse& pulse) {
     std::string text;
+    PinyinWalk walk{cancel, &pulse};
     std::vector<uint32_t> walks;
     for (const auto& dictOwned : catalog.dicts) {
         CDict& dict = *dictOwned;
@@ -60,16 +86,21 @@ void SearchCatalogPinyin(CDictCatalog& catalog, const PinyinQuery& query, const 
                 RefuseKeys(dict);
                 continue;
             }
-            for (uint32_t walk : walks) {
+            for (uint32_t number : walks) {
+                if (!walk.Step())
+                    return;
                 IndexEntry entry;
-                if (keys->Place(walk, entry) && TextMatches(dict, entry, query, text))
+                if (keys->Place(number, entry) && TextMatches(dict, entry, query, text))
                     sink(dict, entry);
             }
             answered = true;
         }
         if (!answered) {
             dict.LoadDeferredIndex();
-            WalkPinyin(dict, dict.root, query, sink, text);
+            if (!WalkPinyin(dict, dict.root, query, sink, text, walk))
+                return;
         }
+        if (pulse)
+            pulse();
     }
 }

@@ -11,7 +11,10 @@
 #include "search/pinyin_match.h"
 #include "search/search_walk.h"
 
-void SearchCatalogPinyin(CDictCatalog& catalog, const PinyinQuery& query, const HitSink& sink);
+// With a cancel flag (read before every entry) and a pulse, as the search walk takes them, for
+// the search worker.
+void SearchCatalogPinyin(CDictCatalog& catalog, const PinyinQuery& query, const HitSink& sink,
+                         const std::atomic<bool>* cancel = nullptr, const WalkPulse& pulse = {});
 
 // The walk of one node and everything below it, testing every entry's text: the reference.
 void SearchNodePinyin(CDict& dict, const CDictIndex& node, const PinyinQuery& query,

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dict/catalog.h"
+#include "search/mode_search.h"
 #include "search/search_hit.h"
 #include "search/search_walk.h"
 
@@ -26,6 +27,7 @@ struct SearchRequest {
     CDictCatalog* catalog = nullptr;
     HWND mainWindow = nullptr;
     std::string pattern;
+    std::u16string text;  // what the box held, for the modes that read it as typed
     int searchType = 0;
     bool fullText = false;
     unsigned id = 0;
@@ -92,11 +94,13 @@ bool IsSpace(char16_t c) {
 }  // namespace
 
 bool SearchesAsYouType(int searchType, bool fullText) {
-    if (fullText)
-        return false;
     switch (searchType) {
         case kSearchBegins:
         case kSearchExact:
+            return !fullText;
+        // Key look-ups first (自动 on characters, pinyin), and 全文检索 changes nothing in them.
+        case kSearchAuto:
+        case kSearchPinyin:
             return true;
         default:
             return false;
@@ -205,6 +209,7 @@ void CSearchController::Start(int searchType, bool fullText) {
     request->catalog = catalog_;
     request->mainWindow = mainWindow_;
     request->pattern = searchPattern;
+    request->text = searchText;
     request->searchType = searchType;
     request->fullText = fullText;
     request->id = searchId;
@@ -259,11 +264,22 @@ DWORD SearchThreadProc(LPVOID parameter) {
     std::unique_ptr<SearchRequest> request(static_cast<SearchRequest*>(parameter));
     if (request->catalog) {
         HitBatcher batcher(request->mainWindow, request->id);
-        SearchCatalog(
-            *request->catalog,
-            [&batcher](CDict& dict, const IndexEntry& entry) { batcher.Add(dict, entry); },
-            request->pattern, request->searchType, request->fullText, *request->cancel,
-            [&batcher] { batcher.SendIfDue(); });
+        const HitSink sink = [&batcher](CDict& dict, const IndexEntry& entry) {
+            batcher.Add(dict, entry);
+        };
+        const WalkPulse pulse = [&batcher] { batcher.SendIfDue(); };
+        if (request->searchType >= kSearchAuto && request->searchType <= kSearchSentence) {
+            // A query that is not of the mode's form (pinyin letters that make no syllable,
+            // English without a letter) finds nothing.
+            std::string error;
+            if (std::optional<ModeQuery> query =
+                    ModeQuery::Parse(request->text, request->searchType, error))
+                SearchCatalogMode(*request->catalog, *query, sink, request->fullText,
+                                  *request->cancel, pulse);
+        } else {
+            SearchCatalog(*request->catalog, sink, request->pattern, request->searchType,
+                          request->fullText, *request->cancel, pulse);
+        }
         batcher.Send();
     }
     SendMessageW(request->mainWindow, WM_APP_SEARCH_DONE, request->id, 0);

@@ -113,8 +113,9 @@ class CSearchController {
     int workersWalking_ = 0;  // started and not yet reported their end: the catalogue waits
 };
 
-// Whether a search of this type looks at titles alone, so that it may run as the user types
-// (the searches through texts, and contains, wait for 查 or Enter).
+// Whether a search of this type looks at titles alone, or (自动, 拼音) goes through the key
+// index first, so that it may run as the user types (the searches through texts, contains,
+// 英文 and 句子 wait for 查 or Enter).
 bool SearchesAsYouType(int searchType, bool fullText);
 
 // The worker; its parameter is the search it runs (owned by it from then on).

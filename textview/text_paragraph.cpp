@@ -76,6 +76,9 @@ void CTextParagraph::Draw(HDC dc, int32_t scrollY, int32_t viewHeight, POINT sel
             continue;
         if (run->y > scrollY + viewHeight)
             break;
+        run->colors = colors.size() == text.size() && run->text
+                          ? colors.data() + (run->text - text.data())
+                          : nullptr;
         run->Draw(dc, scrollY, selStart, selEnd, *style);
     }
     if (previous)

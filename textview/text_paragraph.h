@@ -29,6 +29,9 @@ class CTextParagraph {
     int32_t kind = 0;    // 0 text, 1 separator
     CTextStyle* style = nullptr;
     std::u16string text;  // empty for an empty paragraph
+    // A colour for each unit of `text`, for the pinyin line's tones; empty: the style's colour.
+    // Draws only: layout, selection and copying never read it.
+    std::vector<COLORREF> colors;
     uint8_t newLine = 0;
     int32_t lineHeight = 0;
 

@@ -151,8 +151,25 @@ void CTextRun::DrawSegment(HDC dc, int32_t scrollY, const WCHAR* first, int32_t 
     SetTextColor(dc, highlighted ? GetSysColor(COLOR_HIGHLIGHTTEXT) : style.textColor);
     const int32_t lineBottom = y + *slot - scrollY;
     RECT band{left, y - scrollY, left + segmentWidth, lineBottom};
-    ExtTextOutW(dc, left, lineBottom - style.lineHeight, ETO_OPAQUE, &band, first,
-                static_cast<UINT>(count > 0 ? count : 0), nullptr);
+    const COLORREF* unitColors = highlighted || !colors ? nullptr : colors + (first - text);
+    if (!unitColors || count <= 0) {
+        ExtTextOutW(dc, left, lineBottom - style.lineHeight, ETO_OPAQUE, &band, first,
+                    static_cast<UINT>(count > 0 ? count : 0), nullptr);
+        return;
+    }
+    // The band first, then each stretch of one colour where the whole segment would put it.
+    ExtTextOutW(dc, left, lineBottom - style.lineHeight, ETO_OPAQUE, &band, nullptr, 0, nullptr);
+    const int oldMode = SetBkMode(dc, TRANSPARENT);
+    for (int32_t from = 0; from < count;) {
+        int32_t to = from + 1;
+        while (to < count && unitColors[to] == unitColors[from])
+            ++to;
+        SetTextColor(dc, unitColors[from]);
+        ExtTextOutW(dc, left + MeasureWidth(dc, first, from), lineBottom - style.lineHeight,
+                    ETO_CLIPPED, &band, first + from, static_cast<UINT>(to - from), nullptr);
+        from = to;
+    }
+    SetBkMode(dc, oldMode);
 }
 
 void CTextRun::CollectSelection(HDC dc, POINT selStart, POINT selEnd, std::u16string& out) const {

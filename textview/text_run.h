@@ -50,6 +50,9 @@ class CTextRun {
     int32_t width = 0;  // a broken line reaches to the layout width, whatever its characters
     int32_t y = 0;
     LineHeightSlot slot;
+    // The colour of each of the run's units when not selected (none: the style's), set by its
+    // paragraph before each drawing.
+    const COLORREF* colors = nullptr;
 
     int32_t Bottom() const { return y + *slot; }
 

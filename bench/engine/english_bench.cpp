@@ -1,7 +1,7 @@
 // English look-up inside one process: SearchEnglish (bulk scans, reading the candidates,
 // ranking) over the CC-CEDICT sample and over the generated 1,000,000-entry dictionary, for a
 // word of few hits and one of many: the time a search worker spends before its ranked list
-// can fill.
+// can fill; and the whole ranked search of the window's modes (英文, 自动) to its last hit.
 //
 // The dictionaries are found as engine_bench finds them: the generated one below
 // QV_BENCH_DATA (written on the first run), the sample below QV_SAMPLES_DIR.
@@ -17,6 +17,7 @@
 #include "bench/engine/generated_dict.h"
 #include "dict/catalog.h"
 #include "search/english_search.h"
+#include "search/mode_search.h"
 
 namespace {
 
@@ -87,6 +88,43 @@ void BM_EnglishGenerated(benchmark::State& state, const char16_t* word) {
 }
 BENCHMARK_CAPTURE(BM_EnglishGenerated, zebra, u"zebra")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_EnglishGenerated, water, u"water")->Unit(benchmark::kMillisecond);
+
+// The search worker's whole ranked search as the window runs it: the query read for its mode,
+// the look-up, the ranking and every hit handed to the sink, which is when the list fills.
+void RunMode(benchmark::State& state, CDictCatalog* catalog, int type, const char16_t* word) {
+    if (!catalog) {
+        state.SkipWithError("dictionary absent");
+        return;
+    }
+    const std::atomic<bool> cancel{false};
+    size_t hits = 0;
+    for (auto _ : state) {
+        std::string error;
+        const ModeQuery query = *ModeQuery::Parse(word, type, error);
+        hits = 0;
+        SearchCatalogMode(
+            *catalog, query, [&hits](CDict&, const IndexEntry&) { ++hits; }, false, cancel);
+    }
+    state.counters["hits"] = static_cast<double>(hits);
+}
+
+void BM_RankedFillGenerated(benchmark::State& state, int type, const char16_t* word) {
+    RunMode(state, Generated(), type, word);
+}
+BENCHMARK_CAPTURE(BM_RankedFillGenerated, english_zebra, kSearchEnglish, u"zebra")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RankedFillGenerated, english_water, kSearchEnglish, u"water")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RankedFillGenerated, auto_water, kSearchAuto, u"water")
+    ->Unit(benchmark::kMillisecond);
+
+void BM_RankedFillSample(benchmark::State& state, int type, const char16_t* word) {
+    RunMode(state, Sample(), type, word);
+}
+BENCHMARK_CAPTURE(BM_RankedFillSample, auto_computer, kSearchAuto, u"computer")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RankedFillSample, auto_zhongguo, kSearchAuto, u"zhongguo")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -11,7 +11,7 @@ namespace {
 using qvtest::TempDir;
 
 const std::string kDefaultFile =
-    "[Tobrim]\r\nSearchType = 0\r\nFontName = \xCB\xCE\xCC\xE5\r\nFontSize = 12\r\nFontColor = "
+    "[Tobrim]\r\nSearchType = 10\r\nFontName = \xCB\xCE\xCC\xE5\r\nFontSize = 12\r\nFontColor = "
     "0\r\n"
     "FontCharset = 134\r\nBgColor = 16777215\r\nKeyColor = 16711680\r\nJumpColor = 65280\r\n"
     "HistoryNum = 15\r\nDispFw = 0\r\nSearchAll = 0\r\nClearType = 1\r\n[Save]\r\nUseTitle = 1\r\n"
@@ -37,7 +37,7 @@ class AppConfigTest : public ::testing::Test {
 TEST_F(AppConfigTest, FirstStartHasDefaultsAndWritesNothing) {
     CAppConfig* config = StartIn(dir);
     EXPECT_EQ(config->IniPath, dir.device() + u"Tobrim.ini");
-    EXPECT_EQ(config->SearchType, 0);
+    EXPECT_EQ(config->SearchType, 10);  // a fresh install starts in 自动
     EXPECT_EQ(config->FontName, u"宋体");
     EXPECT_EQ(config->FontSize, 12);
     EXPECT_EQ(config->FontCharset, 134);
@@ -53,8 +53,16 @@ TEST_F(AppConfigTest, FirstStartHasDefaultsAndWritesNothing) {
     config->SearchType = 1;
     config->Save();
     std::string withExact = kDefaultFile;
-    withExact.replace(withExact.find("SearchType = 0"), 14, "SearchType = 1");
+    withExact.replace(withExact.find("SearchType = 10"), 15, "SearchType = 1");
     EXPECT_EQ(qvtest::ReadFile(dir.Host("Tobrim.ini")), withExact);
+}
+
+// A file the search history wrote at close, without SearchType, is not a fresh install: the
+// old default 正常 holds; so it does for a file in the user's folder that is missing while the
+// program's directory holds one.
+TEST_F(AppConfigTest, FileWithoutSearchTypeKeepsNormal) {
+    qvtest::WriteFile(dir.Host("Tobrim.ini"), "[History]\r\nHistory0 = abc\r\n");
+    EXPECT_EQ(StartIn(dir)->SearchType, 0);
 }
 
 TEST_F(AppConfigTest, HandEditedValues) {

@@ -90,7 +90,9 @@ int main(int argc, char** argv) {
     }
     CheckCommon(home);
     if (first) {
-        Check(OptionChecked(program, IDM_TYPE_BEGINS), "a first start searches in the normal mode");
+        Check(OptionChecked(program, IDM_TYPE_BEGINS),
+              "a first start with the administrator's Tobrim.ini, which has no SearchType, "
+              "searches in the normal mode");
         Check(PostCommand(program, IDM_TYPE_EXACT), "choose the exact mode");
         Check(Search(program, u"中国"), "search 中国");
         Check(Contains(ResultRows(program), "中国|基本词汇"),

@@ -235,10 +235,29 @@ def english_seeds():
     }
 
 
+def modes_input(search_type, query, text):
+    units = query.encode("utf-16-le")
+    return (bytes([search_type + 2]) + struct.pack("<H", len(units) // 2) + units +
+            text.encode("gbk"))
+
+
+def modes_seeds():
+    return {
+        "auto-pinyin": modes_input(10, "zhong1guo", "zhōng guó\nChina"),
+        "auto-apostrophe": modes_input(10, "xi'an u:", "Xi1 an1\nXi'an"),
+        "auto-chinese": modes_input(10, "今天天气很好", ""),
+        "auto-other": modes_input(10, "3-D!", ""),
+        "sentence": modes_input(13, "卡拉OK，伯纳斯－李 ", ""),
+        "english": modes_input(12, "to run", ""),
+        "pinyin-bad": modes_input(11, "1xq", ""),
+        "no-type": modes_input(14, "中", ""),
+    }
+
+
 def main():
     for target, seeds in (("dict", dict_seeds()), ("ini", ini_seeds()), ("codepage", codepage_seeds()),
                           ("build", build_seeds()), ("stardict", stardict_seeds()),
-                          ("english", english_seeds())):
+                          ("english", english_seeds()), ("modes", modes_seeds())):
         folder = os.path.join(HERE, "corpus", target)
         os.makedirs(folder, exist_ok=True)
         for name, data in seeds.items():

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/resource_ids.h"
+#include "app/views.h"
 #include "program_fixture.h"
 
 namespace {
@@ -37,31 +38,56 @@ TEST(Startup, MainWindowSearchBarAndTextViewInPlace) {
     EXPECT_TRUE(IsWindowVisible(app.hwndText));
     EXPECT_EQ(app.hwndResultList, nullptr);
     EXPECT_EQ(app.hwndBrowse, nullptr);
-    // Only the text view's button is checked, and the settings' defaults check "正常".
+    // Only the text view's button is checked, and a fresh install checks "自动".
     EXPECT_FALSE(ButtonChecked(program, IDM_VIEW_LIST));
     EXPECT_TRUE(ButtonChecked(program, IDM_VIEW_TEXT));
     EXPECT_FALSE(ButtonChecked(program, IDM_VIEW_BROWSE));
-    EXPECT_TRUE(OptionChecked(program, IDM_TYPE_BEGINS));
+    EXPECT_TRUE(OptionChecked(program, IDM_TYPE_AUTO));
+    EXPECT_FALSE(OptionChecked(program, IDM_TYPE_BEGINS));
     EXPECT_FALSE(OptionChecked(program, IDM_FULL_TEXT));
 }
 
+// The 选项 menu holds the modes in their order, then 全文检索, then 关于.
+TEST(Startup, OptionsMenuOrder) {
+    Program program;
+    ASSERT_TRUE(program.Start(WinMain));
+    HMENU options = OptionsMenu();
+    const UINT expected[] = {IDM_TYPE_AUTO,     IDM_TYPE_BEGINS, IDM_TYPE_EXACT,
+                             IDM_TYPE_CONTAINS, IDM_TYPE_PINYIN, IDM_TYPE_ENGLISH,
+                             IDM_TYPE_SENTENCE, IDM_FULL_TEXT,   IDM_ABOUT};
+    ASSERT_EQ(GetMenuItemCount(options), static_cast<int>(std::size(expected)));
+    for (size_t i = 0; i < std::size(expected); ++i)
+        EXPECT_EQ(GetMenuItemID(options, static_cast<int>(i)), expected[i]) << i;
+}
+
 TEST(Startup, CheckMarksFollowTheSettings) {
+    const UINT kTypes[] = {IDM_TYPE_AUTO,   IDM_TYPE_BEGINS,  IDM_TYPE_EXACT,   IDM_TYPE_CONTAINS,
+                           IDM_TYPE_PINYIN, IDM_TYPE_ENGLISH, IDM_TYPE_SENTENCE};
     struct Case {
         const char* settings;
-        bool begins, exact, contains, fullText;
+        UINT checked;  // the one mode item checked, or 0 for none
+        bool fullText;
     } cases[] = {
-        {"[Tobrim]\nSearchType=1\nSearchAll=1\n", false, true, false, true},
-        {"[Tobrim]\nSearchType=2\n", false, false, true, false},
-        {"[Tobrim]\nSearchType=5\n", false, false, false, false},
-        {"[Tobrim]\nSearchType=-1\nSearchAll=0\n", false, false, false, false},
+        {"[Tobrim]\nSearchType=1\nSearchAll=1\n", IDM_TYPE_EXACT, true},
+        {"[Tobrim]\nSearchType=2\n", IDM_TYPE_CONTAINS, false},
+        {"[Tobrim]\nSearchType=10\n", IDM_TYPE_AUTO, false},
+        {"[Tobrim]\nSearchType=11\n", IDM_TYPE_PINYIN, false},
+        {"[Tobrim]\nSearchType=12\nSearchAll=1\n", IDM_TYPE_ENGLISH, true},
+        {"[Tobrim]\nSearchType=13\n", IDM_TYPE_SENTENCE, false},
+        // A settings file without the key (the history's) still means 正常.
+        {"[History]\nHistory0=abc\n", IDM_TYPE_BEGINS, false},
+        {"[Tobrim]\nSearchType=3\n", 0, false},
+        {"[Tobrim]\nSearchType=5\n", 0, false},
+        {"[Tobrim]\nSearchType=9\n", 0, false},
+        {"[Tobrim]\nSearchType=14\n", 0, false},
+        {"[Tobrim]\nSearchType=-1\nSearchAll=0\n", 0, false},
     };
     for (const Case& c : cases) {
         Program program;
         WriteSettings(program, c.settings);
         ASSERT_TRUE(program.Start(WinMain));
-        EXPECT_EQ(OptionChecked(program, IDM_TYPE_BEGINS), c.begins) << c.settings;
-        EXPECT_EQ(OptionChecked(program, IDM_TYPE_EXACT), c.exact) << c.settings;
-        EXPECT_EQ(OptionChecked(program, IDM_TYPE_CONTAINS), c.contains) << c.settings;
+        for (UINT type : kTypes)
+            EXPECT_EQ(OptionChecked(program, type), type == c.checked) << c.settings << type;
         EXPECT_EQ(OptionChecked(program, IDM_FULL_TEXT), c.fullText) << c.settings;
     }
 }

@@ -73,6 +73,11 @@ TEST_F(TypingTest, OnlyTitleSearchesRunAsTheUserTypes) {
         {"[Tobrim]\nSearchType=0\nSearchAll=1\n", false},
         {"[Tobrim]\nSearchType=0\nSearchAsYouType=0\n", false},
         {"[Tobrim]\nSearchType=1\nSearchAsYouType=true\n", true},
+        {"[Tobrim]\nSearchType=10\nSearchAll=1\n", true},
+        {"[Tobrim]\nSearchType=11\n", true},
+        {"[Tobrim]\nSearchType=12\n", false},
+        {"[Tobrim]\nSearchType=13\n", false},
+        {"[Tobrim]\nSearchType=10\nSearchAsYouType=0\n", false},
     };
     for (const Case& c : cases) {
         Program p;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/resource_ids.h"
+#include "app/tone_colors.h"
 #include "config/app_config.h"
 #include "gdi/surface.h"
 #include "program_fixture.h"
@@ -536,3 +537,84 @@ TEST(TextDisplay, SecondEntryStartsAtTheTopWithNothingSelected) {
 }
 
 }  // namespace
+
+// ---- Tone colours ---------------------------------------------------------------------------
+
+namespace {
+
+// Which tone colours the screen shows within a laid-out line, and whether it shows black there.
+struct LineInks {
+    bool tones[6] = {};
+    bool black = false;
+};
+
+LineInks InksOf(const qv::Surface& screen, const CTextRun& run) {
+    LineInks inks;
+    for (int y = run.y; y < run.Bottom(); ++y) {
+        for (int x = run.x; x < run.x + run.width && x < 240; ++x) {
+            const uint32_t pixel = screen.At(x, kViewTop + y);
+            for (int tone = 1; tone <= 5; ++tone)
+                inks.tones[tone] |= pixel == qv::PixelFromColor(ToneColor(tone));
+            inks.black |= pixel == qv::PixelFromColor(RGB(0, 0, 0));
+        }
+    }
+    return inks;
+}
+
+}  // namespace
+
+TEST(TextDisplay, ToneColoursOnThePinyinLineOnly) {
+    const std::string text = "Zhong1 guo2 hao3 shi4 de\nZhong1 guo2";
+    struct Geometry {
+        std::vector<int32_t> xs, widths;
+        std::u16string copied;
+    };
+    Geometry shown[2];
+    for (bool on : {true, false}) {
+        Program program;
+        AddDictionary(program, "dicts/d", {{"中国", text}}, u"D");
+        // Without ClearType the glyphs are drawn in their colour alone, no blends.
+        WriteSettings(program,
+                      on ? "[Tobrim]\nClearType=0\n" : "[Tobrim]\nClearType=0\nToneColors=0\n");
+        ASSERT_TRUE(program.Start(WinMain));
+        ASSERT_TRUE(OpenFirstHit(program, u"中国"));
+        CDispText& doc = Doc();
+        ASSERT_EQ(Texts()[2], u"Zhong1 guo2 hao3 shi4 de");
+        const CTextRun& pinyin = *doc.paragraphs[2]->runs[0];
+        const CTextRun& second = *doc.paragraphs[3]->runs[0];
+        qv::Surface screen = program.Screen();
+        ASSERT_TRUE(program.SaveScreen(
+            ScreenshotPath(on ? "textview_tones.png" : "textview_tones_off.png")));
+        const LineInks inks = InksOf(screen, pinyin);
+        for (int tone = 1; tone <= 5; ++tone)
+            EXPECT_EQ(inks.tones[tone], on) << "tone " << tone;
+        EXPECT_EQ(inks.black, !on);
+        // The second line is not the pinyin line, pinyin though it reads.
+        const LineInks plain = InksOf(screen, second);
+        EXPECT_TRUE(plain.black);
+        for (int tone = 1; tone <= 5; ++tone)
+            EXPECT_FALSE(plain.tones[tone]) << "tone " << tone;
+
+        // Selected text is drawn as selected text always is.
+        ASSERT_TRUE(program.Drag(1, kViewTop + pinyin.y + 2, 230, kViewTop + second.Bottom() - 2));
+        screen = program.Screen();
+        const LineInks selected = InksOf(screen, pinyin);
+        for (int tone = 1; tone <= 5; ++tone)
+            EXPECT_FALSE(selected.tones[tone]) << "tone " << tone;
+        ASSERT_TRUE(program.Hold(150, 200));
+        ASSERT_TRUE(program.Press(VK_DOWN) && program.Press(VK_DOWN) && program.Press(VK_RETURN));
+
+        Geometry& g = shown[on ? 0 : 1];
+        for (const auto& paragraph : doc.paragraphs)
+            for (const auto& run : paragraph->runs) {
+                g.xs.push_back(run->x);
+                g.widths.push_back(run->width);
+            }
+        g.copied = program.Clipboard();
+    }
+    // The colours change no line break and no copied character.
+    EXPECT_EQ(shown[0].xs, shown[1].xs);
+    EXPECT_EQ(shown[0].widths, shown[1].widths);
+    EXPECT_EQ(shown[0].copied, shown[1].copied);
+    EXPECT_EQ(shown[0].copied, u"\r\nZhong1 guo2 hao3 shi4 de\r\nZhong1 guo2");
+}

@@ -13,7 +13,7 @@ void PrintUsage() {
         "  quelvar-dict dump DESCRIPTOR.ini\n"
         "  quelvar-dict rows [--expand-all] DESCRIPTOR.ini\n"
         "  quelvar-dict search [--exact|--contains] [--full-text] [--show] PATTERN DIRECTORY\n"
-        "  quelvar-dict search --pinyin [--show] PINYIN DIRECTORY\n"
+        "  quelvar-dict search --pinyin|--english|--sentence|--auto [--show] QUERY DIRECTORY\n"
         "  quelvar-dict lookup [--exact|--contains|--pinyin] [--full-text] [--json] WORD|- "
         "[DIRECTORY]\n"
         "  quelvar-dict build [--tree] [--cedict|--list] [--name NAME] INPUT OUTDIR\n"

@@ -1,0 +1,73 @@
+// Fuzz target: the search modes' reading of what the user typed (ModeQuery::Parse), for every
+// search type, and 自动's test of a pinyin line that the query matches all of.
+//
+// Input: [type + 2:1][query units:2, little-endian][query as UTF-16, little-endian pairs]
+// [an entry's text, GBK...]. Checks that a refused query gives a reason; that a query read
+// for a mode is of that mode's kind, within its length, and carries what its search needs
+// (a GBK pattern, a pinyin or an English query); that 自动 sorts a query with a Chinese
+// character apart from one of Latin letters; and that a line taken as all of the query is a
+// pinyin line the query matches, of as many letters.
+#include <string>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "search/mode_search.h"
+#include "search/sentence_search.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    qvfuzz::ByteReader in(data, size);
+    const int type = static_cast<int>(in.Byte()) - 2;
+    std::u16string typed;
+    for (size_t units = in.U16() % (kMaxSentenceUnits + 8); units > 0 && !in.Empty(); --units)
+        typed += static_cast<char16_t>(in.U16());
+    const std::string text(in.Rest());
+
+    std::string error;
+    const std::optional<ModeQuery> query = ModeQuery::Parse(typed, type, error);
+    if (!query) {
+        FUZZ_CHECK(!error.empty());
+        FUZZ_CHECK(IsSearchType(type));
+        return 0;
+    }
+    using Kind = ModeQuery::Kind;
+    FUZZ_CHECK(query->Text() == typed);
+    FUZZ_CHECK(typed.size() <= kMaxSentenceUnits);
+    switch (query->GetKind()) {
+        case Kind::kNothing:
+            FUZZ_CHECK(!IsSearchType(type));
+            break;
+        case Kind::kPattern:
+            FUZZ_CHECK(type <= kSearchContains || type == kSearchAuto);
+            FUZZ_CHECK(!query->Pattern().empty() && typed.size() < 256);
+            FUZZ_CHECK(type != kSearchAuto || !HasChineseCharacter(typed));
+            break;
+        case Kind::kPinyin:
+            FUZZ_CHECK(type == kSearchPinyin && query->Pinyin());
+            break;
+        case Kind::kEnglish:
+            FUZZ_CHECK(type == kSearchEnglish && query->English() && typed.size() < 256);
+            break;
+        case Kind::kSentence:
+            FUZZ_CHECK(type == kSearchSentence);
+            break;
+        case Kind::kAutoChinese:
+            FUZZ_CHECK(type == kSearchAuto && HasChineseCharacter(typed));
+            break;
+        case Kind::kAutoLatin:
+            FUZZ_CHECK(type == kSearchAuto && !HasChineseCharacter(typed) && typed.size() < 256);
+            break;
+    }
+    if (const std::optional<PinyinQuery>& pinyin = query->Pinyin()) {
+        const char* begin = text.data();
+        const char* end = begin + text.size();
+        if (pinyin->Matches(begin, end) && PinyinLineComplete(*pinyin, begin, end)) {
+            std::vector<PinyinSyllable> syllables;
+            FUZZ_CHECK(ReadPinyinLine(begin, end, syllables));
+            size_t letters = 0;
+            for (const PinyinSyllable& syllable : syllables)
+                letters += syllable.letters.size();
+            FUZZ_CHECK(letters == pinyin->Letters().size());
+        }
+    }
+    return 0;
+}

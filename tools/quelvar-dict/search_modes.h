@@ -1,0 +1,30 @@
+// How quelvar-dict reads its search options and answers one query in any of the search modes
+// (search/mode_search.h), printing the hits as search prints them. Kept apart from the search
+// command so that every command that looks words up reads the same flags the same way.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "dict/catalog.h"
+
+struct SearchOptions {
+    int searchType = 0;   // the type searched (search/mode_search.h), once checked
+    int patternType = 0;  // --exact or --contains, or begins-with
+    bool fullText = false;
+    bool show = false;
+    bool modeClash = false;  // two of --pinyin, --english, --sentence and --auto
+};
+
+// Takes one option into `options`. False when it is not a search option.
+bool ReadSearchOption(const char* option, SearchOptions& options);
+
+// Whether the options go together, settling `searchType`; false with a sentence for the user
+// in `error` when two modes were asked for, or a mode of its own with --exact, --contains or
+// --full-text.
+bool CheckSearchOptions(SearchOptions& options, std::string& error);
+
+// Answers one query (UTF-8): prints its hits and returns 0 (hits) or 1 (none); or returns 2
+// with the reason in `error`, having printed nothing.
+int AnswerQuery(CDictCatalog& catalog, std::string_view query, const SearchOptions& options,
+                std::string& error);
