@@ -153,10 +153,10 @@ TEST_F(Lookup, BadWordsAreRefusedWithAClearMessage) {
         {{"lookup", std::string(10000, 'a'), Dicts()}, "10000 UTF-16 units"},
         {{"lookup", "\xe4\xb8", Dicts()}, "not valid UTF-8"},
         {{"lookup", "   ", Dicts()}, "empty"},
-        {{"lookup", "中\xf0\x9f\x98\x80", Dicts()}, "GBK cannot write"},
+        {{"lookup", "--exact", "中\xf0\x9f\x98\x80", Dicts()}, "GBK cannot write"},
         {{"lookup", "--pinyin", "中", Dicts()}, "quelvar-dict:"},
-        {{"lookup", "--pinyin", "--exact", "zhong", Dicts()}, "take no other search mode"},
-        {{"lookup", "--pinyin", "--english", "zhong", Dicts()}, "take no other search mode"},
+        {{"lookup", "--pinyin", "--exact", "zhong", Dicts()}, "takes no search mode"},
+        {{"lookup", "--pinyin", "--english", "zhong", Dicts()}, "a mode of their own"},
         {{"lookup", "--english", "123", Dicts()}, "quelvar-dict:"},
         {{"lookup", "中国", dir.Host("missing")}, "does not exist"},
         {{"lookup", "--bold", "中国", Dicts()}, "unknown option"},
@@ -171,6 +171,11 @@ TEST_F(Lookup, BadWordsAreRefusedWithAClearMessage) {
     // The pinyin mode finds by the text's first line.
     Result pinyin = Run({"lookup", "--pinyin", "--json", "zhongguo", Dicts()});
     EXPECT_EQ(json::parse(pinyin.out)[0]["word"], "中国");
+    // Without a mode the query decides, as the program's 自动 does: pinyin letters find the
+    // entry without --pinyin.
+    Result automatic = Run({"lookup", "--json", "zhongguo", Dicts()});
+    EXPECT_EQ(automatic.status, 0) << automatic.errors;
+    EXPECT_EQ(json::parse(automatic.out)[0]["word"], "中国");
     // And the English mode by the senses, best first.
     Result english = Run({"lookup", "--english", "--json", "country", Dicts()});
     EXPECT_EQ(english.status, 0) << english.errors;

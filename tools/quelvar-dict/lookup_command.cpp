@@ -2,6 +2,7 @@
 // dictionaries the installed program finds, or those below a directory.
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,33 +13,22 @@
 
 #include "config/user_folders.h"
 #include "dict/catalog.h"
-#include "search/english_search.h"
-#include "search/pinyin_match.h"
-#include "search/pinyin_search.h"
-#include "search/search_walk.h"
+#include "search/mode_search.h"
 #include "tools/quelvar-dict/build_encoding.h"
 #include "tools/quelvar-dict/commands.h"
 #include "tools/quelvar-dict/lookup_format.h"
+#include "tools/quelvar-dict/search_modes.h"
 #include "tools/quelvar-dict/text_output.h"
 
 namespace {
 
-constexpr size_t kMaxQueryUnits = 255;  // what the program's search box holds
-
 int Usage() {
     fputs(
-        "usage: quelvar-dict lookup [--exact|--contains|--pinyin|--english] [--full-text] [--json] "
-        "WORD|- [DIRECTORY]\n",
+        "usage: quelvar-dict lookup [--auto|--exact|--contains|--pinyin|--english|--sentence] "
+        "[--full-text] [--json] WORD|- [DIRECTORY]\n",
         stderr);
     return 2;
 }
-
-struct Mode {
-    int searchType = kSearchBegins;
-    bool fullText = false;
-    bool pinyin = false;
-    bool english = false;
-};
 
 // The folders the installed program searches: its own (../lib/quelvar beside the tool's
 // folder in an install; the tool's own folder in the build tree), then the user's.
@@ -87,122 +77,76 @@ std::optional<std::u16string> ReadQuery(std::string_view utf8, std::string& erro
         error = "the word is empty";
         return std::nullopt;
     }
-    if (text.size() > kMaxQueryUnits) {
-        error = "the word has " + std::to_string(text.size()) + " UTF-16 units; at most " +
-                std::to_string(kMaxQueryUnits) + " are searched";
-        return std::nullopt;
-    }
     return text;
 }
 
 class Lookup {
   public:
-    Lookup(CDictCatalog& catalog, const Mode& mode, LookupPrinter& printer)
-        : catalog_(catalog), mode_(mode), printer_(printer) {}
+    Lookup(CDictCatalog& catalog, const SearchOptions& options, LookupPrinter& printer)
+        : catalog_(catalog), options_(options), printer_(printer) {}
 
     // Answers one query; false when it was refused (the reason on standard error), which
     // prints no answer.
     bool Answer(std::string_view utf8) {
         std::string error;
         std::optional<std::u16string> text = ReadQuery(utf8, error);
-        if (!text || !Prepare(*text, error)) {
+        std::optional<ModeQuery> query;
+        if (text)
+            query = ModeQuery::Parse(*text, options_.searchType, error);
+        if (!query) {
             fprintf(stderr, "quelvar-dict: %s\n", error.c_str());
             return false;
         }
-        const HitSink sink = [this](CDict& dict, const IndexEntry& entry) {
-            dict.ReadContent(entry.contentOffset, content_);
-            printer_.Hit(ToUtf8(dict.name), dict.GetTitle(entry.titleOffset), content_);
-        };
         printer_.Begin();
-        if (pinyin_) {
-            SearchCatalogPinyin(catalog_, *pinyin_, sink);
-        } else if (english_) {
-            const std::atomic<bool> cancel{false};
-            for (const EnglishHit& hit : SearchEnglish(catalog_, *english_, cancel))
-                sink(*hit.dict, hit.entry);
-        } else {
-            std::atomic<bool> cancel{false};
-            SearchCatalog(catalog_, sink, pattern_, mode_.searchType, mode_.fullText, cancel);
-        }
+        std::atomic<bool> cancel{false};
+        SearchCatalogMode(
+            catalog_, *query,
+            [this](CDict& dict, const IndexEntry& entry) {
+                dict.ReadContent(entry.contentOffset, content_);
+                printer_.Hit(ToUtf8(dict.name), dict.GetTitle(entry.titleOffset), content_);
+            },
+            options_.fullText, cancel);
         printer_.End(utf8);
         return true;
     }
 
   private:
-    // The pinyin query or the GBK pattern of the text; false with a reason when it has none.
-    bool Prepare(const std::u16string& text, std::string& error) {
-        pinyin_.reset();
-        english_.reset();
-        if (mode_.pinyin) {
-            pinyin_ = PinyinQuery::Parse(text, error);
-            return pinyin_.has_value();
-        }
-        if (mode_.english) {
-            english_ = EnglishQuery::Parse(text, error);
-            return english_.has_value();
-        }
-        // A character without a GBK form would be searched as "?", which matches every "?".
-        BOOL usedDefault = FALSE;
-        int bytes = WideCharToMultiByte(CP_GBK, 0, text.data(), static_cast<int>(text.size()),
-                                        nullptr, 0, nullptr, &usedDefault);
-        if (usedDefault || bytes <= 0) {
-            error = "the word has characters that GBK cannot write, so no dictionary holds them";
-            return false;
-        }
-        pattern_.assign(static_cast<size_t>(bytes), '\0');
-        WideCharToMultiByte(CP_GBK, 0, text.data(), static_cast<int>(text.size()), pattern_.data(),
-                            bytes, nullptr, nullptr);
-        return true;
-    }
-
     CDictCatalog& catalog_;
-    const Mode& mode_;
+    const SearchOptions& options_;
     LookupPrinter& printer_;
-    std::optional<PinyinQuery> pinyin_;
-    std::optional<EnglishQuery> english_;
-    std::string pattern_;
     std::string content_;
 };
 
 }  // namespace
 
 int RunLookup(int argc, char** argv) {
-    Mode mode;
+    SearchOptions options;
     bool json = false;
     int i = 0;
     for (; i < argc && argv[i][0] == '-' && argv[i][1] == '-'; ++i) {
-        if (!strcmp(argv[i], "--exact")) {
-            mode.searchType = kSearchExact;
-        } else if (!strcmp(argv[i], "--contains")) {
-            mode.searchType = kSearchContains;
-        } else if (!strcmp(argv[i], "--full-text")) {
-            mode.fullText = true;
-        } else if (!strcmp(argv[i], "--pinyin")) {
-            mode.pinyin = true;
-        } else if (!strcmp(argv[i], "--english")) {
-            mode.english = true;
-        } else if (!strcmp(argv[i], "--json")) {
+        if (!strcmp(argv[i], "--json")) {
             json = true;
-        } else {
+        } else if (!strcmp(argv[i], "--show") || !ReadSearchOption(argv[i], options)) {
             fprintf(stderr, "quelvar-dict: unknown option %s\n", argv[i]);
             return Usage();
         }
     }
     if (argc - i != 1 && argc - i != 2)
         return Usage();
-    if ((mode.pinyin || mode.english) &&
-        (mode.searchType != kSearchBegins || mode.fullText || (mode.pinyin && mode.english))) {
-        fputs(
-            "quelvar-dict: --pinyin and --english search the pinyin or the senses alone; they "
-            "take no other search mode\n",
-            stderr);
+    // Without a mode the query decides, as the program's 自动 does.
+    if (options.searchType == kSearchBegins && options.patternType == kSearchBegins &&
+        !options.fullText) {
+        options.searchType = kSearchAuto;
+    }
+    std::string optionError;
+    if (!CheckSearchOptions(options, optionError)) {
+        fprintf(stderr, "quelvar-dict: %s\n", optionError.c_str());
         return 2;
     }
     // The dictionaries open with their indexes deferred, as search opens them: a look-up that
-    // the key index answers needs none (the English ranking reads every index, so it opens
-    // them at once). The catalogue is left to the end of the process, as the program leaves
-    // it.
-    static CDictCatalog* const catalogKept = new CDictCatalog(nullptr, !mode.english);
+    // the key index answers needs none. The catalogue is left to the end of the process, as
+    // the program leaves it.
+    static CDictCatalog* const catalogKept = new CDictCatalog(nullptr, true);
     CDictCatalog& catalog = *catalogKept;
     if (argc - i == 2) {
         std::error_code error;
@@ -222,7 +166,7 @@ int RunLookup(int argc, char** argv) {
     bool colour = !json && isatty(STDOUT_FILENO) && !(noColour && *noColour);
     LookupPrinter printer(stdout, json ? LookupPrinter::Form::Json : LookupPrinter::Form::People,
                           colour);
-    Lookup lookup(catalog, mode, printer);
+    Lookup lookup(catalog, options, printer);
 
     if (strcmp(argv[i], "-") != 0) {
         if (!lookup.Answer(argv[i]))
