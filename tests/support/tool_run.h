@@ -38,4 +38,12 @@ inline ToolResult RunQuelvarDict(const TempDir& dir, const std::vector<std::stri
     return result;
 }
 
+// The last field of each line a search printed: the hits' titles, in the order printed.
+inline std::vector<std::string> HitTitles(const ToolResult& result) {
+    std::vector<std::string> titles;
+    for (const std::string& line : result.lines)
+        titles.push_back(line.substr(line.find_last_of('\t') + 1));
+    return titles;
+}
+
 }  // namespace qvtest

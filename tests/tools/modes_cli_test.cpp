@@ -21,12 +21,7 @@ class ModesTool : public ::testing::Test {
 
     Result Run(const std::vector<std::string>& args) { return qvtest::RunQuelvarDict(dir, args); }
 
-    static Lines Titles(const Result& result) {
-        Lines titles;
-        for (const std::string& line : result.lines)
-            titles.push_back(line.substr(line.find_last_of('\t') + 1));
-        return titles;
-    }
+    static Lines Titles(const Result& result) { return qvtest::HitTitles(result); }
 
     void Build() {
         qvtest::WriteFile(dir.Host("cedict.u8"),

@@ -27,12 +27,7 @@ class PinyinSearch : public ::testing::Test {
     Result Run(const std::vector<std::string>& args) { return qvtest::RunQuelvarDict(dir, args); }
 
     // The titles of the hits (the last field of each line).
-    static Lines Titles(const Result& result) {
-        Lines titles;
-        for (const std::string& line : result.lines)
-            titles.push_back(line.substr(line.find_last_of('\t') + 1));
-        return titles;
-    }
+    static Lines Titles(const Result& result) { return qvtest::HitTitles(result); }
 };
 
 TEST_F(PinyinSearch, FindsEntriesOfBothKindsOfDictionary) {
