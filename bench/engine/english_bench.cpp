@@ -82,6 +82,9 @@ void BM_EnglishSample(benchmark::State& state, const char16_t* word) {
 }
 BENCHMARK_CAPTURE(BM_EnglishSample, computer, u"computer")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_EnglishSample, water, u"water")->Unit(benchmark::kMillisecond);
+// Words that most senses hold, whole or inside longer words: a candidate in nearly every entry.
+BENCHMARK_CAPTURE(BM_EnglishSample, the, u"the")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EnglishSample, a, u"a")->Unit(benchmark::kMillisecond);
 
 void BM_EnglishGenerated(benchmark::State& state, const char16_t* word) {
     Run(state, Generated(), word);

@@ -101,6 +101,85 @@ TEST(PinyinMatch, OnlyTheFirstLineCounts) {
     EXPECT_FALSE(ReadPinyinLine(cut.data(), cut.data() + 2, syllables));  // half a character
 }
 
+// Which first lines are lines of pinyin: the line check that English look-up runs on every
+// candidate against the readers of the syllables, on the same lines. The answers are the rule
+// as it was when the line check was made table-driven, so a faster check may not move them.
+TEST(PinyinMatch, LinesThatArePinyin) {
+    struct Case {
+        std::string utf8;  // UTF-8, written to the test as GBK
+        bool pinyin;
+    } cases[] = {
+        // Marked, numbered and toneless syllables; capitals; ü, v and u: as one letter.
+        {"zhōng guó", true},
+        {"Zhōng guó rén", true},
+        {"zhong1 guo2", true},
+        {"ZHONG1 GUO2", true},
+        {"lu:4 se4", true},
+        {"lǜ", true},
+        {"lv4", true},
+        {"nüè", true},
+        {"Ou1 zhōu", true},
+        {"de", true},
+        {"zhuang4 chuang1 shuang3", true},  // the longest syllables
+        {"biáng", true},
+        {"hm hng ng m ń ň ǹ ḿ", true},
+        {"ê", true},
+        {"ɑ ɡ", true},  // the pinyin forms of a and g
+        // Blanks, the end of the line, and what follows it.
+        {"  zhong1\tguo2  ", true},
+        {"zhōng guó\r\nChina", true},
+        {"zhōng guó\nChina", true},
+        {"", true},
+        {"\r\nChina", true},
+        // Latin letters of a headword and punctuation tokens.
+        {"kǎ lā O K", true},
+        {"CP", true},
+        {"ABCDEFGH", true},  // eight capitals stand for themselves
+        {"V", true},
+        {"yī bù zuò , èr bù xiū", true},
+        {"xī · ān", true},
+        {", . ·", true},
+        // Not pinyin: words, characters, syllables that are none, broken tones and letters.
+        {"China", false},
+        {"a dog", false},
+        {"zhōng 中", false},
+        {"中国", false},
+        {"zhongg", false},
+        {"zhuangg", false},
+        {"ABCDEFGHI", false},  // more letters than a token holds
+        {"abcdefghi", false},
+        {"Ab", false},
+        {"zhōng1", false},  // a mark and a number
+        {"ē1", false},
+        {"zhong11", false},
+        {"zhong0", false},
+        {"zhong6", false},
+        {"1zhong", false},
+        {"zhong1guo", false},  // a number ends its syllable
+        {"zh-ong", false},
+        {"xi'an", false},
+        {"u:", false},
+        {":u", false},
+        {"zhong1 guo2 ren", true},
+        {"zhong1 guo2 rem", false},
+        {"7", false},
+    };
+    for (const Case& c : cases) {
+        const std::string text = qvtest::GbkFromUtf8(c.utf8);
+        const char* const end = text.data() + text.size();
+        std::vector<PinyinSyllable> syllables;
+        std::vector<PinyinToneSpan> spans;
+        EXPECT_EQ(IsPinyinLine(text.data(), end), c.pinyin) << "'" << c.utf8 << "'";
+        EXPECT_EQ(ReadPinyinLine(text.data(), end, syllables), c.pinyin) << "'" << c.utf8 << "'";
+        EXPECT_EQ(ReadPinyinTones(text.data(), end, spans), c.pinyin) << "'" << c.utf8 << "'";
+    }
+    // Bytes that end the text early: half a character, a zero byte.
+    const std::string half = qvtest::GbkFromUtf8("lǜ");
+    EXPECT_FALSE(IsPinyinLine(half.data(), half.data() + 2));  // "l" and a lead byte
+    const std::string zero("zhong1\0China", 12);
+    EXPECT_TRUE(IsPinyinLine(zero.data(), zero.data() + zero.size()));
+}
+
 TEST(PinyinMatch, RefusedQueries) {
     const std::u16string refused[] = {u"",       u"   ",    u"1zhong",         u"zhong11",
                                       u"zhong0", u"zhong6", u"zhōng",          u"中国",
