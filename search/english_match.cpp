@@ -45,10 +45,11 @@ struct SplitBytes {
 };
 constexpr SplitBytes kSplitBytes;
 
-// Splits the line [p, end) into senses at semicolons outside parentheses. Only ASCII and the
+// Splits the line [p, end) into senses at semicolons outside parentheses, calling
+// `visit(begin, end)` with each; stops, returning false, when a visit does. Only ASCII and the
 // full-width row (0xA3) hold parentheses and semicolons, so other characters are only passed.
 template <typename Visit>
-void SplitLine(const char* p, const char* end, Visit&& visit) {
+bool SplitLine(const char* p, const char* end, Visit&& visit) {
     p = SkipNumber(p, end);
     int depth = 0;
     const char* start = p;
@@ -73,20 +74,23 @@ void SplitLine(const char* p, const char* end, Visit&& visit) {
         } else if (kind == CharKind::kClose && depth > 0) {
             --depth;
         } else if (kind == CharKind::kSemicolon && depth == 0) {
-            visit(start, p);
+            if (!visit(start, p))
+                return false;
             start = p + size;
         }
         p += size;
     }
-    visit(start, end);
+    return visit(start, end);
 }
 
-// Calls `visit(sense, begin, end)` with the bytes of each sense of the entry, in order.
+// Calls `visit(sense, begin, end)` with the bytes of each sense of the entry, in order, until a
+// visit returns false.
 template <typename Visit>
 void VisitSenses(std::string_view title, std::string_view text, Visit&& visit) {
     size_t sense = 0;
-    auto each = [&](const char* begin, const char* end) { visit(sense++, begin, end); };
-    SplitLine(title.data(), title.data() + title.size(), each);
+    auto each = [&](const char* begin, const char* end) { return visit(sense++, begin, end); };
+    if (!SplitLine(title.data(), title.data() + title.size(), each))
+        return;
 
     const char* p = text.data();
     const char* const end = p + text.size();
@@ -99,8 +103,9 @@ void VisitSenses(std::string_view title, std::string_view text, Visit&& visit) {
             --lineEnd;
         const std::string_view line(p, static_cast<size_t>(lineEnd - p));
         const bool pinyin = first && IsPinyinLine(p, lineEnd);
-        if (!pinyin && line.substr(0, kTraditionalMark.size()) != kTraditionalMark)
-            SplitLine(p, lineEnd, each);
+        if (!pinyin && line.substr(0, kTraditionalMark.size()) != kTraditionalMark &&
+            !SplitLine(p, lineEnd, each))
+            return;
         first = false;
         p = next;
     }
@@ -115,6 +120,7 @@ void ForEachSense(
     VisitSenses(title, text, [&](size_t sense, const char* begin, const char* end) {
         english::NormaliseSense(begin, end, words);
         visit(sense, words);
+        return true;
     });
 }
 
@@ -152,42 +158,19 @@ std::optional<EnglishMatch> MatchSense(const EnglishQuery& query, const SenseWor
 std::optional<EnglishMatch> MatchEnglishEntry(const EnglishQuery& query, std::string_view title,
                                               std::string_view text) {
     thread_local SenseWords words;
-    thread_local std::vector<uintptr_t> found;
     const std::string& anchor = query.Anchor();
-    // A sense without the anchor's bytes cannot hold the query's words, so the places of the
-    // anchor are found first, and the senses that hold none are passed over unread.
-    found.clear();
-    auto collect = [&](std::string_view bytes) {
-        for (size_t from = 0; from < bytes.size();) {
-            const size_t at = FindFolded(bytes.data() + from, bytes.size() - from, anchor);
-            if (at == std::string::npos)
-                break;
-            found.push_back(reinterpret_cast<uintptr_t>(bytes.data() + from + at));
-            from += at + 1;
-        }
-    };
-    if (!anchor.empty()) {
-        collect(title);
-        collect(text);
-        if (found.empty())
-            return std::nullopt;
-    }
     std::optional<EnglishMatch> best;
     VisitSenses(title, text, [&](size_t sense, const char* begin, const char* end) {
-        if (best && best->rank == EnglishRank::kEqual)
-            return;  // nothing later can be better
-        if (!anchor.empty()) {
-            const uintptr_t first = reinterpret_cast<uintptr_t>(begin);
-            const uintptr_t last = reinterpret_cast<uintptr_t>(end) - anchor.size();
-            if (static_cast<size_t>(end - begin) < anchor.size() ||
-                std::none_of(found.begin(), found.end(),
-                             [&](uintptr_t at) { return at >= first && at <= last; }))
-                return;
-        }
+        // A sense without the anchor's bytes cannot hold the query's words: it is passed over
+        // unread, so only the senses that may match are normalised.
+        if (!anchor.empty() &&
+            FindFolded(begin, static_cast<size_t>(end - begin), anchor) == std::string::npos)
+            return true;
         english::NormaliseSense(begin, end, words);
         std::optional<EnglishMatch> match = MatchSense(query, words, sense);
         if (match && (!best || *match < *best))
             best = match;
+        return !best || best->rank != EnglishRank::kEqual;  // nothing later can be better
     });
     return best;
 }

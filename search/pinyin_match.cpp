@@ -3,7 +3,7 @@
 #include <platform.h>
 
 #include <algorithm>
-#include <cctype>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -52,25 +52,55 @@ uint64_t Key(const char* letters, size_t length) {
     return key;
 }
 
-const std::vector<uint64_t>& SyllableKeys() {
-    static const std::vector<uint64_t> keys = [] {
-        std::vector<uint64_t> sorted;
+// The syllables as an open-addressed hash set of their keys: every token of every candidate
+// text of an English look-up is asked about, so the answer is one multiplication and, nearly
+// always, one comparison. Keys are never 0 (a syllable has a letter), which marks a free slot.
+class SyllableSet {
+  public:
+    SyllableSet() : slots_() {
         const char* p = kSyllables;
         while (*p) {
-            size_t length = strcspn(p, " ");
-            sorted.push_back(Key(p, length));
+            const size_t length = strcspn(p, " ");
+            Insert(Key(p, length));
             p += length;
             p += strspn(p, " ");
         }
-        std::sort(sorted.begin(), sorted.end());
-        return sorted;
-    }();
-    return keys;
+    }
+
+    bool Contains(uint64_t key) const {
+        for (size_t i = Slot(key);; i = (i + 1) & kMask) {
+            if (slots_[i] == key)
+                return true;
+            if (slots_[i] == 0)
+                return false;
+        }
+    }
+
+  private:
+    static constexpr size_t kBits = 10;  // 1,024 slots for about 420 syllables
+    static constexpr size_t kMask = (size_t{1} << kBits) - 1;
+
+    static size_t Slot(uint64_t key) {
+        return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - kBits));
+    }
+
+    void Insert(uint64_t key) {
+        size_t i = Slot(key);
+        while (slots_[i] != 0 && slots_[i] != key)
+            i = (i + 1) & kMask;
+        slots_[i] = key;
+    }
+
+    uint64_t slots_[size_t{1} << kBits];
+};
+
+const SyllableSet& Syllables() {
+    static const SyllableSet syllables;
+    return syllables;
 }
 
 bool IsSyllable(const char* letters, size_t length) {
-    const std::vector<uint64_t>& keys = SyllableKeys();
-    return std::binary_search(keys.begin(), keys.end(), Key(letters, length));
+    return Syllables().Contains(Key(letters, length));
 }
 
 // A letter of the pinyin line that GBK writes in two bytes, with its tone (0: none).
@@ -121,20 +151,89 @@ const std::vector<WideLetter>& WideLetters() {
     return table;
 }
 
-const WideLetter* FindWideLetter(uint8_t lead, uint8_t trail) {
-    const uint16_t code = static_cast<uint16_t>((lead << 8) | trail);
-    for (const WideLetter& letter : WideLetters()) {
-        if (letter.gbk == code)
-            return &letter;
+// The wide letters by their two bytes: a row of trail bytes for each lead byte that has one
+// (GBK keeps them in two rows), so that a Chinese character is told apart in one look.
+class WideLetterIndex {
+  public:
+    WideLetterIndex() : letters_(WideLetters()), rowOfLead_() {
+        for (size_t i = 0; i < letters_.size(); ++i) {
+            const uint8_t lead = static_cast<uint8_t>(letters_[i].gbk >> 8);
+            if (rowOfLead_[lead] == 0) {
+                rows_.emplace_back();
+                rows_.back().fill(0);
+                rowOfLead_[lead] = static_cast<uint8_t>(rows_.size());
+            }
+            rows_[rowOfLead_[lead] - 1][letters_[i].gbk & 0xFF] = static_cast<uint8_t>(i + 1);
+        }
     }
-    return nullptr;
+
+    const WideLetter* Find(uint8_t lead, uint8_t trail) const {
+        const uint8_t row = rowOfLead_[lead];
+        if (row == 0)
+            return nullptr;
+        const uint8_t letter = rows_[row - 1][trail];
+        return letter ? &letters_[letter - 1] : nullptr;
+    }
+
+  private:
+    const std::vector<WideLetter>& letters_;
+    uint8_t rowOfLead_[256];  // 0: no letter has this lead byte; else its row + 1
+    std::vector<std::array<uint8_t, 256>> rows_;  // the letter's place + 1; 0: none
+};
+
+const WideLetterIndex& WideLetterIndexOf() {
+    static const WideLetterIndex index;
+    return index;
 }
 
-bool EndsLine(char c) {
-    return c == '\0' || c == '\r' || c == '\n';
+const WideLetter* FindWideLetter(uint8_t lead, uint8_t trail) {
+    return WideLetterIndexOf().Find(lead, trail);
 }
-bool EndsToken(char c) {
-    return EndsLine(c) || c == ' ' || c == '\t';
+
+// What a byte is to the reader of a pinyin line, from one table rather than a chain of tests:
+// every token of every candidate text of an English look-up passes through it.
+enum ByteClass : uint8_t {
+    kOtherByte,    // a byte no token holds: a digit other than 1 to 5, a control character, 0x80
+    kUpperLetter,  // A to Z
+    kLowerLetter,  // a to z
+    kColon,        // ':', the second half of "u:" after a u, else punctuation
+    kToneDigit,    // 1 to 5
+    kPunctuation,  // the other ASCII punctuation (what ispunct is in the C locale)
+    kLeadByte,     // 0x81 to 0xFF: perhaps a letter GBK writes in two bytes
+    kBlank,        // ' ' and '\t', which end a token
+    kLineEnd,      // '\0', '\r' and '\n', which end the line
+};
+
+struct ByteClasses {
+    ByteClass of[256];
+    constexpr ByteClasses() : of() {
+        for (int c = 0; c < 256; ++c) {
+            ByteClass k = kOtherByte;
+            if (c >= 'A' && c <= 'Z')
+                k = kUpperLetter;
+            else if (c >= 'a' && c <= 'z')
+                k = kLowerLetter;
+            else if (c == ':')
+                k = kColon;
+            else if (c >= '1' && c <= '5')
+                k = kToneDigit;
+            else if ((c >= '!' && c <= '/') || (c >= ':' && c <= '@') || (c >= '[' && c <= '`') ||
+                     (c >= '{' && c <= '~'))
+                k = kPunctuation;
+            else if (c >= 0x81)
+                k = kLeadByte;
+            else if (c == ' ' || c == '\t')
+                k = kBlank;
+            else if (c == '\0' || c == '\r' || c == '\n')
+                k = kLineEnd;
+            of[c] = k;
+        }
+    }
+};
+constexpr ByteClasses kByteClasses;
+
+ByteClass ClassOf(char c) {
+    return kByteClasses.of[static_cast<uint8_t>(c)];
 }
 
 struct Token {
@@ -148,55 +247,72 @@ struct Token {
 // Reads the token at `p` and moves `p` past it and the blanks after it.
 Token NextToken(const char*& p, const char* end) {
     Token token;
-    while (p < end && (*p == ' ' || *p == '\t'))
+    while (p < end && ClassOf(*p) == kBlank)
         ++p;
-    if (p == end || EndsLine(*p))
+    if (p == end || ClassOf(*p) == kLineEnd)
         return token;
     token.kind = Token::Invalid;
     bool punctuation = false, numbered = false, wide = false, lower = false;
     int tone = 0;
-    for (; p < end && !EndsToken(*p);) {
+    for (; p < end;) {
         const uint8_t c = static_cast<uint8_t>(*p);
+        const ByteClass k = kByteClasses.of[c];
+        if (k >= kBlank)
+            break;
         if (numbered)
             return token;  // a tone number ends the syllable
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
-            if (token.length == kMaxLetters)
-                return token;
-            lower = lower || c >= 'a';
-            token.letters[token.length++] = static_cast<char>(c | 0x20);
-            ++p;
-        } else if (c == ':' && token.length && token.letters[token.length - 1] == 'u') {
-            token.letters[token.length - 1] = 'v';
-            wide = true;
-            ++p;
-        } else if (c >= '1' && c <= '5') {
-            if (!token.length || tone)
-                return token;
-            tone = c - '0';
-            numbered = true;
-            ++p;
-        } else if (c >= 0x81 && end - p >= 2) {
-            const WideLetter* letter = FindWideLetter(c, static_cast<uint8_t>(p[1]));
-            if (!letter)
-                return token;
-            p += 2;
-            if (letter->letter == kMiddleDot) {
-                punctuation = true;
-                continue;
+        switch (k) {
+            case kUpperLetter:
+            case kLowerLetter:
+                if (token.length == kMaxLetters)
+                    return token;
+                lower = lower || k == kLowerLetter;
+                token.letters[token.length++] = static_cast<char>(c | 0x20);
+                ++p;
+                break;
+            case kColon:
+                if (token.length && token.letters[token.length - 1] == 'u') {
+                    token.letters[token.length - 1] = 'v';
+                    wide = true;
+                } else {
+                    punctuation = true;
+                }
+                ++p;
+                break;
+            case kToneDigit:
+                if (!token.length || tone)
+                    return token;
+                tone = c - '0';
+                numbered = true;
+                ++p;
+                break;
+            case kLeadByte: {
+                if (end - p < 2)
+                    return token;
+                const WideLetter* letter = FindWideLetter(c, static_cast<uint8_t>(p[1]));
+                if (!letter)
+                    return token;
+                p += 2;
+                if (letter->letter == kMiddleDot) {
+                    punctuation = true;
+                    break;
+                }
+                if (token.length == kMaxLetters || (letter->tone && tone))
+                    return token;
+                token.letters[token.length++] = letter->letter;
+                if (letter->tone)
+                    tone = letter->tone;
+                break;
             }
-            if (token.length == kMaxLetters || (letter->tone && tone))
+            case kPunctuation:
+                punctuation = true;
+                ++p;
+                break;
+            default:
                 return token;
-            token.letters[token.length++] = letter->letter;
-            if (letter->tone)
-                tone = letter->tone;
-        } else if (c < 0x80 && ispunct(c)) {
-            punctuation = true;
-            ++p;
-        } else {
-            return token;
         }
     }
-    while (p < end && (*p == ' ' || *p == '\t'))
+    while (p < end && ClassOf(*p) == kBlank)
         ++p;
     if (punctuation) {
         if (!token.length)
@@ -313,13 +429,88 @@ bool ReadPinyinTones(const char* text, const char* end, std::vector<PinyinToneSp
     }
 }
 
+// The same rule as ReadPinyinLine's, read in one pass without tokens: English look-up asks it of
+// the first line of every text it reads, and ReadPinyinLine stays the rule it is checked by.
 bool IsPinyinLine(const char* text, const char* end) {
+    const SyllableSet& syllables = Syllables();
+    const WideLetterIndex& wideLetters = WideLetterIndexOf();
     const char* p = text;
     for (;;) {
-        const Token token = NextToken(p, end);
-        if (token.kind == Token::End)
+        while (p < end && ClassOf(*p) == kBlank)
+            ++p;
+        if (p == end || ClassOf(*p) == kLineEnd)
             return true;
-        if (token.kind == Token::Invalid || (token.kind == Token::Syllable && !IsSyllable(token)))
+        uint64_t key = 0;  // the letters so far, as Key makes them
+        size_t length = 0;
+        bool punctuation = false, numbered = false, wide = false, lower = false;
+        int tone = 0;
+        while (p < end) {
+            const uint8_t c = static_cast<uint8_t>(*p);
+            const ByteClass k = kByteClasses.of[c];
+            if (k >= kBlank)
+                break;
+            if (numbered)
+                return false;  // a tone number ends the syllable
+            switch (k) {
+                case kUpperLetter:
+                case kLowerLetter:
+                    if (length == kMaxLetters)
+                        return false;
+                    lower = lower || k == kLowerLetter;
+                    key = key << 8 | (c | 0x20);
+                    ++length;
+                    ++p;
+                    break;
+                case kColon:
+                    if (length && (key & 0xFF) == 'u') {
+                        key = (key & ~uint64_t{0xFF}) | 'v';
+                        wide = true;
+                    } else {
+                        punctuation = true;
+                    }
+                    ++p;
+                    break;
+                case kToneDigit:
+                    if (!length || tone)
+                        return false;
+                    tone = c - '0';
+                    numbered = true;
+                    ++p;
+                    break;
+                case kLeadByte: {
+                    if (end - p < 2)
+                        return false;
+                    const WideLetter* letter = wideLetters.Find(c, static_cast<uint8_t>(p[1]));
+                    if (!letter)
+                        return false;
+                    p += 2;
+                    if (letter->letter == kMiddleDot) {
+                        punctuation = true;
+                        break;
+                    }
+                    if (length == kMaxLetters || (letter->tone && tone))
+                        return false;
+                    key = key << 8 | static_cast<uint8_t>(letter->letter);
+                    ++length;
+                    if (letter->tone)
+                        tone = letter->tone;
+                    break;
+                }
+                case kPunctuation:
+                    punctuation = true;
+                    ++p;
+                    break;
+                default:
+                    return false;
+            }
+        }
+        if (punctuation) {
+            if (length)
+                return false;  // letters mixed with punctuation are no syllable
+            continue;
+        }
+        const bool latin = !tone && !wide && (length == 1 || !lower);
+        if (!latin && !syllables.Contains(key))
             return false;
     }
 }
