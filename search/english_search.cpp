@@ -12,6 +12,24 @@ namespace {
 // How many records pass between two looks at the views, as in the search walk.
 constexpr int kCheckEntries = 256;
 
+// A look-up with many hits (a common word finds most entries) makes room for as many as the
+// dictionary could still give once it has this many, rather than doubling its list again and
+// again: each doubling copies every hit into fresh memory, and a fresh process pays a page
+// fault for each page of it. Only the pages used are ever touched; the room asked for is
+// bounded so that a huge dictionary asks for no unreasonable address space.
+constexpr size_t kRoomAfterHits = 4096;
+constexpr size_t kMostRoom = size_t{1} << 22;
+
+// The records of the tree below `node`, groups included: as many hits as it can give, at most.
+size_t CountRecords(const CDictIndex& node) {
+    size_t count = node.entries.size();
+    for (const IndexEntry& entry : node.entries) {
+        if (const CDictIndex* child = entry.IsGroup() ? node.Child(entry) : nullptr)
+            count += CountRecords(*child);
+    }
+    return count;
+}
+
 // What one dictionary's look-up carries along.
 struct EnglishWalk {
     CDict& dict;
@@ -24,6 +42,15 @@ struct EnglishWalk {
     int untilCheck = kCheckEntries;
     DWORD repairs = GetViewRepairCount();
     bool failed = dict.ViewsDamaged();
+    bool madeRoom = false;
+
+    void Keep(const IndexEntry& entry, const EnglishMatch& match) {
+        if (!madeRoom && hits.size() >= kRoomAfterHits && hits.size() == hits.capacity()) {
+            madeRoom = true;
+            hits.reserve(hits.size() + std::min(CountRecords(dict.root), kMostRoom));
+        }
+        hits.push_back({&dict, entry, match, hits.size()});
+    }
 
     // Whether a view of the dictionary has read zeros where its file was cut short: what the
     // index points to is then gone, and the dictionary's part of the look-up ends, as the
@@ -98,7 +125,7 @@ struct EnglishWalk {
             std::optional<EnglishMatch> match =
                 MatchEnglishEntry(query, dict.GetTitle(entry.titleOffset), Text(entry));
             if (match && !ViewsFailed())
-                hits.push_back({&dict, entry, *match, hits.size()});
+                Keep(entry, *match);
         }
         return true;
     }
@@ -138,13 +165,27 @@ void RankEnglishHits(std::vector<EnglishHit>& hits) {
     }
     if (packed) {
         std::sort(keys.begin(), keys.end());
-        // Ties keep the walk's order, so the hits are read in a few forward runs, which a
-        // copy takes faster than an exchange in place would.
-        std::vector<EnglishHit> ranked;
-        ranked.reserve(hits.size());
-        for (uint64_t key : keys)
-            ranked.push_back(hits[static_cast<uint32_t>(key)]);
-        hits.swap(ranked);
+        // The sorted keys name, place by place, the hit that goes there: the hits are moved
+        // along the cycles of that permutation in place, each once, so ranking takes no second
+        // copy of them (which, for 10^5 hits, a fresh process pays for in page faults). A key
+        // moved from is set to kDone.
+        constexpr uint64_t kPlace = 0xFFFFFFFFu, kDone = ~uint64_t{0};
+        for (size_t start = 0; start < keys.size(); ++start) {
+            if (keys[start] == kDone || (keys[start] & kPlace) == start)
+                continue;
+            EnglishHit held = hits[start];
+            size_t to = start;
+            for (;;) {
+                const size_t from = static_cast<size_t>(keys[to] & kPlace);
+                keys[to] = kDone;
+                if (from == start) {
+                    hits[to] = held;
+                    break;
+                }
+                hits[to] = hits[from];
+                to = from;
+            }
+        }
         return;
     }
     std::sort(hits.begin(), hits.end(), [](const EnglishHit& a, const EnglishHit& b) {
