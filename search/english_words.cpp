@@ -80,50 +80,118 @@ GbkChar ReadWideChar(const char* p, const char* end) {
     return {1, CharKind::kSeparator, {p[0], 0}, true};  // 0x80, 0xFF, a broken pair
 }
 
+namespace {
+
+// What NormaliseSense needs to know of a byte, from one table: most of a sense is ASCII.
+enum ByteBits : uint8_t {
+    kWordByte = 1,   // an ASCII letter, digit or apostrophe
+    kOpenByte = 2,   // "("
+    kCloseByte = 4,  // ")"
+    kWideByte = 8,   // 0x80 or more: read as GBK
+};
+
+struct ByteTable {
+    uint8_t bits[256];
+    char folded[256];
+    constexpr ByteTable() : bits(), folded() {
+        for (int c = 0; c < 256; ++c) {
+            folded[c] = static_cast<char>(c);
+            if (c >= 0x80) {
+                bits[c] = kWideByte;
+                continue;
+            }
+            const GbkChar ch = detail::AsciiChar(static_cast<unsigned char>(c));
+            folded[c] = ch.folded[0];
+            bits[c] = ch.kind == CharKind::kLetter || ch.kind == CharKind::kDigit ||
+                              ch.kind == CharKind::kApostrophe
+                          ? kWordByte
+                      : ch.kind == CharKind::kOpen  ? kOpenByte
+                      : ch.kind == CharKind::kClose ? kCloseByte
+                                                    : 0;
+        }
+    }
+};
+constexpr ByteTable kBytes;
+
+}  // namespace
+
 void NormaliseSense(const char* begin, const char* end, SenseWords& words) {
     // The words are never longer than the sense: every space between two of them stands for
     // at least one character that is not part of a word. So both strings are written in place.
     const size_t room = static_cast<size_t>(end - begin);
     words.joined.resize(room);
     words.charStarts.resize(room);
-    char* out = words.joined.data();
-    char* starts = words.charStarts.data();
+    char* const out = words.joined.data();
+    char* const starts = words.charStarts.data();
     size_t at = 0, count = 0;
     int depth = 0;
-    bool inWord = false;
     size_t firstWordEnd = 0;       // where the first word ends in `joined`
     bool blankAfterFirst = false;  // whether the text has a blank right after the first word
-    for (const char* p = begin; p < end;) {
-        const GbkChar ch = ReadChar(p, end);
-        const bool wordChar = depth == 0 && IsWordChar(ch.kind);
-        if (ch.kind == CharKind::kOpen) {
-            ++depth;
-        } else if (ch.kind == CharKind::kClose && depth > 0) {
-            --depth;
-        }
-        if (wordChar) {
-            if (!inWord) {
-                if (count) {
-                    out[at] = ' ';
-                    starts[at++] = 1;
-                }
-                ++count;
-                inWord = true;
+    const char* p = begin;
+    for (;;) {
+        // Between words: passes what is no word character at depth 0, keeping the depth.
+        while (p < end) {
+            const unsigned char c = static_cast<unsigned char>(*p);
+            const uint8_t bits = kBytes.bits[c];
+            if (bits & kWordByte) {
+                if (depth == 0)
+                    break;
+                ++p;
+                continue;
             }
+            CharKind kind = bits & kOpenByte    ? CharKind::kOpen
+                            : bits & kCloseByte ? CharKind::kClose
+                                                : CharKind::kSeparator;
+            size_t size = 1;
+            if (bits & kWideByte) {
+                const GbkChar ch = ReadWideChar(p, end);
+                if (depth == 0 && IsWordChar(ch.kind))
+                    break;
+                kind = ch.kind;
+                size = ch.size;
+            }
+            if (kind == CharKind::kOpen) {
+                ++depth;
+            } else if (kind == CharKind::kClose && depth > 0) {
+                --depth;
+            }
+            p += size;
+        }
+        if (p >= end)
+            break;
+        // A word, up to the first character that is none of its own; the loop above reads
+        // that one.
+        if (count) {
+            out[at] = ' ';
+            starts[at++] = 1;
+        }
+        ++count;
+        while (p < end) {
+            const unsigned char c = static_cast<unsigned char>(*p);
+            const uint8_t bits = kBytes.bits[c];
+            if (bits & kWordByte) {
+                out[at] = kBytes.folded[c];
+                starts[at++] = 1;
+                ++p;
+                continue;
+            }
+            if (!(bits & kWideByte))
+                break;
+            const GbkChar ch = ReadWideChar(p, end);
+            if (!IsWordChar(ch.kind))
+                break;
             out[at] = ch.folded[0];
             starts[at++] = 1;
             if (ch.size == 2) {
                 out[at] = ch.folded[1];
                 starts[at++] = 0;
             }
-        } else if (inWord) {
-            inWord = false;
-            if (count == 1) {
-                firstWordEnd = at;
-                blankAfterFirst = IsBlank(*p);
-            }
+            p += ch.size;
         }
-        p += ch.size;
+        if (count == 1 && p < end) {
+            firstWordEnd = at;
+            blankAfterFirst = IsBlank(*p);
+        }
     }
     words.joined.resize(at);
     words.charStarts.resize(at);
