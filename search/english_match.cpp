@@ -1,9 +1,7 @@
 #include "search/english_match.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
 #include "search/folded_scan.h"
 #include "search/pinyin_match.h"
@@ -65,9 +63,12 @@ bool SplitLine(const char* p, const char* end, Visit&& visit) {
         if (c < 0x80) {
             kind = c == '(' ? CharKind::kOpen : c == ')' ? CharKind::kClose : CharKind::kSemicolon;
         } else {
-            const english::GbkChar ch = english::ReadWideChar(p, end);
-            size = ch.size;
-            kind = ch.kind;
+            // Of the double-byte characters only the full-width row's (lead 0xA3) are
+            // parentheses or semicolons; the others are only passed, a character at a time.
+            size = english::CharSize(p, end);
+            kind = CharKind::kSeparator;
+            if (c == 0xA3 && size == 2)
+                kind = english::ReadWideChar(p, end).kind;
         }
         if (kind == CharKind::kOpen) {
             ++depth;

@@ -67,15 +67,13 @@ bool IsBlank(char c) {
 }  // namespace
 
 GbkChar ReadWideChar(const char* p, const char* end) {
-    const unsigned lead = static_cast<unsigned char>(p[0]);
-    if (lead >= 0x81 && lead <= 0xFE && end - p >= 2) {
+    if (CharSize(p, end) == 2) {
+        const unsigned lead = static_cast<unsigned char>(p[0]);
         const unsigned trail = static_cast<unsigned char>(p[1]);
-        if (trail >= 0x40 && trail <= 0xFE && trail != 0x7F) {
-            unsigned foldedTrail;
-            bool caseless;
-            CharKind kind = DoubleKind(lead, trail, foldedTrail, caseless);
-            return {2, kind, {p[0], static_cast<char>(foldedTrail)}, caseless};
-        }
+        unsigned foldedTrail;
+        bool caseless;
+        CharKind kind = DoubleKind(lead, trail, foldedTrail, caseless);
+        return {2, kind, {p[0], static_cast<char>(foldedTrail)}, caseless};
     }
     return {1, CharKind::kSeparator, {p[0], 0}, true};  // 0x80, 0xFF, a broken pair
 }

@@ -39,6 +39,16 @@ struct GbkChar {
                      // forms of the character that fold to it (see FoldedFinder)
 };
 
+// The size of the character that starts at `p` (p < end): 2 for a lead byte and a trail byte
+// within the text, as above, else 1.
+inline size_t CharSize(const char* p, const char* end) {
+    const unsigned lead = static_cast<unsigned char>(p[0]);
+    if (lead < 0x81 || lead > 0xFE || end - p < 2)
+        return 1;
+    const unsigned trail = static_cast<unsigned char>(p[1]);
+    return trail >= 0x40 && trail <= 0xFE && trail != 0x7F ? 2 : 1;
+}
+
 // Reads the character that starts at `p`; `end` bounds the text (p < end). Most bytes of an
 // English text are ASCII, which a table answers in line.
 GbkChar ReadWideChar(const char* p, const char* end);
