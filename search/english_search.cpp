@@ -165,27 +165,13 @@ void RankEnglishHits(std::vector<EnglishHit>& hits) {
     }
     if (packed) {
         std::sort(keys.begin(), keys.end());
-        // The sorted keys name, place by place, the hit that goes there: the hits are moved
-        // along the cycles of that permutation in place, each once, so ranking takes no second
-        // copy of them (which, for 10^5 hits, a fresh process pays for in page faults). A key
-        // moved from is set to kDone.
-        constexpr uint64_t kPlace = 0xFFFFFFFFu, kDone = ~uint64_t{0};
-        for (size_t start = 0; start < keys.size(); ++start) {
-            if (keys[start] == kDone || (keys[start] & kPlace) == start)
-                continue;
-            EnglishHit held = hits[start];
-            size_t to = start;
-            for (;;) {
-                const size_t from = static_cast<size_t>(keys[to] & kPlace);
-                keys[to] = kDone;
-                if (from == start) {
-                    hits[to] = held;
-                    break;
-                }
-                hits[to] = hits[from];
-                to = from;
-            }
-        }
+        // Ties keep the walk's order, so the hits are read in a few forward runs, which a
+        // copy takes faster than an exchange in place would.
+        std::vector<EnglishHit> ranked;
+        ranked.reserve(hits.size());
+        for (uint64_t key : keys)
+            ranked.push_back(hits[static_cast<uint32_t>(key)]);
+        hits.swap(ranked);
         return;
     }
     std::sort(hits.begin(), hits.end(), [](const EnglishHit& a, const EnglishHit& b) {
