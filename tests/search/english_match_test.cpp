@@ -103,11 +103,48 @@ TEST(EnglishSenses, TitleThenLinesOtherThanPinyinAndTraditionalForms) {
               (Lines{"", "eat", "feed", "big"}));
     // Full-width semicolons and parentheses, as Chinese texts write them.
     EXPECT_EQ(Senses("", "xi1\n计算机（电子）；电脑"), (Lines{"", "计算机", "电脑"}));
+    // Their bytes across two characters are neither: 埃 ends in 0xA3, 花 and ò begin with 0xBB
+    // and 0xA8, as "；" and "（" do.
+    EXPECT_EQ(Senses("", "xi1\n埃花；郑\n埃ò; b"), (Lines{"", "埃花", "郑", "埃ò", "b"}));
     // Only a line's own leading number goes; a decimal is two words.
     EXPECT_EQ(Senses("", "xi1\n1. one; 2. two\n  12. twelve\n3.5 km"),
               (Lines{"", "one", "2 two", "twelve", "3 5 km"}));
     // An empty line and one of punctuation are senses without words.
     EXPECT_EQ(Senses("", "xi1\n\n--"), (Lines{"", "", ""}));
+}
+
+// One sense's words as the matcher reads them: parentheses at any depth, the leading "to ",
+// case folding, and bytes that are no character of GBK.
+TEST(EnglishSenses, WordsOfOneSense) {
+    struct Case {
+        std::string gbk;  // the sense's bytes
+        std::string words;
+    } cases[] = {
+        {"a)b", "a b"},  // a closing parenthesis with none open only parts words
+        {"x (y (z) w) v", "x v"},
+        {GbkFromUtf8("（a(b）c)d"), "d"},
+        {"to", "to"},
+        {"to run", "run"},
+        {"to \trun", "run"},
+        {"To Run", "run"},
+        {"(x) to run", "run"},
+        {"to-run", "to run"},  // only a blank after "to" makes it the verb's mark
+        {"tool kit", "tool kit"},
+        {"Don't", "don't"},
+        {GbkFromUtf8("ＡＢ ΑΒΓ"), GbkFromUtf8("ａｂ αβγ")},
+        {"ab\xB0", "ab"},  // a lead byte at the end is a character of its own
+        {"a\x80"
+         "b\xFF"
+         "c",
+         "a b c"},                   // 0x80 and 0xFF are no letters
+        {"\xB0\x41x", "\xB0\x41x"},  // a trail byte that is an ASCII letter stays in its character
+    };
+    for (const Case& c : cases) {
+        english::SenseWords words;
+        english::NormaliseSense(c.gbk.data(), c.gbk.data() + c.gbk.size(), words);
+        EXPECT_EQ(words.joined, c.words) << c.gbk;
+        EXPECT_EQ(words.charStarts.size(), words.joined.size()) << c.gbk;
+    }
 }
 
 TEST(EnglishSenses, HowASenseHoldsTheQuery) {
