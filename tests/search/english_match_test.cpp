@@ -132,11 +132,8 @@ TEST(EnglishSenses, WordsOfOneSense) {
         {"tool kit", "tool kit"},
         {"Don't", "don't"},
         {GbkFromUtf8("ＡＢ ΑΒΓ"), GbkFromUtf8("ａｂ αβγ")},
-        {"ab\xB0", "ab"},  // a lead byte at the end is a character of its own
-        {"a\x80"
-         "b\xFF"
-         "c",
-         "a b c"},                   // 0x80 and 0xFF are no letters
+        {"ab\xB0", "ab"},            // a lead byte at the end is a character of its own
+        {"a\200b\377c", "a b c"},    // 0x80 and 0xFF are no letters
         {"\xB0\x41x", "\xB0\x41x"},  // a trail byte that is an ASCII letter stays in its character
     };
     for (const Case& c : cases) {
