@@ -9,14 +9,15 @@
 
 namespace {
 
-// How many records pass between two looks at the views, as in the search walk.
-constexpr int kCheckEntries = 256;
+// How many records pass between two looks at the views and two pulses, as in the search walk.
+constexpr int kCheckEntries = kPulseEntries;
 
 // What one dictionary's look-up carries along.
 struct EnglishWalk {
     CDict& dict;
     const EnglishQuery& query;
     const std::atomic<bool>& cancel;
+    const WalkPulse& pulse;
     std::vector<EnglishHit>& hits;
     FoldedScanner titles;
     FoldedScanner texts;
@@ -78,6 +79,8 @@ struct EnglishWalk {
                 untilCheck = kCheckEntries;
                 if (ViewsFailed())
                     return true;
+                if (pulse)
+                    pulse();
             }
             if (entry.IsGroup()) {
                 if (const CDictIndex* child = node.Child(entry)) {
@@ -107,12 +110,14 @@ struct EnglishWalk {
 }  // namespace
 
 bool CollectEnglishHits(CDict& dict, const CDictIndex& node, const EnglishQuery& query,
-                        const std::atomic<bool>& cancel, std::vector<EnglishHit>& hits) {
+                        const std::atomic<bool>& cancel, std::vector<EnglishHit>& hits,
+                        const WalkPulse& pulse) {
     const std::string& anchor = query.Anchor();
     const std::string_view scanFor = anchor.empty() ? std::string_view("?") : anchor;
     EnglishWalk walk{dict,
                      query,
                      cancel,
+                     pulse,
                      hits,
                      FoldedScanner(dict.titleView, dict.titleSize, scanFor, cancel),
                      FoldedScanner(dict.contentView, dict.contentSize, scanFor, cancel),
@@ -157,14 +162,16 @@ void RankEnglishHits(std::vector<EnglishHit>& hits) {
 }
 
 std::vector<EnglishHit> SearchEnglish(CDictCatalog& catalog, const EnglishQuery& query,
-                                      const std::atomic<bool>& cancel) {
+                                      const std::atomic<bool>& cancel, const WalkPulse& pulse) {
     std::vector<EnglishHit> hits;
     for (const auto& dict : catalog.dicts) {
         if (!dict->selected)
             continue;
         dict->LoadDeferredIndex();  // the look-up walks every entry
-        if (!CollectEnglishHits(*dict, dict->root, query, cancel, hits))
+        if (!CollectEnglishHits(*dict, dict->root, query, cancel, hits, pulse))
             break;
+        if (pulse)
+            pulse();
     }
     RankEnglishHits(hits);
     return hits;
