@@ -228,14 +228,12 @@ bool KeyIndex::Seal(std::string& file) {
         kHeaderBytes + uint64_t{Get32(header + kCountsAt)} * kPlaceBytes +
         (uint64_t{Get32(header + kCountsAt + 4)} + Get32(header + kCountsAt + 8)) * kKeyBytes +
         Get32(header + kCountsAt + 12);
-    if (end > file.size())
+    const uint64_t blocks = (end - kHeaderBytes + kCheckBlockBytes - 1) / kCheckBlockBytes;
+    if (end > file.size() || blocks > UINT32_MAX)
         return false;
     file.resize(static_cast<size_t>(end));
-    const size_t blocks = (file.size() - kHeaderBytes + kCheckBlockBytes - 1) / kCheckBlockBytes;
-    if (blocks > UINT32_MAX)
-        return false;
     std::string checks;
-    checks.reserve(blocks * 4);
+    checks.reserve(static_cast<size_t>(blocks) * 4);
     for (size_t from = kHeaderBytes; from < file.size(); from += kCheckBlockBytes)
         Put32(checks, Crc(file.data() + from, std::min(kCheckBlockBytes, file.size() - from)));
     file += checks;
