@@ -1,5 +1,7 @@
 #include "dict/key_index.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
@@ -9,6 +11,16 @@ namespace {
 constexpr char kMagic[8] = {'Q', 'V', 'K', 'E', 'Y', 'I', 'D', 'X'};
 constexpr uint32_t kHasAlternates = 1;
 constexpr uint32_t kHasContent = 2;
+// Where the header keeps its counts and checks.
+constexpr size_t kCountsAt = 112;
+constexpr size_t kBlockBytesAt = 128;
+constexpr size_t kBlockCountAt = 132;
+constexpr size_t kHeaderCheckAt = KeyIndex::kHeaderBytes - 4;
+
+uint32_t Crc(const char* bytes, size_t length) {
+    return static_cast<uint32_t>(
+        crc32_z(0, reinterpret_cast<const Bytef*>(bytes), static_cast<z_size_t>(length)));
+}
 
 uint32_t Get32(const char* p) {
     uint32_t v;
@@ -150,35 +162,94 @@ bool KeyIndex::ReadHeader(std::string& why) {
         why = "a key file of another version";
         return false;
     }
+    if (Get32(data_ + kHeaderCheckAt) != Crc(data_, kHeaderCheckAt)) {
+        why = "the key file's header fails its check";
+        return false;
+    }
     const uint32_t flags = Get32(data_ + 12);
     hasAlternates_ = flags & kHasAlternates;
     sources_.hasContent = flags & kHasContent;
     sources_.index = GetStamp(data_ + 16);
     sources_.title = GetStamp(data_ + 48);
     sources_.content = GetStamp(data_ + 80);
-    places_ = Get32(data_ + 112);
-    headwords_ = Get32(data_ + 116);
-    pinyin_ = Get32(data_ + 120);
-    poolBytes_ = Get32(data_ + 124);
+    places_ = Get32(data_ + kCountsAt);
+    headwords_ = Get32(data_ + kCountsAt + 4);
+    pinyin_ = Get32(data_ + kCountsAt + 8);
+    poolBytes_ = Get32(data_ + kCountsAt + 12);
     placesAt_ = kHeaderBytes;
     headwordsAt_ = placesAt_ + uint64_t{places_} * kPlaceBytes;
     pinyinAt_ = headwordsAt_ + uint64_t{headwords_} * kKeyBytes;
     poolAt_ = pinyinAt_ + uint64_t{pinyin_} * kKeyBytes;
-    if (poolAt_ + poolBytes_ != size_) {
+    checksAt_ = poolAt_ + poolBytes_;
+    blocks_ = (checksAt_ - kHeaderBytes + kCheckBlockBytes - 1) / kCheckBlockBytes;
+    if (Get32(data_ + kBlockBytesAt) != kCheckBlockBytes ||
+        Get32(data_ + kBlockCountAt) != blocks_ || checksAt_ + blocks_ * 4 != size_) {
         why = "the key file's sections do not add up to its size";
         return false;
     }
-    if (poolBytes_ && data_[size_ - 1] != '\0') {
+    if (poolBytes_ && data_[checksAt_ - 1] != '\0') {
         why = "the key file's strings do not end";
         return false;
+    }
+    blockChecked_ = std::make_unique<std::atomic<uint64_t>[]>((blocks_ + 63) / 64);
+    return true;
+}
+
+bool KeyIndex::CheckBlock(size_t block) const {
+    std::atomic<uint64_t>& word = blockChecked_[block / 64];
+    const uint64_t bit = uint64_t{1} << (block % 64);
+    if (word.load(std::memory_order_acquire) & bit)
+        return true;
+    const size_t from = kHeaderBytes + block * kCheckBlockBytes;
+    const size_t to = std::min(from + kCheckBlockBytes, checksAt_);
+    if (Crc(data_ + from, to - from) != Get32(data_ + checksAt_ + block * 4))
+        return false;
+    word.fetch_or(bit, std::memory_order_release);
+    return true;
+}
+
+bool KeyIndex::Checked(size_t at, size_t length) const {
+    if (allChecked_.load(std::memory_order_acquire))
+        return true;
+    const size_t first = (at - kHeaderBytes) / kCheckBlockBytes;
+    const size_t last = (at + length - 1 - kHeaderBytes) / kCheckBlockBytes;
+    for (size_t block = first; block <= last; ++block) {
+        if (!CheckBlock(block))
+            return false;
     }
     return true;
 }
 
-bool KeyIndex::Place(uint32_t walk, IndexEntry& entry) const {
-    if (walk >= places_)
+bool KeyIndex::Seal(std::string& file) {
+    if (file.size() < kHeaderBytes)
         return false;
-    const char* p = data_ + placesAt_ + size_t{walk} * kPlaceBytes;
+    const char* header = file.data();
+    const uint64_t end =
+        kHeaderBytes + uint64_t{Get32(header + kCountsAt)} * kPlaceBytes +
+        (uint64_t{Get32(header + kCountsAt + 4)} + Get32(header + kCountsAt + 8)) * kKeyBytes +
+        Get32(header + kCountsAt + 12);
+    const uint64_t blocks = (end - kHeaderBytes + kCheckBlockBytes - 1) / kCheckBlockBytes;
+    if (end > file.size() || blocks > UINT32_MAX)
+        return false;
+    file.resize(static_cast<size_t>(end));
+    std::string checks;
+    checks.reserve(static_cast<size_t>(blocks) * 4);
+    for (size_t from = kHeaderBytes; from < file.size(); from += kCheckBlockBytes)
+        Put32(checks, Crc(file.data() + from, std::min(kCheckBlockBytes, file.size() - from)));
+    file += checks;
+    const uint32_t words[] = {static_cast<uint32_t>(kCheckBlockBytes),
+                              static_cast<uint32_t>(blocks), 0};
+    memcpy(file.data() + kBlockBytesAt, words, sizeof words);
+    const uint32_t check = Crc(file.data(), kHeaderCheckAt);
+    memcpy(file.data() + kHeaderCheckAt, &check, 4);
+    return true;
+}
+
+bool KeyIndex::Place(uint32_t walk, IndexEntry& entry) const {
+    const size_t at = placesAt_ + size_t{walk} * kPlaceBytes;
+    if (walk >= places_ || !Checked(at, kPlaceBytes))
+        return false;
+    const char* p = data_ + at;
     entry.titleOffset = static_cast<int32_t>(Get32(p));
     entry.titleLength = static_cast<int32_t>(Get32(p + 4));
     entry.contentOffset = static_cast<int32_t>(Get32(p + 8));
@@ -186,9 +257,11 @@ bool KeyIndex::Place(uint32_t walk, IndexEntry& entry) const {
     return true;
 }
 
-KeyIndex::Key KeyIndex::KeyAt(size_t at, uint32_t i) const {
-    const char* p = data_ + at + size_t{i} * kKeyBytes;
-    return {Get32(p), Get32(p + 4)};
+std::optional<KeyIndex::Key> KeyIndex::KeyAt(size_t at, uint32_t count, uint32_t i) const {
+    const size_t from = at + size_t{i} * kKeyBytes;
+    if (i >= count || !Checked(from, kKeyBytes))
+        return std::nullopt;
+    return Key{Get32(data_ + from), Get32(data_ + from + 4)};
 }
 
 std::optional<std::string_view> KeyIndex::PoolString(uint32_t offset) const {
@@ -196,7 +269,10 @@ std::optional<std::string_view> KeyIndex::PoolString(uint32_t offset) const {
         return std::nullopt;
     // The pool ends with a zero byte, so the search for one stays inside it.
     const char* start = data_ + poolAt_ + offset;
-    return std::string_view(start, strlen(start));
+    const size_t length = strlen(start);
+    if (!Checked(poolAt_ + offset, length + 1))
+        return std::nullopt;
+    return std::string_view(start, length);
 }
 
 std::optional<std::string_view> KeyIndex::HeadwordBytes(Key key, std::string_view titles) const {
@@ -209,6 +285,13 @@ std::optional<std::string_view> KeyIndex::HeadwordBytes(Key key, std::string_vie
 }
 
 bool KeyIndex::Verify(const CDict& dict, std::string& why) const {
+    for (size_t block = 0; block < blocks_; ++block) {
+        if (!CheckBlock(block)) {
+            why = "the key file's bytes fail their check";
+            return false;
+        }
+    }
+    allChecked_.store(true, std::memory_order_release);
     const std::string_view titles(dict.titleView ? dict.titleView : "", dict.titleSize);
     uint32_t walk = 0;
     bool placesMatch = true;
@@ -229,8 +312,10 @@ bool KeyIndex::Verify(const CDict& dict, std::string& why) const {
     std::string_view previous;
     Key previousKey{0, 0};
     for (uint32_t i = 0; i < headwords_; ++i) {
-        const Key key = Headword(i);
-        const std::optional<std::string_view> bytes = HeadwordBytes(key, titles);
+        const std::optional<Key> found = Headword(i);
+        const Key key = found.value_or(Key{0, 0});
+        const std::optional<std::string_view> bytes =
+            found ? HeadwordBytes(key, titles) : std::nullopt;
         if (!bytes || key.walk >= places_) {
             why = "a headword key refers outside the key file";
             return false;
@@ -262,8 +347,9 @@ bool KeyIndex::Verify(const CDict& dict, std::string& why) const {
     }
     std::vector<bool> read(places_, false);
     for (uint32_t i = 0; i < pinyin_; ++i) {
-        const Key key = Pinyin(i);
-        const std::optional<std::string_view> bytes = PinyinBytes(key);
+        const std::optional<Key> found = Pinyin(i);
+        const Key key = found.value_or(Key{0, 0});
+        const std::optional<std::string_view> bytes = found ? PinyinBytes(key) : std::nullopt;
         if (!bytes || key.walk >= places_) {
             why = "a pinyin key refers outside the key file";
             return false;
@@ -358,8 +444,9 @@ std::string KeyWriter::Finish(const KeySources& sources, bool hasAlternates,
     sortSection(readings);
 
     std::string out;
-    out.reserve(KeyIndex::kHeaderBytes + places_.size() * KeyIndex::kPlaceBytes +
-                (headwords.size() + readings.size()) * KeyIndex::kKeyBytes + pool_.size());
+    const size_t body = places_.size() * KeyIndex::kPlaceBytes +
+                        (headwords.size() + readings.size()) * KeyIndex::kKeyBytes + pool_.size();
+    out.reserve(KeyIndex::kHeaderBytes + body + (body / KeyIndex::kCheckBlockBytes + 1) * 4);
     out.append(kMagic, sizeof kMagic);
     Put32(out, KeyIndex::kVersion);
     Put32(out, (hasAlternates ? kHasAlternates : 0) | (sources.hasContent ? kHasContent : 0));
@@ -384,5 +471,7 @@ std::string KeyWriter::Finish(const KeySources& sources, bool hasAlternates,
         }
     }
     out += pool_;
+    if (!KeyIndex::Seal(out))
+        return {};
     return out;
 }

@@ -6,7 +6,8 @@
 //
 // The file (little-endian, no padding):
 //   header     kHeaderBytes: magic, version, the stamps of the index, title and content files
-//              the keys were made from, the counts of the sections below
+//              the keys were made from, the counts of the sections below, the size of a
+//              check block and the header's own check word
 //   places     16 bytes per entry of the walk (groups have none), in walk order: the
 //              record's titleOffset, titleLength, contentOffset and extra
 //   headwords  8 bytes per key: the walk number, then kTitleKey for the entry's own title
@@ -14,16 +15,24 @@
 //              zero byte or the end of the file) or the pool offset of an alternate headword
 //   pinyin     8 bytes per key: the walk number and the pool offset of the reading's letters
 //   pool       zero-terminated byte strings; it ends with a zero byte
+//   checks     a CRC-32 for each kCheckBlockBytes of the sections above (the last block may
+//              be shorter)
 // The keys of each section are sorted by their bytes (as unsigned bytes, a prefix first), then
 // by walk number, then a title before an alternate.
 //
 // A KeyIndex owns its bytes (a read-only mapping or a buffer). Every read is checked against
 // them: a reference outside its section gives "damaged" (false or nullopt), never a read past
-// the bytes. Whether the keys agree with the dictionary is the caller's to check (Verify).
+// the bytes. Every read also checks the blocks it touches against their check words, once per
+// block, so that a look-up that reads a damaged byte anywhere (a place, a key, a pool string)
+// is refused even without the whole-file check; what a look-up does not read cannot change
+// its answer. Whether the keys agree with the dictionary is the caller's to check (Verify).
+// The check words find damage, not forgery: a file written to deceive, with check words that
+// match, can still name other records of the dictionary, but never read outside its bytes.
 #pragma once
 
 #include <platform.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -51,8 +60,9 @@ bool ReadKeySources(const CDict& dict, KeySources& sources);
 
 class KeyIndex {
   public:
-    static constexpr uint32_t kVersion = 1;
+    static constexpr uint32_t kVersion = 2;
     static constexpr size_t kHeaderBytes = 144;
+    static constexpr size_t kCheckBlockBytes = 1024;
     static constexpr size_t kPlaceBytes = 16;
     static constexpr size_t kKeyBytes = 8;
     static constexpr uint32_t kTitleKey = 0xFFFFFFFFu;
@@ -63,8 +73,9 @@ class KeyIndex {
     };
 
     // Takes the bytes of a key file. Returns null, with the reason in `why`, when they are not
-    // a whole key file of this version (wrong magic or version, sections that do not add up to
-    // the size, a pool without its final zero byte, more places than 32 bits count).
+    // a whole key file of this version (wrong magic or version, a header that fails its check
+    // word, sections and checks that do not add up to the size, a pool without its final zero
+    // byte).
     static std::unique_ptr<KeyIndex> FromBytes(std::string bytes, std::string& why);
     // Maps the key file at `path` read-only and checks it as FromBytes does; null (with `why`)
     // when it cannot be opened or mapped, or is refused.
@@ -84,28 +95,41 @@ class KeyIndex {
     // The read-only view of a mapped key file (for IsViewDamaged), or null for a buffer.
     const void* MappedView() const { return mapped_; }
 
-    // The index record at a walk number; false when there is no such place.
+    // The index record at a walk number; false when there is no such place or its bytes fail
+    // their check.
     bool Place(uint32_t walk, IndexEntry& entry) const;
-    // The keys of each section; `i` must be below the section's count.
-    Key Headword(uint32_t i) const { return KeyAt(headwordsAt_, i); }
-    Key Pinyin(uint32_t i) const { return KeyAt(pinyinAt_, i); }
+    // The keys of each section; nullopt when `i` is not below the section's count or the key's
+    // bytes fail their check.
+    std::optional<Key> Headword(uint32_t i) const { return KeyAt(headwordsAt_, headwords_, i); }
+    std::optional<Key> Pinyin(uint32_t i) const { return KeyAt(pinyinAt_, pinyin_, i); }
     // The bytes of a key: for a title, the title in `titles` (the dictionary's mapped title
     // file) at the place's offset, as the search walk reads it; otherwise the pool string.
-    // nullopt when the key refers outside the places or the pool.
+    // nullopt when the key refers outside the places or the pool, or what it reads of the key
+    // file fails its check.
     std::optional<std::string_view> HeadwordBytes(Key key, std::string_view titles) const;
     std::optional<std::string_view> PinyinBytes(Key key) const { return PoolString(key.ref); }
 
-    // Checks the whole index against the dictionary's index as loaded: one place per entry
-    // of the walk, holding its record; one title key per place; at most one pinyin key per
-    // place; every reference inside its section; both sections in order. O(keys). False, with
-    // the reason, at the first fault.
+    // Checks the whole index against the dictionary's index as loaded: every check word; one
+    // place per entry of the walk, holding its record; one title key per place; at most one
+    // pinyin key per place; every reference inside its section; both sections in order.
+    // O(keys). False, with the reason, at the first fault.
     bool Verify(const CDict& dict, std::string& why) const;
+
+    // Writes the check words of a key file whose header counts and sections are in place:
+    // the block checks after the pool (replacing any there were) and the header's own check.
+    // False, with `file` unchanged, when the header's counts do not fit its bytes. For the
+    // writer, and for tests that make a file wrong in its structure rather than its bytes.
+    static bool Seal(std::string& file);
 
   private:
     KeyIndex() = default;
     bool ReadHeader(std::string& why);
-    Key KeyAt(size_t at, uint32_t i) const;
+    std::optional<Key> KeyAt(size_t at, uint32_t count, uint32_t i) const;
     std::optional<std::string_view> PoolString(uint32_t offset) const;
+    // Whether the blocks that bytes [at, at + length) of the sections lie in match their
+    // check words; each block is computed once, then remembered (from any thread).
+    bool Checked(size_t at, size_t length) const;
+    bool CheckBlock(size_t block) const;
 
     std::string owned_;             // the bytes, when they are not mapped
     const char* mapped_ = nullptr;  // the mapped view, when they are
@@ -114,7 +138,10 @@ class KeyIndex {
     KeySources sources_;
     uint32_t places_ = 0, headwords_ = 0, pinyin_ = 0, poolBytes_ = 0;
     bool hasAlternates_ = false;
-    size_t placesAt_ = 0, headwordsAt_ = 0, pinyinAt_ = 0, poolAt_ = 0;
+    size_t placesAt_ = 0, headwordsAt_ = 0, pinyinAt_ = 0, poolAt_ = 0, checksAt_ = 0;
+    size_t blocks_ = 0;
+    std::unique_ptr<std::atomic<uint64_t>[]> blockChecked_;  // a bit per block that matched
+    mutable std::atomic<bool> allChecked_{false};
 };
 
 // Orders two key byte strings as the sections are sorted: unsigned bytes, a prefix first.

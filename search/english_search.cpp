@@ -9,8 +9,8 @@
 
 namespace {
 
-// How many records pass between two looks at the views, as in the search walk.
-constexpr int kCheckEntries = 256;
+// How many records pass between two looks at the views and two pulses, as in the search walk.
+constexpr int kCheckEntries = kPulseEntries;
 
 // A look-up with many hits (a common word finds most entries) makes room for as many as the
 // dictionary could still give once it has this many, rather than doubling its list again and
@@ -35,6 +35,7 @@ struct EnglishWalk {
     CDict& dict;
     const EnglishQuery& query;
     const std::atomic<bool>& cancel;
+    const WalkPulse& pulse;
     std::vector<EnglishHit>& hits;
     FoldedScanner titles;
     FoldedScanner texts;
@@ -105,6 +106,8 @@ struct EnglishWalk {
                 untilCheck = kCheckEntries;
                 if (ViewsFailed())
                     return true;
+                if (pulse)
+                    pulse();
             }
             if (entry.IsGroup()) {
                 if (const CDictIndex* child = node.Child(entry)) {
@@ -134,12 +137,14 @@ struct EnglishWalk {
 }  // namespace
 
 bool CollectEnglishHits(CDict& dict, const CDictIndex& node, const EnglishQuery& query,
-                        const std::atomic<bool>& cancel, std::vector<EnglishHit>& hits) {
+                        const std::atomic<bool>& cancel, std::vector<EnglishHit>& hits,
+                        const WalkPulse& pulse) {
     const std::string& anchor = query.Anchor();
     const std::string_view scanFor = anchor.empty() ? std::string_view("?") : anchor;
     EnglishWalk walk{dict,
                      query,
                      cancel,
+                     pulse,
                      hits,
                      FoldedScanner(dict.titleView, dict.titleSize, scanFor, cancel),
                      FoldedScanner(dict.contentView, dict.contentSize, scanFor, cancel),
@@ -184,14 +189,16 @@ void RankEnglishHits(std::vector<EnglishHit>& hits) {
 }
 
 std::vector<EnglishHit> SearchEnglish(CDictCatalog& catalog, const EnglishQuery& query,
-                                      const std::atomic<bool>& cancel) {
+                                      const std::atomic<bool>& cancel, const WalkPulse& pulse) {
     std::vector<EnglishHit> hits;
     for (const auto& dict : catalog.dicts) {
         if (!dict->selected)
             continue;
         dict->LoadDeferredIndex();  // the look-up walks every entry
-        if (!CollectEnglishHits(*dict, dict->root, query, cancel, hits))
+        if (!CollectEnglishHits(*dict, dict->root, query, cancel, hits, pulse))
             break;
+        if (pulse)
+            pulse();
     }
     RankEnglishHits(hits);
     return hits;

@@ -73,14 +73,17 @@ struct Found {
     bool title;
 };
 
-// Puts the range's places in walk order, each once; a place with two title keys is damage.
-KeyLookup InWalkOrder(std::vector<Found>& found, uint32_t places, std::vector<uint32_t>& walks) {
+// Puts the range's places in walk order, each once; a place with two title keys is damage, and
+// so is a place that cannot be read (the hits are read from there next).
+KeyLookup InWalkOrder(const KeyIndex& keys, std::vector<Found>& found,
+                      std::vector<uint32_t>& walks) {
     std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
         return a.walk != b.walk ? a.walk < b.walk : a.title > b.title;
     });
     walks.clear();
     for (size_t i = 0; i < found.size(); ++i) {
-        if (found[i].walk >= places)
+        IndexEntry place;
+        if (!keys.Place(found[i].walk, place))
             return KeyLookup::kDamaged;
         if (i > 0 && found[i].walk == found[i - 1].walk) {
             if (found[i].title)
@@ -97,26 +100,33 @@ KeyLookup InWalkOrder(std::vector<Found>& found, uint32_t places, std::vector<ui
 KeyLookup FindHeadwords(const KeyIndex& keys, std::string_view titles, std::string_view pattern,
                         bool exact, std::vector<uint32_t>& walks) {
     walks.clear();
-    auto bytesAt = [&](uint32_t i) { return keys.HeadwordBytes(keys.Headword(i), titles); };
+    auto bytesAt = [&](uint32_t i) -> std::optional<std::string_view> {
+        const std::optional<KeyIndex::Key> key = keys.Headword(i);
+        return key ? keys.HeadwordBytes(*key, titles) : std::nullopt;
+    };
     uint32_t first = 0, end = 0;
     if (FindRange(keys.HeadwordCount(), bytesAt, pattern, exact, first, end) == KeyLookup::kDamaged)
         return KeyLookup::kDamaged;
     std::vector<Found> found;
     found.reserve(end - first);
     for (uint32_t i = first; i < end; ++i) {
-        const KeyIndex::Key key = keys.Headword(i);
-        const std::optional<std::string_view> bytes = keys.HeadwordBytes(key, titles);
+        const std::optional<KeyIndex::Key> key = keys.Headword(i);
+        const std::optional<std::string_view> bytes =
+            key ? keys.HeadwordBytes(*key, titles) : std::nullopt;
         if (!bytes || SideOf(*bytes, pattern, exact) != Side::kIn)
             return KeyLookup::kDamaged;
-        found.push_back({key.walk, key.ref == KeyIndex::kTitleKey});
+        found.push_back({key->walk, key->ref == KeyIndex::kTitleKey});
     }
-    return InWalkOrder(found, keys.PlaceCount(), walks);
+    return InWalkOrder(keys, found, walks);
 }
 
 KeyLookup FindHeadwordPrefixes(const KeyIndex& keys, std::string_view titles, std::string_view text,
                                const std::vector<size_t>& ends, std::vector<size_t>& lengths) {
     lengths.clear();
-    auto bytesAt = [&](uint32_t i) { return keys.HeadwordBytes(keys.Headword(i), titles); };
+    auto bytesAt = [&](uint32_t i) -> std::optional<std::string_view> {
+        const std::optional<KeyIndex::Key> key = keys.Headword(i);
+        return key ? keys.HeadwordBytes(*key, titles) : std::nullopt;
+    };
     for (size_t length : ends) {
         const std::string_view prefix = text.substr(0, length);
         uint32_t first = 0, end = 0;
@@ -138,20 +148,23 @@ KeyLookup FindHeadwordPrefixes(const KeyIndex& keys, std::string_view titles, st
 KeyLookup FindReadings(const KeyIndex& keys, std::string_view letters,
                        std::vector<uint32_t>& walks) {
     walks.clear();
-    auto bytesAt = [&](uint32_t i) { return keys.PinyinBytes(keys.Pinyin(i)); };
+    auto bytesAt = [&](uint32_t i) -> std::optional<std::string_view> {
+        const std::optional<KeyIndex::Key> key = keys.Pinyin(i);
+        return key ? keys.PinyinBytes(*key) : std::nullopt;
+    };
     uint32_t first = 0, end = 0;
     if (FindRange(keys.PinyinCount(), bytesAt, letters, false, first, end) == KeyLookup::kDamaged)
         return KeyLookup::kDamaged;
     std::vector<Found> found;
     found.reserve(end - first);
     for (uint32_t i = first; i < end; ++i) {
-        const KeyIndex::Key key = keys.Pinyin(i);
-        const std::optional<std::string_view> bytes = keys.PinyinBytes(key);
+        const std::optional<KeyIndex::Key> key = keys.Pinyin(i);
+        const std::optional<std::string_view> bytes = key ? keys.PinyinBytes(*key) : std::nullopt;
         if (!bytes || SideOf(*bytes, letters, false) != Side::kIn)
             return KeyLookup::kDamaged;
-        found.push_back({key.walk, true});  // one reading per place: a second is damage
+        found.push_back({key->walk, true});  // one reading per place: a second is damage
     }
-    return InWalkOrder(found, keys.PlaceCount(), walks);
+    return InWalkOrder(keys, found, walks);
 }
 
 KeyLookup FindAlternatesContaining(const KeyIndex& keys, std::string_view pattern,
@@ -159,14 +172,16 @@ KeyLookup FindAlternatesContaining(const KeyIndex& keys, std::string_view patter
     walks.clear();
     std::vector<Found> found;
     for (uint32_t i = 0; i < keys.HeadwordCount(); ++i) {
-        const KeyIndex::Key key = keys.Headword(i);
-        if (key.ref == KeyIndex::kTitleKey)
+        const std::optional<KeyIndex::Key> key = keys.Headword(i);
+        if (!key)
+            return KeyLookup::kDamaged;
+        if (key->ref == KeyIndex::kTitleKey)
             continue;
-        const std::optional<std::string_view> bytes = keys.HeadwordBytes(key, {});
+        const std::optional<std::string_view> bytes = keys.HeadwordBytes(*key, {});
         if (!bytes)
             return KeyLookup::kDamaged;
         if (memmem(bytes->data(), bytes->size(), pattern.data(), pattern.size()))
-            found.push_back({key.walk, false});
+            found.push_back({key->walk, false});
     }
-    return InWalkOrder(found, keys.PlaceCount(), walks);
+    return InWalkOrder(keys, found, walks);
 }

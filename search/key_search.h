@@ -2,9 +2,11 @@
 // binary search, given back as walk numbers in the walk's order, each once, so that the hits
 // come as the search walk would give them.
 //
-// Every key a look-up reads is checked: a key in the range that does not match (the keys are
-// not sorted), a title key naming a place twice, or a reference outside the index gives
-// kDamaged, and the caller refuses the keys (search/key_store.h) and searches without them.
+// Every part of the key file a look-up reads is checked: bytes that fail their check word
+// (dict/key_index.h), a key in the range that does not match (the keys are not sorted), a
+// title key naming a place twice, or a reference outside the index gives kDamaged, and the
+// caller refuses the keys (search/key_store.h) and searches without them. The places of the
+// walk numbers given back have been read and checked.
 #pragma once
 
 #include <cstdint>

@@ -96,7 +96,7 @@ void SearchLatin(CDictCatalog& catalog, const ModeQuery& query, const HitSink& s
     }
     std::vector<EnglishHit> english;
     if (query.English() && !cancel.load(std::memory_order_relaxed))
-        english = SearchEnglish(catalog, *query.English(), cancel);
+        english = SearchEnglish(catalog, *query.English(), cancel, pulse);
     // Each look-up gives an entry once: only English hits that pinyin gave already are left
     // out, so the set holds the pinyin hits alone (few, against many English ones).
     std::set<HitKey> pinyin;
@@ -222,7 +222,7 @@ void SearchCatalogMode(CDictCatalog& catalog, const ModeQuery& query, const HitS
             SearchCatalogPinyin(catalog, *query.Pinyin(), sink, &cancel, pulse);
             return;
         case Kind::kEnglish:
-            for (const EnglishHit& hit : SearchEnglish(catalog, *query.English(), cancel))
+            for (const EnglishHit& hit : SearchEnglish(catalog, *query.English(), cancel, pulse))
                 sink(*hit.dict, hit.entry);
             return;
         case Kind::kSentence:

@@ -40,6 +40,8 @@ std::atomic<int> g_liveWorkers{0};
 // The controller whose caption animation runs: its timer has no window to tell it apart.
 CSearchController* g_animated = nullptr;
 
+std::atomic<SearchPulseHook> g_pulseHook{nullptr};
+
 // Collects the worker's hits and sends them to the main window in batches.
 class HitBatcher {
   public:
@@ -260,6 +262,10 @@ void CSearchController::StopAndWait() {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
+void SetSearchPulseHook(SearchPulseHook hook) {
+    g_pulseHook.store(hook);
+}
+
 DWORD SearchThreadProc(LPVOID parameter) {
     std::unique_ptr<SearchRequest> request(static_cast<SearchRequest*>(parameter));
     if (request->catalog) {
@@ -267,7 +273,11 @@ DWORD SearchThreadProc(LPVOID parameter) {
         const HitSink sink = [&batcher](CDict& dict, const IndexEntry& entry) {
             batcher.Add(dict, entry);
         };
-        const WalkPulse pulse = [&batcher] { batcher.SendIfDue(); };
+        const WalkPulse pulse = [&batcher] {
+            if (SearchPulseHook hook = g_pulseHook.load())
+                hook();
+            batcher.SendIfDue();
+        };
         if (request->searchType >= kSearchAuto && request->searchType <= kSearchSentence) {
             // A query that is not of the mode's form (pinyin letters that make no syllable,
             // English without a letter) finds nothing.

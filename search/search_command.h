@@ -120,3 +120,9 @@ bool SearchesAsYouType(int searchType, bool fullText);
 
 // The worker; its parameter is the search it runs (owned by it from then on).
 DWORD SearchThreadProc(LPVOID parameter);
+
+// For tests: a function every search worker calls on its own thread at each pulse of its
+// look-up (search_walk.h's WalkPulse), before it passes on the hits that are due; none when
+// null, as in the program. A test stops a worker part-way through a walk with it.
+using SearchPulseHook = void (*)();
+void SetSearchPulseHook(SearchPulseHook hook);

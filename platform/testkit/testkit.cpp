@@ -132,6 +132,10 @@ void ReleaseAllHeld() {
 
 }  // namespace
 
+void HoldCallingThread() {
+    HoldIf([](const HeldThreads&) { return true; });
+}
+
 Program::Program() : dir_(MakeTempDir()) {}
 
 Program::~Program() {

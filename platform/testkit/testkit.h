@@ -134,4 +134,9 @@ class Program {
     std::shared_ptr<Outcome> outcome_ = std::make_shared<Outcome>();
 };
 
+// For a test's hook that the program calls on one of its own threads: holds the calling thread
+// inside the layer, as HoldSends holds a sender (the program counts as idle), until the test
+// calls ReleaseThreads.
+void HoldCallingThread();
+
 }  // namespace qv::testkit

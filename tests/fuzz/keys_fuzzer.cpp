@@ -1,8 +1,12 @@
 // Fuzz target: a key file made untrustworthy. A valid key file of a small fixed dictionary is
 // damaged as the input says and read the ways the program reads key files: taken whole and
 // checked against the loaded index, and looked up in without that check. Neither may crash
-// or read outside the file; a file that passes the whole check answers headword look-ups as
-// the valid one does, and gives no reading that the entry's text does not have.
+// or read outside the file. Each input is tried twice:
+// - as damaged: every look-up that answers (without the whole check) answers as the valid
+//   file does, since what it read passed its check words;
+// - with its check words written again (KeyIndex::Seal), so that the order and reference
+//   checks meet the damage: a file that passes the whole check answers headword look-ups as
+//   the valid one does, and gives no reading that the entry's text does not have.
 //
 // Input: [pattern length:1][pattern][cut:2, the file's length modulo it when non-zero]
 // [damage: (offset:2, xor:1) ... the rest].
@@ -109,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (at < headwordsAt || at >= poolAt)
             return false;
         const uint32_t i = static_cast<uint32_t>((at - headwordsAt) / KeyIndex::kKeyBytes);
-        return i < good->HeadwordCount() && good->Headword(i).ref != KeyIndex::kTitleKey;
+        return i < good->HeadwordCount() && good->Headword(i)->ref != KeyIndex::kTitleKey;
     };
     bool stringsChanged = false;
     while (!in.Empty()) {
@@ -121,13 +125,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     const std::string_view titles(fixture.dict.titleView, fixture.dict.titleSize);
+    const Answers expected = Ask(*good, titles, pattern);
+    if (std::unique_ptr<KeyIndex> keys = KeyIndex::FromBytes(bytes, why)) {
+        const Answers answers = Ask(*keys, titles, pattern);
+        FUZZ_CHECK(answers.exact == KeyLookup::kDamaged ||
+                   answers.exactWalks == expected.exactWalks);
+        FUZZ_CHECK(answers.begins == KeyLookup::kDamaged ||
+                   answers.beginsWalks == expected.beginsWalks);
+        FUZZ_CHECK(answers.readings == KeyLookup::kDamaged ||
+                   answers.readingWalks == expected.readingWalks);
+        FUZZ_CHECK(answers.alternates == KeyLookup::kDamaged ||
+                   answers.alternateWalks == expected.alternateWalks);
+    }
+    if (!KeyIndex::Seal(bytes))
+        return 0;
     std::unique_ptr<KeyIndex> keys = KeyIndex::FromBytes(bytes, why);
     if (!keys)
         return 0;
     const Answers answers = Ask(*keys, titles, pattern);
     if (!keys->Verify(fixture.dict, why) || stringsChanged)
         return 0;
-    const Answers expected = Ask(*good, titles, pattern);
     FUZZ_CHECK(answers.exact == KeyLookup::kFound && answers.begins == KeyLookup::kFound);
     FUZZ_CHECK(answers.exactWalks == expected.exactWalks);
     FUZZ_CHECK(answers.beginsWalks == expected.beginsWalks);

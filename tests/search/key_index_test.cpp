@@ -43,7 +43,7 @@ Hit HitOf(const CDict& dict, const IndexEntry& entry) {
 }
 
 // The reference: every selected dictionary's walk, each entry's title and its alternate forms
-// tested as the Part's match does.
+// tested as the search walk's title test does.
 std::vector<Hit> ReferenceSearch(CDictCatalog& catalog, std::string_view pattern, int type,
                                  const std::map<int, AlternateHeadwords>& alternates) {
     std::vector<Hit> hits;
@@ -332,7 +332,9 @@ TEST_F(KeyIndexTest, AnUnwritableCacheKeepsTheKeysInMemory) {
 // Each damage to a valid key file, written beside the dictionary: a process that loads the
 // index refuses it on the whole-file check; one that defers the index refuses it when the
 // look-up reads the damage (each case damages what the pattern's look-up reads). Both then
-// give the walk's hits.
+// give the walk's hits. Damaged bytes fail their check words; the sealed cases write the check
+// words again after the damage, as a file made wrong by its writer would have them, so that
+// the look-ups' own checks of order and references are what meets them.
 TEST_F(KeyIndexTest, DamagedKeyFilesAreRefusedAndMadeAgain) {
     TempDir dir;
     qvtest::StringFile titles, texts;
@@ -356,37 +358,56 @@ TEST_F(KeyIndexTest, DamagedKeyFilesAreRefusedAndMadeAgain) {
     ASSERT_TRUE(parsed) << why;
     const size_t headwords = KeyIndex::kHeaderBytes + parsed->PlaceCount() * KeyIndex::kPlaceBytes;
     auto keyAt = [&](uint32_t i) { return headwords + i * KeyIndex::kKeyBytes; };
+    const size_t pool =
+        headwords + (parsed->HeadwordCount() + parsed->PinyinCount()) * KeyIndex::kKeyBytes;
     // The sorted headwords (GBK order): ZG (the alternate), 国, 国家, 人, 人民, 中, 中国, 中国人.
     auto put32 = [](std::string& bytes, size_t at, uint32_t value) {
         memcpy(bytes.data() + at, &value, 4);
     };
     const std::string zhong = GbkFromUtf8("中");
     const std::string zhongguo = GbkFromUtf8("中国");
+    const uint32_t zhongWalk = parsed->Headword(5)->walk;
     struct Case {
         const char* name;
         std::function<void(std::string&)> damage;
         std::string pattern;  // what the look-up that meets the damage asks for
+        bool sealed = false;
         bool seenWithoutIndex = true;
     } cases[] = {
         {"cut short", [](std::string& b) { b.resize(b.size() - 1); }, zhong},
         {"header only", [](std::string& b) { b.resize(KeyIndex::kHeaderBytes); }, zhong},
-        {"another version", [](std::string& b) { b[8] = 2; }, zhong},
+        {"another version", [](std::string& b) { b[8] = 1; }, zhong},
+        {"a header flag changed", [](std::string& b) { b[12] ^= 1; }, "ZG"},
+        // A place, a key and a pool string changed to other values that are each in bounds and
+        // in order: only their check words tell them from sound ones.
+        {"a place's text offset changed",
+         [&](std::string& b) { put32(b, KeyIndex::kHeaderBytes + 8, records[3].contentOffset); },
+         zhong},
+        {"an alternate naming another place",
+         [&](std::string& b) { put32(b, keyAt(0), zhongWalk); }, "ZG"},
+        {"an alternate's letters changed",
+         [&](std::string& b) { b[pool + parsed->Headword(0)->ref + 1] = 'H'; }, "ZG"},
+        {"a check word changed", [](std::string& b) { b[b.size() - 1] ^= 0x40; }, zhong},
         {"a walk number past the places", [&](std::string& b) { put32(b, keyAt(6), 1000); },
-         zhongguo},
+         zhongguo, true},
         {"an alternate outside the pool", [&](std::string& b) { put32(b, keyAt(0) + 4, 1 << 20); },
-         "ZG"},
+         "ZG", true},
         {"two keys swapped out of order",
          [&](std::string& b) {
              std::string first = b.substr(keyAt(2), 8), last = b.substr(keyAt(6), 8);
              b.replace(keyAt(2), 8, last);
              b.replace(keyAt(6), 8, first);
          },
-         zhongguo},
+         zhongguo, true},
         {"a walk number named twice by title keys",
-         [&](std::string& b) { put32(b, keyAt(7), parsed->Headword(6).walk); }, zhong},
-        // Without the index a place cannot be told from the record it copies.
-        {"a place that is not the index's record",
-         [&](std::string& b) { put32(b, KeyIndex::kHeaderBytes + 8, 12345); }, zhong, false},
+         [&](std::string& b) { put32(b, keyAt(7), parsed->Headword(6)->walk); }, zhong, true},
+        // A sealed place that is not the index's record is a forgery, which only the whole-file
+        // check against the loaded index can see.
+        {"a sealed place that is not the index's record",
+         [&](std::string& b) {
+             put32(b, KeyIndex::kHeaderBytes + zhongWalk * KeyIndex::kPlaceBytes + 8, 12345);
+         },
+         zhong, true, false},
     };
     CDictCatalog reference;
     reference.Scan(dir.device());
@@ -394,6 +415,10 @@ TEST_F(KeyIndexTest, DamagedKeyFilesAreRefusedAndMadeAgain) {
         SCOPED_TRACE(c.name);
         std::string bad = good;
         c.damage(bad);
+        ASSERT_NE(bad, good);
+        if (c.sealed) {
+            ASSERT_TRUE(KeyIndex::Seal(bad));
+        }
         qvtest::WriteFile(dir.Host("d/d_keys.dat"), bad);
         std::filesystem::remove_all(cache.host());
         {
@@ -470,7 +495,7 @@ TEST_F(KeyIndexTest, TheCedictSampleGivesTheWalksHits) {
     const std::shared_ptr<const KeyIndex> keys = KeysFor(dict);
     ASSERT_TRUE(keys->HasAlternates());
     for (uint32_t i = 0; i < keys->HeadwordCount(); ++i) {
-        const KeyIndex::Key key = keys->Headword(i);
+        const KeyIndex::Key key = *keys->Headword(i);
         IndexEntry entry;
         if (key.ref != KeyIndex::kTitleKey && keys->Place(key.walk, entry))
             alternates[0][entry.titleOffset].push_back(std::string(*keys->HeadwordBytes(key, {})));

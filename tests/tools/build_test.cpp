@@ -229,8 +229,8 @@ TEST(BuildKeys, TraditionalFormsFindTheirEntries) {
         EXPECT_TRUE(keys->HasAlternates());
         std::vector<std::string> alternates;
         for (uint32_t i = 0; i < keys->HeadwordCount(); ++i) {
-            if (keys->Headword(i).ref != KeyIndex::kTitleKey)
-                alternates.push_back(Utf8FromGbk(*keys->HeadwordBytes(keys->Headword(i), {})));
+            if (keys->Headword(i)->ref != KeyIndex::kTitleKey)
+                alternates.push_back(Utf8FromGbk(*keys->HeadwordBytes(*keys->Headword(i), {})));
         }
         std::sort(alternates.begin(), alternates.end());
         EXPECT_EQ(alternates, (std::vector<std::string>{"中國", "愛", "綠"}));
