@@ -114,9 +114,19 @@ wait_candidates() {
 
 xdotool mousemove --sync --window "$window" $((90 * scale)) $((36 * scale)) click 1
 sleep 0.3
-# The engine loads its dictionaries at its first key: wake it with a syllable, then drop it.
-xdotool type --delay 200 ni
-[ -n "$(wait_candidates)" ] || fail "no candidate window appeared while typing ni"
+# The engine loads its dictionaries at its first key, and on a busy machine its panel can
+# show late or miss that key: wake it with a syllable, typed again (after clearing what it
+# left) until the candidates show, then drop it.
+woke=""
+for _ in 1 2 3; do
+  xdotool type --delay 200 ni
+  woke=$(wait_candidates)
+  [ -n "$woke" ] || woke=$(wait_candidates)
+  [ -n "$woke" ] && break
+  xdotool key Escape BackSpace BackSpace
+  sleep 1
+done
+[ -n "$woke" ] || fail "no candidate window appeared while typing ni"
 sleep 0.5
 xdotool key Escape
 for _ in $(seq 50); do [ -z "$(candidates)" ] && break; sleep 0.1; done
