@@ -54,7 +54,8 @@ uint64_t Key(const char* letters, size_t length) {
 
 // The syllables as an open-addressed hash set of their keys: every token of every candidate
 // text of an English look-up is asked about, so the answer is one multiplication and, nearly
-// always, one comparison. Keys are never 0 (a syllable has a letter), which marks a free slot.
+// always, one comparison. Keys are never 0 (a syllable has a letter), which marks a free slot
+// and is no syllable.
 class SyllableSet {
   public:
     SyllableSet() : slots_() {
@@ -68,6 +69,8 @@ class SyllableSet {
     }
 
     bool Contains(uint64_t key) const {
+        if (key == 0)
+            return false;
         for (size_t i = Slot(key);; i = (i + 1) & kMask) {
             if (slots_[i] == key)
                 return true;
