@@ -152,12 +152,14 @@ bool CollectEnglishHits(CDict& dict, const CDictIndex& node, const EnglishQuery&
     return walk.failed || walk.Walk(node);
 }
 
-void RankEnglishHits(std::vector<EnglishHit>& hits) {
-    // Hits as a look-up collects them lie in the walk's order, and their numbers are small:
-    // then each is sorted as one 64-bit key, its rank in 2 bits, other words in 20, the sense
-    // in 10 and its place in 32, which orders as the rules do. Others take the comparison.
+namespace {
+
+// Hits as a look-up collects them lie in the walk's order, and their numbers are small: then
+// each is sorted as one 64-bit key, its rank in 2 bits, other words in 20, the sense in 10 and
+// its place in 32, which orders as the rules do. Returns false (the keys then count for
+// nothing) for hits that do not fit, which take the comparison.
+bool SortedKeys(const std::vector<EnglishHit>& hits, std::vector<uint64_t>& keys) {
     constexpr uint64_t kOtherLimit = 1u << 20, kSenseLimit = 1u << 10, kPlaceLimit = 1ull << 32;
-    thread_local std::vector<uint64_t> keys;
     keys.clear();
     bool packed = hits.size() < kPlaceLimit;
     for (size_t i = 0; packed && i < hits.size(); ++i) {
@@ -168,17 +170,12 @@ void RankEnglishHits(std::vector<EnglishHit>& hits) {
                        static_cast<uint64_t>(hit.match.otherWords) << 42 |
                        static_cast<uint64_t>(hit.match.sense) << 32 | i);
     }
-    if (packed) {
+    if (packed)
         std::sort(keys.begin(), keys.end());
-        // Ties keep the walk's order, so the hits are read in a few forward runs, which a
-        // copy takes faster than an exchange in place would.
-        std::vector<EnglishHit> ranked;
-        ranked.reserve(hits.size());
-        for (uint64_t key : keys)
-            ranked.push_back(hits[static_cast<uint32_t>(key)]);
-        hits.swap(ranked);
-        return;
-    }
+    return packed;
+}
+
+void SortByComparison(std::vector<EnglishHit>& hits) {
     std::sort(hits.begin(), hits.end(), [](const EnglishHit& a, const EnglishHit& b) {
         if (a.match < b.match)
             return true;
@@ -188,8 +185,39 @@ void RankEnglishHits(std::vector<EnglishHit>& hits) {
     });
 }
 
-std::vector<EnglishHit> SearchEnglish(CDictCatalog& catalog, const EnglishQuery& query,
-                                      const std::atomic<bool>& cancel, const WalkPulse& pulse) {
+}  // namespace
+
+void RankEnglishHits(std::vector<EnglishHit>& hits) {
+    thread_local std::vector<uint64_t> keys;
+    if (!SortedKeys(hits, keys)) {
+        SortByComparison(hits);
+        return;
+    }
+    // Ties keep the walk's order, so the hits are read in a few forward runs, which a copy
+    // takes faster than an exchange in place would.
+    std::vector<EnglishHit> ranked;
+    ranked.reserve(hits.size());
+    for (uint64_t key : keys)
+        ranked.push_back(hits[static_cast<uint32_t>(key)]);
+    hits.swap(ranked);
+}
+
+void VisitRankedEnglishHits(std::vector<EnglishHit>& hits,
+                            const std::function<void(const EnglishHit& hit)>& visit) {
+    thread_local std::vector<uint64_t> keys;
+    if (!SortedKeys(hits, keys)) {
+        SortByComparison(hits);
+        for (const EnglishHit& hit : hits)
+            visit(hit);
+        return;
+    }
+    for (uint64_t key : keys)
+        visit(hits[static_cast<uint32_t>(key)]);
+}
+
+std::vector<EnglishHit> CollectCatalogEnglishHits(CDictCatalog& catalog, const EnglishQuery& query,
+                                                  const std::atomic<bool>& cancel,
+                                                  const WalkPulse& pulse) {
     std::vector<EnglishHit> hits;
     for (const auto& dict : catalog.dicts) {
         if (!dict->selected)
@@ -200,6 +228,12 @@ std::vector<EnglishHit> SearchEnglish(CDictCatalog& catalog, const EnglishQuery&
         if (pulse)
             pulse();
     }
+    return hits;
+}
+
+std::vector<EnglishHit> SearchEnglish(CDictCatalog& catalog, const EnglishQuery& query,
+                                      const std::atomic<bool>& cancel, const WalkPulse& pulse) {
+    std::vector<EnglishHit> hits = CollectCatalogEnglishHits(catalog, query, cancel, pulse);
     RankEnglishHits(hits);
     return hits;
 }

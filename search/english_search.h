@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "dict/catalog.h"
@@ -35,6 +36,12 @@ struct EnglishHit {
 std::vector<EnglishHit> SearchEnglish(CDictCatalog& catalog, const EnglishQuery& query,
                                       const std::atomic<bool>& cancel, const WalkPulse& pulse = {});
 
+// The hits of `query` in the selected dictionaries of `catalog` as SearchEnglish finds them,
+// in walk order, unranked: for VisitRankedEnglishHits.
+std::vector<EnglishHit> CollectCatalogEnglishHits(CDictCatalog& catalog, const EnglishQuery& query,
+                                                  const std::atomic<bool>& cancel,
+                                                  const WalkPulse& pulse = {});
+
 // The hits of one dictionary's tree below `node`, appended to `hits` in walk order, unranked
 // (their `order` counts on from the size `hits` had). Returns false when cancelled; a
 // dictionary whose views are damaged gives no further hits and returns true.
@@ -44,3 +51,10 @@ bool CollectEnglishHits(CDict& dict, const CDictIndex& node, const EnglishQuery&
 
 // Orders hits best first: by their match (EnglishMatch's order), the walk's order last.
 void RankEnglishHits(std::vector<EnglishHit>& hits);
+
+// Calls `visit` with each hit in the order RankEnglishHits gives them. Hits in the walk's order
+// (as the look-up collects them) are visited where they lie, without the ranked copy that
+// RankEnglishHits makes: for 10^5 hits, megabytes that a fresh process pays for in page
+// faults. Other hits are sorted in place first.
+void VisitRankedEnglishHits(std::vector<EnglishHit>& hits,
+                            const std::function<void(const EnglishHit& hit)>& visit);

@@ -96,7 +96,7 @@ void SearchLatin(CDictCatalog& catalog, const ModeQuery& query, const HitSink& s
     }
     std::vector<EnglishHit> english;
     if (query.English() && !cancel.load(std::memory_order_relaxed))
-        english = SearchEnglish(catalog, *query.English(), cancel, pulse);
+        english = CollectCatalogEnglishHits(catalog, *query.English(), cancel, pulse);
     // Each look-up gives an entry once: only English hits that pinyin gave already are left
     // out, so the set holds the pinyin hits alone (few, against many English ones).
     std::set<HitKey> pinyin;
@@ -106,10 +106,10 @@ void SearchLatin(CDictCatalog& catalog, const ModeQuery& query, const HitSink& s
             sink(*hit.dict, hit.entry);
         }
     }
-    for (const EnglishHit& hit : english) {
+    VisitRankedEnglishHits(english, [&](const EnglishHit& hit) {
         if (pinyin.empty() || !pinyin.count(KeyOf(hit.dict, hit.entry)))
             sink(*hit.dict, hit.entry);
-    }
+    });
 }
 
 }  // namespace
@@ -221,10 +221,13 @@ void SearchCatalogMode(CDictCatalog& catalog, const ModeQuery& query, const HitS
         case Kind::kPinyin:
             SearchCatalogPinyin(catalog, *query.Pinyin(), sink, &cancel, pulse);
             return;
-        case Kind::kEnglish:
-            for (const EnglishHit& hit : SearchEnglish(catalog, *query.English(), cancel, pulse))
-                sink(*hit.dict, hit.entry);
+        case Kind::kEnglish: {
+            std::vector<EnglishHit> hits =
+                CollectCatalogEnglishHits(catalog, *query.English(), cancel, pulse);
+            VisitRankedEnglishHits(hits,
+                                   [&](const EnglishHit& hit) { sink(*hit.dict, hit.entry); });
             return;
+        }
         case Kind::kSentence:
             SearchCatalogSentence(catalog, query.Text(), sink, cancel, pulse);
             return;

@@ -166,6 +166,32 @@ TEST(EnglishSearch, RankingTakesEveryRuleInTurn) {
     EXPECT_EQ(orders(shuffled), orders(expected));
 }
 
+// Visiting the hits in ranked order gives the order ranking gives them, for hits in walk order
+// (visited where they lie) and for hits out of it (sorted first).
+TEST(EnglishSearch, RankedVisitsGoAsRanking) {
+    std::mt19937 random(11);
+    std::vector<EnglishHit> walked;
+    for (size_t i = 0; i < 300; ++i)
+        walked.push_back(
+            {nullptr, IndexEntry{},
+             EnglishMatch{static_cast<EnglishRank>(random() % 4),
+                          static_cast<uint32_t>(random() % 5), static_cast<uint32_t>(random() % 3)},
+             i});
+    std::vector<EnglishHit> shuffled = walked;
+    std::shuffle(shuffled.begin(), shuffled.end(), random);
+    std::vector<EnglishHit> large = walked;
+    large[3].match.sense = 5000;  // too large for a sort key
+    for (std::vector<EnglishHit>* hits : {&walked, &shuffled, &large}) {
+        std::vector<EnglishHit> ranked = *hits;
+        RankEnglishHits(ranked);
+        std::vector<size_t> expected, visited;
+        for (const EnglishHit& hit : ranked)
+            expected.push_back(hit.order);
+        VisitRankedEnglishHits(*hits, [&](const EnglishHit& hit) { visited.push_back(hit.order); });
+        EXPECT_EQ(visited, expected);
+    }
+}
+
 // Two flat dictionaries of `entries` entries each, every tenth text with the sense "needle",
 // several pages long so that a file cut short leaves mapped pages without a file behind them.
 void WriteNeedles(const qvtest::TempDir& dir, const std::string& folder, int entries) {
