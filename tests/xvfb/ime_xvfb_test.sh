@@ -80,21 +80,6 @@ for _ in $(seq 100); do
 done
 [ "$(ibus engine 2>/dev/null)" = libpinyin ] || fail "ibus did not take the libpinyin engine"
 
-"$work/program/quelvar" > "$work/stdout" 2> "$work/stderr" &
-pid=$!
-window=$(xdotool search --sync --name '^quelvar$' | head -n 1)
-[ -n "$window" ] || fail "no program window"
-xdotool windowfocus --sync "$window"
-sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
-win_x=$X
-win_y=$Y
-scale=$((WIDTH / 240))
-[ "$scale" -ge 1 ] || fail "the window is $WIDTH pixels wide"
-# The search box: device (0, 26)-(210, 46); its field's text starts at device x 2.
-box_bottom=$((win_y + 46 * scale))
-field_x=$((win_x + 2 * scale))
-
 # The ibus candidate window, while it is shown: "X Y" on the screen, or nothing.
 candidates() {
   local id
@@ -112,19 +97,47 @@ wait_candidates() {
   done
 }
 
-xdotool mousemove --sync --window "$window" $((90 * scale)) $((36 * scale)) click 1
-sleep 0.3
+start_program() {
+  "$work/program/quelvar" > "$work/stdout" 2> "$work/stderr" &
+  pid=$!
+  window=$(xdotool search --sync --name '^quelvar$' | head -n 1)
+  [ -n "$window" ] || fail "no program window"
+  xdotool windowfocus --sync "$window"
+  sleep 0.5
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+  win_x=$X
+  win_y=$Y
+  scale=$((WIDTH / 240))
+  [ "$scale" -ge 1 ] || fail "the window is $WIDTH pixels wide"
+  # The search box: device (0, 26)-(210, 46); its field's text starts at device x 2.
+  box_bottom=$((win_y + 46 * scale))
+  field_x=$((win_x + 2 * scale))
+  xdotool mousemove --sync --window "$window" $((90 * scale)) $((36 * scale)) click 1
+  sleep 0.3
+}
+
 # The engine loads its dictionaries at its first key, and on a busy machine its panel can
 # show late or miss that key: wake it with a syllable, typed again (after clearing what it
-# left) until the candidates show, then drop it.
+# left) until the candidates show. Should the program's input context still not answer, the
+# program is started once more (after the first one has ended, so that it does not hand the
+# start to it).
 woke=""
-for _ in 1 2 3; do
-  xdotool type --delay 200 ni
-  woke=$(wait_candidates)
-  [ -n "$woke" ] || woke=$(wait_candidates)
+for _ in 1 2; do
+  start_program
+  for _ in 1 2 3; do
+    xdotool type --delay 200 ni
+    woke=$(wait_candidates)
+    [ -n "$woke" ] || woke=$(wait_candidates)
+    [ -n "$woke" ] && break
+    xdotool key Escape BackSpace BackSpace
+    sleep 1
+  done
   [ -n "$woke" ] && break
-  xdotool key Escape BackSpace BackSpace
-  sleep 1
+  echo "no candidates for the wake-up syllable: starting the program again"
+  xdotool key Escape
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  pid=""
 done
 [ -n "$woke" ] || fail "no candidate window appeared while typing ni"
 sleep 0.5
