@@ -16,9 +16,12 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <string>
 #include <string_view>
 
 #include "dict/dict.h"
+#include "search/occurrence_scan.h"
 
 class ContentScanner {
   public:
@@ -36,17 +39,16 @@ class ContentScanner {
     Answer Contains(int32_t contentOffset);
 
   private:
-    static constexpr size_t kNone = static_cast<size_t>(-1);
-
-    // The first occurrence at or after `from`, kNone when there is none; false when cancelled.
-    bool FindFrom(size_t from, size_t& found) const;
+    struct FindPattern {
+        std::string_view pattern;
+        size_t operator()(const char* data, size_t size) const {
+            const void* hit = memmem(data, size, pattern.data(), pattern.size());
+            return hit ? static_cast<size_t>(static_cast<const char*>(hit) - data)
+                       : std::string::npos;
+        }
+    };
 
     CDict& dict_;
     std::string_view pattern_;
-    const std::atomic<bool>& cancel_;
-    size_t sliceBytes_;
-    bool scanned_ = false;
-    size_t base_ = 0;          // where the last look started
-    size_t next_ = kNone;      // the first occurrence at or after base_, or kNone
-    size_t lastZero_ = kNone;  // the last zero byte in [base_, next_), or kNone
+    OccurrenceScan<FindPattern> scan_;
 };

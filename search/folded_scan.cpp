@@ -78,61 +78,27 @@ FoldedScanner::FoldedScanner(const char* view, size_t size, std::string_view anc
     : view_(view),
       size_(view ? size : 0),
       anchor_(anchor),
-      cancel_(cancel),
-      sliceBytes_(std::max(sliceBytes, 2 * anchor.size())) {}
+      scan_(view, view ? size : 0, anchor.size(), cancel, sliceBytes, FindAnchor{anchor}) {}
 
 FoldedScanner::Answer FoldedScanner::Holds(int64_t offset) {
     if (offset < 0 || static_cast<uint64_t>(offset) >= size_)
         return Answer::kNo;
     const size_t start = static_cast<size_t>(offset);
-    if (scanned_ && start < base_) {
-        // Behind the scanned part: this string on its own.
-        const void* zero = memchr(view_ + start, 0, size_ - start);
-        const size_t length =
-            zero ? static_cast<size_t>(static_cast<const char*>(zero) - (view_ + start))
-                 : size_ - start;
-        return FindFolded(view_ + start, length, anchor_) == std::string::npos ? Answer::kNo
-                                                                               : Answer::kYes;
-    }
-    if (!scanned_ || (next_ != kNone && next_ < start)) {
-        scanned_ = false;
-        size_t found = kNone;
-        if (!FindFrom(start, found))
+    switch (scan_.At(start)) {
+        case decltype(scan_)::Answer::kYes:
+            return Answer::kYes;
+        case decltype(scan_)::Answer::kNo:
+            return Answer::kNo;
+        case decltype(scan_)::Answer::kCancelled:
             return Answer::kCancelled;
-        base_ = start;
-        next_ = found;
-        lastZero_ = kNone;
-        if (next_ != kNone && next_ > base_) {
-            const void* zero = memrchr(view_ + base_, 0, next_ - base_);
-            if (zero)
-                lastZero_ = static_cast<size_t>(static_cast<const char*>(zero) - view_);
-        }
-        scanned_ = true;
+        case decltype(scan_)::Answer::kBehind:
+            break;
     }
-    if (next_ == kNone)
-        return Answer::kNo;  // no occurrence at or after base_ <= start
-    // Here start <= next_. The anchor holds no zero byte, so the occurrence lies in the string
-    // at `start` exactly when no zero byte comes between the two.
-    return lastZero_ == kNone || lastZero_ < start ? Answer::kYes : Answer::kNo;
-}
-
-bool FoldedScanner::FindFrom(size_t from, size_t& found) const {
-    const size_t length = anchor_.size();
-    size_t at = from;
-    for (;;) {
-        const size_t sliceEnd = size_ - at > sliceBytes_ ? at + sliceBytes_ : size_;
-        const size_t hit = FindFolded(view_ + at, sliceEnd - at, anchor_);
-        if (hit != std::string::npos) {
-            found = at + hit;
-            return true;
-        }
-        if (sliceEnd == size_) {
-            found = kNone;
-            return true;
-        }
-        // The next slice starts early enough to hold an occurrence that began in this one.
-        at = sliceEnd - (length - 1);
-        if (cancel_.load(std::memory_order_relaxed))
-            return false;
-    }
+    // Behind the scanned part: this string on its own.
+    const void* zero = memchr(view_ + start, 0, size_ - start);
+    const size_t length =
+        zero ? static_cast<size_t>(static_cast<const char*>(zero) - (view_ + start))
+             : size_ - start;
+    return FindFolded(view_ + start, length, anchor_) == std::string::npos ? Answer::kNo
+                                                                           : Answer::kYes;
 }

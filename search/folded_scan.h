@@ -18,6 +18,8 @@
 #include <string>
 #include <string_view>
 
+#include "search/occurrence_scan.h"
+
 // Finds `anchor` (not empty) in [data, data + size) with bit 0x20 set in every byte of both;
 // returns the offset of the first occurrence, or npos.
 size_t FindFolded(const char* data, size_t size, std::string_view anchor);
@@ -37,18 +39,15 @@ class FoldedScanner {
     Answer Holds(int64_t offset);
 
   private:
-    static constexpr size_t kNone = static_cast<size_t>(-1);
-
-    // The first occurrence at or after `from`, kNone when there is none; false when cancelled.
-    bool FindFrom(size_t from, size_t& found) const;
+    struct FindAnchor {
+        std::string_view anchor;
+        size_t operator()(const char* data, size_t size) const {
+            return FindFolded(data, size, anchor);
+        }
+    };
 
     const char* view_;
     size_t size_;
     std::string_view anchor_;
-    const std::atomic<bool>& cancel_;
-    size_t sliceBytes_;
-    bool scanned_ = false;
-    size_t base_ = 0;          // where the last look started
-    size_t next_ = kNone;      // the first occurrence at or after base_, or kNone
-    size_t lastZero_ = kNone;  // the last zero byte in [base_, next_), or kNone
+    OccurrenceScan<FindAnchor> scan_;
 };
