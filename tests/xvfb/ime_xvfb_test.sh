@@ -40,13 +40,9 @@ pid=""
 ibus_pid=""
 cleanup() {
   if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
-  if [ -n "$ibus_pid" ]; then
-    # ibus ends its engine and panel when asked to exit; they may still be writing their
-    # caches for a moment, so removing the folder is tried again until it is gone.
-    ibus exit >/dev/null 2>&1 || kill "$ibus_pid" 2>/dev/null || true
-    for _ in $(seq 50); do kill -0 "$ibus_pid" 2>/dev/null || break; sleep 0.1; done
-    kill "$ibus_pid" 2>/dev/null || true
-  fi
+  # ibus ends its engine and panel when asked to exit; they may still be writing their
+  # caches for a moment, so removing the folder is tried again until it is gone.
+  if [ -n "$ibus_pid" ]; then stop_ibus; fi
   for _ in $(seq 50); do
     rm -rf "$work" 2>/dev/null && break
     sleep 0.1
@@ -71,14 +67,23 @@ cp -r "$basic" "$work/program/dicts/basic"
 export GSETTINGS_BACKEND=memory SDL_IM_MODULE=ibus
 unset IBUS_ADDRESS XMODIFIERS
 
-"$(command -v ibus-daemon)" --replace --panel="$panel" --config="$memconf" --verbose \
-  > "$work/ibus.log" 2>&1 &
-ibus_pid=$!
-for _ in $(seq 100); do
-  if ibus address >/dev/null 2>&1 && ibus engine libpinyin 2>/dev/null; then break; fi
-  sleep 0.1
-done
-[ "$(ibus engine 2>/dev/null)" = libpinyin ] || fail "ibus did not take the libpinyin engine"
+start_ibus() {
+  "$(command -v ibus-daemon)" --replace --panel="$panel" --config="$memconf" --verbose \
+    >> "$work/ibus.log" 2>&1 &
+  ibus_pid=$!
+  for _ in $(seq 100); do
+    if ibus address >/dev/null 2>&1 && ibus engine libpinyin 2>/dev/null; then break; fi
+    sleep 0.1
+  done
+  [ "$(ibus engine 2>/dev/null)" = libpinyin ] || fail "ibus did not take the libpinyin engine"
+}
+stop_ibus() {
+  ibus exit >/dev/null 2>&1 || kill "$ibus_pid" 2>/dev/null || true
+  for _ in $(seq 50); do kill -0 "$ibus_pid" 2>/dev/null || break; sleep 0.1; done
+  kill "$ibus_pid" 2>/dev/null || true
+  ibus_pid=""
+}
+start_ibus
 
 # The ibus candidate window, while it is shown: "X Y" on the screen, or nothing.
 candidates() {
@@ -118,11 +123,11 @@ start_program() {
 
 # The engine loads its dictionaries at its first key, and on a busy machine its panel can
 # show late or miss that key: wake it with a syllable, typed again (after clearing what it
-# left) until the candidates show. Should the program's input context still not answer, the
-# program is started once more (after the first one has ended, so that it does not hand the
-# start to it).
+# left) until the candidates show. Should they still not show, the program and ibus with its
+# panel are started again (the program after the first one has ended, so that it does not
+# hand the start to it), up to three times in all.
 woke=""
-for _ in 1 2; do
+for attempt in 1 2 3; do
   start_program
   for _ in 1 2 3; do
     xdotool type --delay 200 ni
@@ -133,11 +138,17 @@ for _ in 1 2; do
     sleep 1
   done
   [ -n "$woke" ] && break
-  echo "no candidates for the wake-up syllable: starting the program again"
+  import -window root "$shots/ime-wake-$attempt.png" || true
+  echo "no candidates for the wake-up syllable (ibus engine: $(ibus engine 2>&1);" \
+    "panel windows: $(xdotool search --classname ibus-ui-gtk3 2>/dev/null | wc -l));" \
+    "starting ibus and the program again"
   xdotool key Escape
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   pid=""
+  [ "$attempt" = 3 ] && break
+  stop_ibus
+  start_ibus
 done
 [ -n "$woke" ] || fail "no candidate window appeared while typing ni"
 sleep 0.5
