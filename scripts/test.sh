@@ -5,10 +5,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# QV_JOBS caps the parallel builds and test runs (default: every core).
+jobs=${QV_JOBS:-$(nproc)}
+export CMAKE_BUILD_PARALLEL_LEVEL=$jobs
+
 scripts/build.sh
 scripts/check-format.sh
 scripts/check-includes.sh
-jobs=$(nproc)
 # The sanitizer builds read the sample dictionaries that build/ has made.
 samples="$PWD/build/bin/dicts"
 
