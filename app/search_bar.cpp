@@ -20,9 +20,9 @@ void EnterIntoHistory() {
 }
 
 // Starts the search of what ReadSearchText has read. A search the user asked for shows the
-// result list with the focus in it and enters the history; one started by a pause in typing
-// leaves the focus in the box, so typing goes on.
-void BeginSearch(bool explicitly) {
+// result list with the focus in it (unless `listTakesFocus` is false) and enters the history;
+// one started by a pause in typing leaves the focus in the box, so typing goes on.
+void BeginSearch(bool explicitly, bool listTakesFocus = true) {
     AppState& app = App();
     // Emptied before the worker starts, so that no hit of the new search is dropped.
     if (!app.resultList)
@@ -30,9 +30,33 @@ void BeginSearch(bool explicitly) {
     app.resultList->Clear();
     app.lookUpSearchId = 0;
     app.search.Start(g_appConfig->SearchType, g_appConfig->SearchAll);
-    ShowView(View::List, explicitly);
+    ShowView(View::List, explicitly && listTakesFocus);
     if (explicitly)
         EnterIntoHistory();
+}
+
+// A text as the box takes it: its first line, at most kMaxSearchText characters (never half
+// a surrogate pair).
+std::u16string BoxForm(std::u16string text) {
+    size_t end = text.find_first_of(u"\r\n");
+    if (end != std::u16string::npos)
+        text.resize(end);
+    if (text.size() > static_cast<size_t>(kMaxSearchText)) {
+        size_t cut = kMaxSearchText;
+        if (text[cut - 1] >= 0xD800 && text[cut - 1] <= 0xDBFF)
+            --cut;
+        text.resize(cut);
+    }
+    return text;
+}
+
+bool Blank(const std::u16string& text) {
+    return text.find_first_not_of(u" \t\u3000") == std::u16string::npos;
+}
+
+// The search box's whole text selected, so that typing replaces it.
+void SelectBoxText() {
+    SendMessageW(App().hwndSearchBox, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
 }
 
 bool TypingSearches() {
@@ -42,9 +66,14 @@ bool TypingSearches() {
 
 LRESULT SearchFieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam) {
     AppState& app = App();
-    if (message == WM_KEYDOWN && wParam == VK_RETURN &&
-        !SendMessageW(app.hwndSearchBox, CB_GETDROPPEDSTATE, 0, 0)) {
+    // With the list open, Enter picks its item and Escape closes it, as the box does.
+    const bool closed = !SendMessageW(app.hwndSearchBox, CB_GETDROPPEDSTATE, 0, 0);
+    if (message == WM_KEYDOWN && wParam == VK_RETURN && closed) {
         SearchExplicitly(app.hwndMain);
+        return 0;
+    }
+    if (message == WM_KEYDOWN && wParam == VK_ESCAPE && closed) {
+        SelectBoxText();
         return 0;
     }
     return CallWindowProcW(app.searchFieldProc, field, message, wParam, lParam);
@@ -117,28 +146,38 @@ void NoteHitsArrived(size_t firstRow, size_t count) {
     }
     app.lookUpSearchId = 0;
     const SearchHit& hit = app.resultList->hits.front();
-    OpenEntry(hit.dict, hit.titleOffset, hit.contentOffset);
+    OpenEntry(hit.dict, hit.titleOffset, hit.contentOffset, false);
 }
 
 void LookUpText(HWND mainWindow, std::u16string text) {
-    size_t end = text.find_first_of(u"\r\n");
-    if (end != std::u16string::npos)
-        text.resize(end);
-    if (text.size() > static_cast<size_t>(kMaxSearchText)) {
-        size_t cut = kMaxSearchText;
-        // Never half a surrogate pair.
-        if (text[cut - 1] >= 0xD800 && text[cut - 1] <= 0xDBFF)
-            --cut;
-        text.resize(cut);
-    }
+    text = BoxForm(std::move(text));
     AppState& app = App();
-    if (text.find_first_not_of(u" \t\u3000") == std::u16string::npos)
+    if (Blank(text))
         return;  // nothing to look up: the box stays as it was
     KillTimer(mainWindow, kTypingTimerId);
     SetWindowTextW(app.hwndSearchBox, text.c_str());
+    // The focus stays in the box with the text selected, so that typing looks up the next
+    // word; the entry shows below it.
+    FocusSearchBox();
     CSearchController& search = app.search;
     if (!search.ReadSearchText(mainWindow))
         return;
-    BeginSearch(true);
+    BeginSearch(true, false);
     app.lookUpSearchId = search.searchId;
+}
+
+void SearchEnteredText(HWND mainWindow, std::u16string text) {
+    text = BoxForm(std::move(text));
+    if (Blank(text))
+        return;
+    KillTimer(mainWindow, kTypingTimerId);
+    SetWindowTextW(App().hwndSearchBox, text.c_str());
+    SearchExplicitly(mainWindow);
+}
+
+void FocusSearchBox() {
+    HWND box = App().hwndSearchBox;
+    SendMessageW(box, CB_SHOWDROPDOWN, FALSE, 0);
+    SetFocus(box);
+    SelectBoxText();
 }

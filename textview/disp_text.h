@@ -1,5 +1,7 @@
 // The text display window (view 1): the start-up page or the entry on show, with vertical
-// scrolling, selection by dragging the stylus, and a tap-and-hold menu to select all and copy.
+// scrolling (the scroll bar, the wheel and the keys), selection by dragging the stylus, and a
+// tap-and-hold menu to select all, copy, and look the selection up (its parent is told, with
+// QVN_LOOKUPTEXT of ui/program_ids.h).
 //
 // The window ("DISPTEXTCLASSNAME") keeps its CDispText with it: made at WM_CREATE, kept in
 // GWL_USERDATA, deleted at WM_DESTROY (DispText finds it). The CDispText owns its paragraphs,
@@ -49,6 +51,7 @@ class CDispText {
     HWND hwnd = nullptr;
     RECT paintArea{};
     ShownEntry shown;  // the entry on show, for saving
+    int wheelCarry = 0;  // the part of a wheel notch not yet scrolled
 
     CDispText() = default;
     // Frees the off-screen bitmap, its device context, the brush and the menu.
@@ -83,6 +86,13 @@ class CDispText {
     // A vertical scroll request (WM_VSCROLL's code and 16-bit thumb position).
     void Scroll(HWND window, int code, int position);
 
+    // ---- Keys and the wheel (disp_keys.cpp) ----
+    // Up/Down scroll a line, Page Up/Down and Space (with Shift up) a page, Home and End to the
+    // top and the end; other keys do nothing.
+    void OnKey(HWND window, WPARAM key);
+    // WM_MOUSEWHEEL: three lines a notch.
+    void OnWheel(HWND window, WPARAM wParam);
+
     // ---- Selection and copying (disp_selection.cpp) ----
     void OnStylusDown(int x, int y);
     void OnStylusMove(int x, int y);
@@ -92,6 +102,11 @@ class CDispText {
     // is selected) and repaints.
     void CopySelection();
     void CollectSelectedText(std::u16string& out);
+    // The selected text as a search text: its first line with text, without the spaces
+    // around it; empty when nothing is selected.
+    std::u16string SelectedSearchText();
+    // "查词": tells the parent to look SelectedSearchText up (nothing when it is empty).
+    void LookUpSelection();
     // selStart = the point that comes first (smaller y, then smaller x), selEnd the other.
     void OrderPoints(POINT a, POINT b);
 

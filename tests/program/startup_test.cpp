@@ -74,8 +74,10 @@ TEST(Startup, CheckMarksFollowTheSettings) {
         {"[Tobrim]\nSearchType=11\n", IDM_TYPE_PINYIN, false},
         {"[Tobrim]\nSearchType=12\nSearchAll=1\n", IDM_TYPE_ENGLISH, true},
         {"[Tobrim]\nSearchType=13\n", IDM_TYPE_SENTENCE, false},
-        // A settings file without the key (the history's) still means 正常.
-        {"[History]\nHistory0=abc\n", IDM_TYPE_BEGINS, false},
+        // A settings file without the settings' section (the history's alone) is a fresh
+        // install's, in 自动; a section without the key still means 正常.
+        {"[History]\nHistory0=abc\n", IDM_TYPE_AUTO, false},
+        {"[Tobrim]\nFontSize=14\n", IDM_TYPE_BEGINS, false},
         {"[Tobrim]\nSearchType=3\n", 0, false},
         {"[Tobrim]\nSearchType=5\n", 0, false},
         {"[Tobrim]\nSearchType=9\n", 0, false},
