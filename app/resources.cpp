@@ -207,8 +207,8 @@ const QvImageResource kBitmaps[] = {{IDB_MENUBAR, kStripWidth, kImage, g_stripPi
 // Translated for the main window wherever the focus is, but a text field keeps Ctrl+A and
 // Escape (app/accelerators.h).
 const ACCEL kKeys[] = {
-    {FVIRTKEY | FCONTROL, 'A', IDM_ABOUT},          {FVIRTKEY | FCONTROL, 'Q', IDM_CLOSE},
-    {FVIRTKEY | FCONTROL, 'L', IDM_FOCUS_SEARCH},   {FVIRTKEY, VK_F6, IDM_FOCUS_SEARCH},
+    {FVIRTKEY | FCONTROL, 'A', IDM_ABOUT},        {FVIRTKEY | FCONTROL, 'Q', IDM_CLOSE},
+    {FVIRTKEY | FCONTROL, 'L', IDM_FOCUS_SEARCH}, {FVIRTKEY, VK_F6, IDM_FOCUS_SEARCH},
     {FVIRTKEY, VK_ESCAPE, IDM_FOCUS_SEARCH},
 };
 const QvAcceleratorResource kAccelerators[] = {{IDR_ACCELERATORS, kKeys, std::size(kKeys)}};

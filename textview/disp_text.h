@@ -50,7 +50,7 @@ class CDispText {
     // invalidate: the main window's clientArea, 20 pixels taller than the window.
     HWND hwnd = nullptr;
     RECT paintArea{};
-    ShownEntry shown;  // the entry on show, for saving
+    ShownEntry shown;    // the entry on show, for saving
     int wheelCarry = 0;  // the part of a wheel notch not yet scrolled
 
     CDispText() = default;

@@ -36,15 +36,15 @@ constexpr UINT IDM_VIEW_TEXT = 40011;
 constexpr UINT IDM_VIEW_BROWSE = 40012;
 constexpr UINT IDM_FOCUS_SEARCH = 40013;  // Ctrl+L, F6, Escape: to the search box
 constexpr UINT IDM_SEARCH = 40014;        // the search button
-constexpr UINT IDM_TYPE_BEGINS = 400;    // "正常"
-constexpr UINT IDM_TYPE_EXACT = 401;     // "精确"
-constexpr UINT IDM_TYPE_CONTAINS = 402;  // "包含"
-constexpr UINT IDM_FULL_TEXT = 403;      // "全文检索"
-constexpr UINT IDM_TYPE_AUTO = 410;      // "自动": the type is the command less 400
-constexpr UINT IDM_TYPE_PINYIN = 411;    // "拼音"
-constexpr UINT IDM_TYPE_ENGLISH = 412;   // "英文"
-constexpr UINT IDM_TYPE_SENTENCE = 413;  // "句子"
-constexpr UINT IDM_CHOOSE_DICT = 40119;  // "请选择辞典", does nothing
+constexpr UINT IDM_TYPE_BEGINS = 400;     // "正常"
+constexpr UINT IDM_TYPE_EXACT = 401;      // "精确"
+constexpr UINT IDM_TYPE_CONTAINS = 402;   // "包含"
+constexpr UINT IDM_FULL_TEXT = 403;       // "全文检索"
+constexpr UINT IDM_TYPE_AUTO = 410;       // "自动": the type is the command less 400
+constexpr UINT IDM_TYPE_PINYIN = 411;     // "拼音"
+constexpr UINT IDM_TYPE_ENGLISH = 412;    // "英文"
+constexpr UINT IDM_TYPE_SENTENCE = 413;   // "句子"
+constexpr UINT IDM_CHOOSE_DICT = 40119;   // "请选择辞典", does nothing
 
 // Controls.
 constexpr int IDC_SEARCH_BOX = 2000;

@@ -26,8 +26,8 @@ struct BackendEvent {
         KeyUp,
         Char,   // ch = one UTF-16 unit of committed text
         Wheel,  // delta = the turn in WHEEL_DELTA units a notch (+: away from the user), at x, y
-        Quit,  // the host closed the window
-        Wake,  // Wake() was called (no input)
+        Quit,   // the host closed the window
+        Wake,   // Wake() was called (no input)
     } kind = Wake;
     int x = 0;
     int y = 0;

@@ -3,10 +3,11 @@
 // below it reaching down to the height the box was created with. Tapping the arrow, or Down
 // in the field, opens the list; a tap on an item, or Enter on the highlighted one, puts the
 // item's text into the field and closes the list; Escape, a second tap on the arrow or the
-// field losing the focus close it. The wheel scrolls the open list three rows a notch. The box's window text is the field's text. The field
-// scrolls its text sideways to keep the caret in view, so it holds a whole sentence (the
-// search takes 255 characters, some 15 times what the field shows); while the text fits,
-// nothing scrolls and the field looks as a field that never scrolls would.
+// field losing the focus close it. The wheel scrolls the open list three rows a notch. The box's
+// window text is the field's text. The field scrolls its text sideways to keep the caret in view,
+// so it holds a whole sentence (the search takes 255 characters, some 15 times what the field
+// shows); while the text fits, nothing scrolls and the field looks as a field that never scrolls
+// would.
 #include <algorithm>
 #include <string>
 #include <vector>

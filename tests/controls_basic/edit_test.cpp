@@ -84,9 +84,8 @@ TEST(EditWords, RunsOfLettersAndSingleHanCharactersAreWords) {
     struct Case {
         size_t at, previous, next;
     } cases[] = {
-        {0, 0, 2},    {1, 0, 2},   {2, 0, 5},   {3, 0, 5},    {5, 3, 7},     {6, 3, 7},
-        {7, 6, 8},    {8, 7, 10},  {10, 8, 11}, {11, 10, 17}, {13, 10, 17},  {17, 13, 17},
-        {99, 13, 17},
+        {0, 0, 2},  {1, 0, 2},   {2, 0, 5},    {3, 0, 5},    {5, 3, 7},    {6, 3, 7},    {7, 6, 8},
+        {8, 7, 10}, {10, 8, 11}, {11, 10, 17}, {13, 10, 17}, {17, 13, 17}, {99, 13, 17},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PreviousWordStart(text, c.at), c.previous) << c.at;
@@ -94,11 +93,11 @@ TEST(EditWords, RunsOfLettersAndSingleHanCharactersAreWords) {
     }
     using Span = std::pair<size_t, size_t>;
     EXPECT_EQ(WordAround(text, 1), Span(0, 2));
-    EXPECT_EQ(WordAround(text, 2), Span(2, 3));    // the space after "ab"
-    EXPECT_EQ(WordAround(text, 6), Span(6, 7));    // 中 alone
-    EXPECT_EQ(WordAround(text, 9), Span(8, 10));   // inside the pair: the whole pair
-    EXPECT_EQ(WordAround(text, 11), Span(11, 13)); // ", "
-    EXPECT_EQ(WordAround(text, 17), Span(13, 17)); // the end: the last word
+    EXPECT_EQ(WordAround(text, 2), Span(2, 3));     // the space after "ab"
+    EXPECT_EQ(WordAround(text, 6), Span(6, 7));     // 中 alone
+    EXPECT_EQ(WordAround(text, 9), Span(8, 10));    // inside the pair: the whole pair
+    EXPECT_EQ(WordAround(text, 11), Span(11, 13));  // ", "
+    EXPECT_EQ(WordAround(text, 17), Span(13, 17));  // the end: the last word
     EXPECT_EQ(WordAround(u"", 0), Span(0, 0));
     EXPECT_EQ(PreviousWordStart(u"  ", 2), 0u);
     EXPECT_EQ(NextWordEnd(u"  ", 0), 2u);
@@ -224,7 +223,8 @@ TEST_F(EditTest, DoubleClickSelectsAWordAndTripleClickTheWholeText) {
     GetWindowRect(edit, &frame);
     auto xOf = [&](const std::u16string& before) {  // the screen x just after `before`
         HDC dc = GetDC(edit);
-        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)));
+        HGDIOBJ old =
+            SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)));
         SIZE size{};
         GetTextExtentPoint32W(dc, before.data(), static_cast<int>(before.size()), &size);
         SelectObject(dc, old);

@@ -257,8 +257,8 @@ TEST_F(ListViewTest, TheWheelScrollsThreeRowsANotchAndAWindowWithoutItPassesItUp
         int delta;
         int top;
     } steps[] = {
-        {-WHEEL_DELTA, 3}, {-40, 3}, {-40, 3}, {-40, 6},        {-40, 6},
-        {WHEEL_DELTA, 3},  {360, 0}, {-360, 9},  {-12000, limit},
+        {-WHEEL_DELTA, 3}, {-40, 3}, {-40, 3},  {-40, 6},        {-40, 6},
+        {WHEEL_DELTA, 3},  {360, 0}, {-360, 9}, {-12000, limit},
     };
     for (const Step& step : steps) {
         ASSERT_TRUE(program.Wheel(100, RowY(4), step.delta));

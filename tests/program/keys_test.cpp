@@ -217,10 +217,10 @@ TEST_F(KeysTest, TheTextDisplaysKeysScrollAndTheBarFollows) {
         UINT modifier;
         int scrollY;
     } steps[] = {
-        {VK_DOWN, 0, 10},         {VK_DOWN, 0, 20},       {VK_UP, 0, 10},
-        {VK_NEXT, 0, 10 + page},  {VK_PRIOR, 0, 10},      {VK_SPACE, 0, 10 + page},
-        {VK_SPACE, VK_SHIFT, 10}, {VK_END, 0, end},       {VK_DOWN, 0, end},
-        {VK_HOME, 0, 0},          {VK_UP, 0, 0},          {'X', 0, 0},
+        {VK_DOWN, 0, 10},         {VK_DOWN, 0, 20},  {VK_UP, 0, 10},
+        {VK_NEXT, 0, 10 + page},  {VK_PRIOR, 0, 10}, {VK_SPACE, 0, 10 + page},
+        {VK_SPACE, VK_SHIFT, 10}, {VK_END, 0, end},  {VK_DOWN, 0, end},
+        {VK_HOME, 0, 0},          {VK_UP, 0, 0},     {'X', 0, 0},
     };
     for (const Step& step : steps) {
         ASSERT_TRUE(program.Press(step.vk, step.modifier));

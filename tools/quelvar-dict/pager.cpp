@@ -92,7 +92,8 @@ bool RunPager(const std::string& command, const char* text, size_t size) {
 
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
-    struct sigaction oldInterrupt {}, oldQuit {}, oldPipe {};
+    struct sigaction oldInterrupt {
+    }, oldQuit{}, oldPipe{};
     sigaction(SIGINT, &ignore, &oldInterrupt);
     sigaction(SIGQUIT, &ignore, &oldQuit);
     sigaction(SIGPIPE, &ignore, &oldPipe);
