@@ -7,15 +7,24 @@ namespace qv::controls {
 void EditHistory::Record(const EditSnapshot& before, Kind kind, size_t caretAfter) {
     const bool continues = rowOpen_ && kind != Kind::Other && kind == rowKind_ &&
                            before.caret == rowCaret_ && before.caret == before.anchor;
+    redo_.clear();
     if (!continues) {
         undo_.push_back(before);
-        if (undo_.size() > kMaxSteps)
-            undo_.erase(undo_.begin());
+        Trim();
     }
-    redo_.clear();
     rowOpen_ = kind != Kind::Other;
     rowKind_ = kind;
     rowCaret_ = caretAfter;
+}
+
+void EditHistory::Trim() {
+    size_t units = 0;
+    for (const EditSnapshot& step : undo_)
+        units += step.text.size();
+    while (undo_.size() > 1 && (undo_.size() > kMaxSteps || units > kMaxUnits)) {
+        units -= undo_.front().text.size();
+        undo_.erase(undo_.begin());
+    }
 }
 
 bool EditHistory::Undo(EditSnapshot& current) {

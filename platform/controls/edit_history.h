@@ -2,7 +2,8 @@
 // is one step (the characters typed one after the other at the caret), and so are deletions
 // in a row with the same key; anything else (a paste, a cut, a word deleted, typing over a
 // selection) is a step of its own, and a caret move in between ends a row. Setting the text
-// from the program forgets the history. At most kMaxSteps steps are kept; the oldest go.
+// from the program forgets the history. At most kMaxSteps steps, holding at most kMaxUnits
+// units of text in all, are kept; the oldest go (the newest always stays).
 #pragma once
 
 #include <cstddef>
@@ -21,6 +22,7 @@ class EditHistory {
   public:
     enum class Kind { Typing, DeletingBack, DeletingForward, Other };
     static constexpr size_t kMaxSteps = 100;
+    static constexpr size_t kMaxUnits = size_t{1} << 20;
 
     // Before an edit of `kind` changes `before`; `caretAfter` is where the caret will be.
     void Record(const EditSnapshot& before, Kind kind, size_t caretAfter);
@@ -33,6 +35,9 @@ class EditHistory {
     void Clear();
 
   private:
+    // Drops the oldest undo steps past the limits.
+    void Trim();
+
     std::vector<EditSnapshot> undo_;
     std::vector<EditSnapshot> redo_;
     bool rowOpen_ = false;

@@ -2,6 +2,7 @@
 // redo, double- and triple-clicks, the clipboard, and the width rule with and without
 // automatic scrolling.
 #include "backend/headless/headless.h"
+#include "controls/edit_history.h"
 #include "controls/edit_words.h"
 #include "controls_test_util.h"
 
@@ -210,6 +211,33 @@ TEST_F(EditTest, UndoAndRedoGoByStepsOfTheUsersEditing) {
     SetWindowTextW(edit, u"set");
     ASSERT_TRUE(ctrl('Z'));
     EXPECT_EQ(program.Text(edit), u"set");
+}
+
+// The history keeps its newest steps: 100 at most, and no more text than a million units in
+// all (a field that a huge text was pasted into many times holds a few of them only).
+TEST(EditHistory, KeepsTheNewestStepsWithinItsLimits) {
+    using qv::controls::EditHistory;
+    using qv::controls::EditSnapshot;
+    auto undoAll = [](EditHistory& history, EditSnapshot current) {
+        std::vector<std::u16string> seen;
+        while (history.Undo(current))
+            seen.push_back(current.text);
+        return seen;
+    };
+    EditHistory many;
+    for (int i = 0; i < 150; ++i)
+        many.Record(EditSnapshot{std::u16string(1, static_cast<char16_t>(u'0' + i % 10)), 0, 0},
+                    EditHistory::Kind::Other, 1);
+    std::vector<std::u16string> steps = undoAll(many, EditSnapshot{u"now", 0, 0});
+    ASSERT_EQ(steps.size(), EditHistory::kMaxSteps);
+    EXPECT_EQ(steps.front(), u"9");  // the 150th, newest first
+    EXPECT_EQ(steps.back(), u"0");   // the 51st
+
+    EditHistory huge;
+    const std::u16string big(600000, u'x');
+    for (int i = 0; i < 3; ++i)
+        huge.Record(EditSnapshot{big, 0, 0}, EditHistory::Kind::Other, 0);
+    EXPECT_EQ(undoAll(huge, EditSnapshot{u"", 0, 0}).size(), 1u);
 }
 
 // A second press within 500 ms and 4 pixels of the first selects the word there (a Han

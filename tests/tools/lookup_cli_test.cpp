@@ -105,16 +105,17 @@ TEST_F(Lookup, ThePagerTakesOnlyATerminalsAnswerLongerThanTheScreen) {
     if (std::system("command -v script >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "no script(1)";
     const std::string pager = dir.Host("pager.sh");
-    qvtest::WriteFile(pager, "#!/bin/sh\n{ echo \"LESS=$LESS\"; cat; } > '" +
-                                 dir.Host("paged") + "'\n");
+    qvtest::WriteFile(pager,
+                      "#!/bin/sh\n{ echo \"LESS=$LESS\"; cat; } > '" + dir.Host("paged") + "'\n");
     ASSERT_EQ(std::system(("chmod +x '" + pager + "'").c_str()), 0);
     std::string tool = std::string(QV_BIN_DIR) + "/quelvar-dict";
     // The tool at a terminal of `rows` rows; what the pager got (or "" when it did not run).
     auto onTerminal = [&](int rows, const std::string& pagerSetting, const std::string& word,
                           std::string* screen = nullptr) {
         std::filesystem::remove(dir.Host("paged"));
-        std::string inner = "stty rows " + std::to_string(rows) + " cols 80; env -u LESS NO_COLOR=1 " +
-                            pagerSetting + " '" + tool + "' lookup " + word + " '" + Dicts() + "'";
+        std::string inner = "stty rows " + std::to_string(rows) +
+                            " cols 80; env -u LESS NO_COLOR=1 " + pagerSetting + " '" + tool +
+                            "' lookup " + word + " '" + Dicts() + "'";
         Result r = Run({"-qec", inner, "/dev/null"}, "", "", "script");
         if (screen)
             *screen = r.out;
@@ -122,7 +123,8 @@ TEST_F(Lookup, ThePagerTakesOnlyATerminalsAnswerLongerThanTheScreen) {
                                                           : std::string("<not paged>");
     };
     const std::string both =
-        "[词\"典] 中国\nzhōng guó\nChina\n\"the Middle Kingdom\"\n\n[词\"典] 中国人\na \\ b\tc\\x01d\n";
+        "[词\"典] 中国\nzhōng guó\nChina\n\"the Middle Kingdom\"\n\n[词\"典] 中国人\na \\ "
+        "b\tc\\x01d\n";
     // Seven lines: paged on a screen of seven rows, not on one of eight.
     EXPECT_EQ(onTerminal(7, "PAGER='" + pager + "'", "中国"), "LESS=FRX\n" + both);
     std::string screen;
@@ -175,8 +177,7 @@ TEST_F(Lookup, TheUsagesListEveryModeFlag) {
     EXPECT_NE(top.errors.find(modes), std::string::npos) << top.errors;
     EXPECT_NE(top.errors.find("[--json] [--max N] WORD|- [DIRECTORY]"), std::string::npos);
     Result own = Run({"lookup"});
-    EXPECT_NE(own.errors.find(modes + " [--json] [--max N] WORD|- [DIRECTORY]"),
-              std::string::npos)
+    EXPECT_NE(own.errors.find(modes + " [--json] [--max N] WORD|- [DIRECTORY]"), std::string::npos)
         << own.errors;
 }
 
