@@ -1,8 +1,8 @@
-#include "tools/quelvar-dict/build_cedict.h"
+#include "builder/build_cedict.h"
 
 #include <vector>
 
-#include "tools/quelvar-dict/build_encoding.h"
+#include "builder/build_encoding.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "tools/quelvar-dict/build_entry.h"
+#include "builder/build_entry.h"
 
 // The entry of one line, or nothing when the line is not a CC-CEDICT entry. Malformed UTF-8
 // is not an error here: it becomes U+FFFD.

@@ -1,4 +1,4 @@
-#include "tools/quelvar-dict/build_cleanup.h"
+#include "builder/build_cleanup.h"
 
 #include <dirent.h>
 #include <fcntl.h>

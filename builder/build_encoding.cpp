@@ -1,11 +1,11 @@
-#include "tools/quelvar-dict/build_encoding.h"
+#include "builder/build_encoding.h"
 
 #include <platform.h>
 
 #include <algorithm>
 #include <climits>
 
-#include "tools/quelvar-dict/build_entry.h"
+#include "builder/build_entry.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "tools/quelvar-dict/build_source.h"
+#include "builder/build_source.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 
-#include "tools/quelvar-dict/build_cedict.h"
-#include "tools/quelvar-dict/build_encoding.h"
+#include "builder/build_cedict.h"
+#include "builder/build_encoding.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <functional>
 #include <string>
 
-#include "tools/quelvar-dict/build_entry.h"
+#include "builder/build_entry.h"
 
 enum class InputFormat { kDetect, kCedict, kList };
 

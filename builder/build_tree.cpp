@@ -1,4 +1,4 @@
-#include "tools/quelvar-dict/build_tree.h"
+#include "builder/build_tree.h"
 
 #include <algorithm>
 

@@ -16,7 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "tools/quelvar-dict/build_entry.h"
+#include "builder/build_entry.h"
 
 struct EntryRecord {
     int32_t titleOffset = 0;

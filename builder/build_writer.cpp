@@ -1,4 +1,4 @@
-#include "tools/quelvar-dict/build_writer.h"
+#include "builder/build_writer.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -9,11 +9,11 @@
 #include <cstring>
 #include <filesystem>
 
+#include "builder/build_cleanup.h"
+#include "builder/build_encoding.h"
 #include "dict/dict.h"
-#include "dict/key_index.h"
-#include "search/key_making.h"
-#include "tools/quelvar-dict/build_cleanup.h"
-#include "tools/quelvar-dict/build_encoding.h"
+#include "keys/key_index.h"
+#include "keys/key_making.h"
 
 namespace {
 

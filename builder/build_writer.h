@@ -1,6 +1,6 @@
 // Writes one dictionary: the descriptor OUTDIR/STEM.ini and its three data files
 // STEM_index.dat, STEM_title.dat and STEM_content.dat, all GBK, and its key index
-// STEM_keys.dat (dict/key_index.h), made from the index as the program loads it, with the
+// STEM_keys.dat (keys/key_index.h), made from the index as the program loads it, with the
 // entries' alternate headwords.
 //
 // Entries that name the same shared text (SourceEntry::sharedText) point to one copy of it,
@@ -27,8 +27,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "tools/quelvar-dict/build_entry.h"
-#include "tools/quelvar-dict/build_tree.h"
+#include "builder/build_entry.h"
+#include "builder/build_tree.h"
 
 struct FormatLimits {
     int64_t maxOffset = INT32_MAX;          // title, text and node offsets

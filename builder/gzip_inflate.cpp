@@ -1,11 +1,11 @@
-#include "tools/quelvar-dict/gzip_inflate.h"
+#include "builder/gzip_inflate.h"
 
 #include <zlib.h>
 
 #include <algorithm>
 #include <climits>
 
-#include "tools/quelvar-dict/build_entry.h"
+#include "builder/build_entry.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "tools/quelvar-dict/stardict_fields.h"
+#include "builder/stardict_fields.h"
 
 #include <cstring>
 
-#include "tools/quelvar-dict/build_entry.h"
+#include "builder/build_entry.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tools/quelvar-dict/stardict_import.h"
+#include "builder/stardict_import.h"
 
 #include <sys/stat.h>
 
@@ -7,9 +7,9 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "tools/quelvar-dict/build_encoding.h"
-#include "tools/quelvar-dict/gzip_inflate.h"
-#include "tools/quelvar-dict/stardict_fields.h"
+#include "builder/build_encoding.h"
+#include "builder/gzip_inflate.h"
+#include "builder/stardict_fields.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "tools/quelvar-dict/build_writer.h"
-#include "tools/quelvar-dict/stardict_fields.h"
-#include "tools/quelvar-dict/stardict_reader.h"
+#include "builder/build_writer.h"
+#include "builder/stardict_fields.h"
+#include "builder/stardict_reader.h"
 
 class StarDictBook {
   public:

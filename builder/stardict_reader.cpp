@@ -1,10 +1,10 @@
-#include "tools/quelvar-dict/stardict_reader.h"
+#include "builder/stardict_reader.h"
 
 #include <algorithm>
 #include <cstring>
 #include <map>
 
-#include "tools/quelvar-dict/build_entry.h"
+#include "builder/build_entry.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "search/text_tests.h"
+#include "engine/byte_match.h"
 
 #include <cstring>
 #include <string>

@@ -1,6 +1,6 @@
-#include "search/content_scan.h"
+#include "engine/content_scan.h"
 
-#include "search/text_tests.h"
+#include "engine/byte_match.h"
 
 ContentScanner::ContentScanner(CDict& dict, std::string_view pattern,
                                const std::atomic<bool>& cancel, size_t sliceBytes)

@@ -21,7 +21,7 @@
 #include <string_view>
 
 #include "dict/dict.h"
-#include "search/occurrence_scan.h"
+#include "engine/occurrence_scan.h"
 
 class ContentScanner {
   public:

@@ -1,10 +1,10 @@
-#include "search/english_match.h"
+#include "engine/english_match.h"
 
 #include <cstdint>
 #include <cstring>
 
-#include "search/folded_scan.h"
-#include "search/pinyin_match.h"
+#include "engine/folded_scan.h"
+#include "keys/pinyin_line.h"
 
 namespace {
 

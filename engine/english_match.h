@@ -13,8 +13,8 @@
 #include <optional>
 #include <string_view>
 
-#include "search/english_query.h"
-#include "search/english_words.h"
+#include "engine/english_query.h"
+#include "engine/english_words.h"
 
 // How a sense holds the query's words, best first.
 enum class EnglishRank : uint8_t {

@@ -1,4 +1,4 @@
-#include "search/english_query.h"
+#include "engine/english_query.h"
 
 #include <platform.h>
 

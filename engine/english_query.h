@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "search/english_words.h"
+#include "engine/english_words.h"
 
 class EnglishQuery {
   public:

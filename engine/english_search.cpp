@@ -1,11 +1,11 @@
-#include "search/english_search.h"
+#include "engine/english_search.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "search/folded_scan.h"
+#include "engine/folded_scan.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "dict/catalog.h"
-#include "search/english_match.h"
-#include "search/english_query.h"
-#include "search/search_walk.h"
+#include "engine/english_match.h"
+#include "engine/english_query.h"
+#include "engine/search_walk.h"
 
 struct EnglishHit {
     CDict* dict = nullptr;

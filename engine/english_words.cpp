@@ -1,4 +1,4 @@
-#include "search/english_words.h"
+#include "engine/english_words.h"
 
 namespace english {
 

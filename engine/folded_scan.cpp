@@ -1,4 +1,4 @@
-#include "search/folded_scan.h"
+#include "engine/folded_scan.h"
 
 #include <algorithm>
 #include <cstring>

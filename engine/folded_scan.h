@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "search/occurrence_scan.h"
+#include "engine/occurrence_scan.h"
 
 // Finds `anchor` (not empty) in [data, data + size) with bit 0x20 set in every byte of both;
 // returns the offset of the first occurrence, or npos.

@@ -1,13 +1,13 @@
-#include "search/mode_search.h"
+#include "engine/mode_search.h"
 
 #include <algorithm>
 #include <set>
 #include <tuple>
 #include <vector>
 
-#include "search/english_search.h"
-#include "search/pinyin_search.h"
-#include "search/sentence_search.h"
+#include "engine/english_search.h"
+#include "engine/pinyin_search.h"
+#include "engine/sentence_search.h"
 
 namespace {
 

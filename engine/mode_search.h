@@ -8,7 +8,7 @@
 //     first, then the English hits ranked, no entry twice;
 //   - anything else: begins-with, as 正常.
 //
-// Runs on the search worker as the walk does (search/search_walk.h): the cancel flag ends it
+// Runs on the search worker as the walk does (engine/search_walk.h): the cancel flag ends it
 // within an entry. Where the order needs every hit first (English, 自动 on Latin letters), the
 // hits go to the sink when the look-up ends; a cancelled one gives those found so far, ranked
 // among themselves.
@@ -20,9 +20,9 @@
 #include <string_view>
 
 #include "dict/catalog.h"
-#include "search/english_query.h"
-#include "search/pinyin_match.h"
-#include "search/search_walk.h"
+#include "engine/english_query.h"
+#include "engine/search_walk.h"
+#include "keys/pinyin_line.h"
 
 // The modes beyond the walk's three (SearchTypeCode), as the settings store them.
 enum ModeSearchType {

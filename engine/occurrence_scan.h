@@ -1,5 +1,5 @@
 // The bulk part of the scanners of a mapped file of zero-terminated strings (a dictionary's
-// titles or texts; search/content_scan.h, search/folded_scan.h): the first occurrence of a
+// titles or texts; engine/content_scan.h, engine/folded_scan.h): the first occurrence of a
 // pattern at or after the strings seen so far, looked for again only when a string starts past
 // it, so that a walk that visits the strings in file order reads the file about once. The
 // string at s holds the pattern exactly when that occurrence exists and no zero byte lies

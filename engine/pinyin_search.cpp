@@ -1,12 +1,12 @@
-#include "search/pinyin_search.h"
+#include "engine/pinyin_search.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "dict/key_index.h"
-#include "search/key_search.h"
-#include "search/key_store.h"
+#include "keys/key_index.h"
+#include "keys/key_search.h"
+#include "keys/key_store.h"
 
 namespace {
 

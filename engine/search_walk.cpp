@@ -1,14 +1,14 @@
-#include "search/search_walk.h"
+#include "engine/search_walk.h"
 
 #include <cstring>
 #include <memory>
 #include <vector>
 
-#include "dict/key_index.h"
-#include "search/content_scan.h"
-#include "search/key_search.h"
-#include "search/key_store.h"
-#include "search/text_tests.h"
+#include "engine/byte_match.h"
+#include "engine/content_scan.h"
+#include "keys/key_index.h"
+#include "keys/key_search.h"
+#include "keys/key_store.h"
 
 namespace {
 

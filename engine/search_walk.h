@@ -30,7 +30,7 @@ using WalkPulse = std::function<void()>;
 constexpr int kPulseEntries = 256;
 
 // Hits come in catalogue order, and in each dictionary in the walk's order. Exact and
-// begins-with look-ups are answered by the dictionary's key index (search/key_store.h) when it
+// begins-with look-ups are answered by the dictionary's key index (keys/key_store.h) when it
 // has one, with the same hits in the same order as the walk; a contains search over titles
 // also finds the alternate headwords the keys hold; a full-text search walks.
 void SearchCatalog(CDictCatalog& catalog, const HitSink& sink, std::string_view pattern,

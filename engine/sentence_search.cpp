@@ -1,11 +1,11 @@
-#include "search/sentence_search.h"
+#include "engine/sentence_search.h"
 
 #include <algorithm>
 #include <memory>
 #include <set>
 
-#include "search/key_search.h"
-#include "search/key_store.h"
+#include "keys/key_search.h"
+#include "keys/key_store.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // after it; a place where no headword begins is passed by one character, so spaces,
 // punctuation and characters no dictionary holds fall away, while a headword that holds them
 // ("卡拉OK") is still found whole. The look-ups are exact look-ups of the search walk
-// (search/search_walk.h), answered by the key indexes.
+// (engine/search_walk.h), answered by the key indexes.
 #pragma once
 
 #include <atomic>
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "dict/catalog.h"
-#include "search/search_walk.h"
+#include "engine/search_walk.h"
 
 constexpr size_t kMaxWordUnits = 16;
 constexpr size_t kMaxSentenceUnits = 4096;

@@ -1,4 +1,4 @@
-#include "dict/key_index.h"
+#include "keys/key_index.h"
 
 #include <zlib.h>
 

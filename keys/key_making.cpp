@@ -1,8 +1,8 @@
-#include "search/key_making.h"
+#include "keys/key_making.h"
 
 #include <algorithm>
 
-#include "search/pinyin_match.h"
+#include "keys/pinyin_line.h"
 
 std::string ReadingKeyOf(const char* text, const char* end) {
     std::vector<PinyinSyllable> syllables;

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "dict/dict.h"
-#include "dict/key_index.h"
+#include "keys/key_index.h"
 
 // Alternate headwords (GBK) by the title offset of their entry, as a build records them.
 using AlternateHeadwords = std::unordered_map<int32_t, std::vector<std::string>>;
 
 // The reading key of a text: the letters of its first line (lower case, "v" for ü) when that
-// line is pinyin by the look-up's rules (search/pinyin_match.h); empty otherwise.
+// line is pinyin by the look-up's rules (keys/pinyin_line.h); empty otherwise.
 std::string ReadingKeyOf(const char* text, const char* end);
 
 // The whole key file of an open dictionary whose index is loaded. Empty when the keys do not

@@ -1,4 +1,4 @@
-#include "search/key_search.h"
+#include "keys/key_search.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,11 +1,11 @@
-// Look-ups through a key index (dict/key_index.h): the range of keys that match, found by
+// Look-ups through a key index (keys/key_index.h): the range of keys that match, found by
 // binary search, given back as walk numbers in the walk's order, each once, so that the hits
 // come as the search walk would give them.
 //
 // Every part of the key file a look-up reads is checked: bytes that fail their check word
-// (dict/key_index.h), a key in the range that does not match (the keys are not sorted), a
+// (keys/key_index.h), a key in the range that does not match (the keys are not sorted), a
 // title key naming a place twice, or a reference outside the index gives kDamaged, and the
-// caller refuses the keys (search/key_store.h) and searches without them. The places of the
+// caller refuses the keys (keys/key_store.h) and searches without them. The places of the
 // walk numbers given back have been read and checked.
 #pragma once
 
@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dict/key_index.h"
+#include "keys/key_index.h"
 
 enum class KeyLookup { kFound, kDamaged };
 

@@ -1,11 +1,11 @@
-#include "search/key_store.h"
+#include "keys/key_store.h"
 
 #include <cstdio>
 #include <cstring>
 #include <random>
 
 #include "config/user_folders.h"
-#include "search/key_making.h"
+#include "keys/key_making.h"
 
 namespace {
 

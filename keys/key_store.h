@@ -6,7 +6,7 @@
 // times, file numbers). For a dictionary whose index is loaded, it must also pass
 // KeyIndex::Verify against that index; for one opened with its index deferred
 // (CDict::OpenDeferred) the header is checked and each look-up checks what it reads
-// (search/key_search.h). When no file is taken, the index is loaded, keys are made from it
+// (keys/key_search.h). When no file is taken, the index is loaded, keys are made from it
 // (titles and pinyin; alternate headwords come only from a build) and written to the cache,
 // replacing the file there in one step; a cache that cannot be written leaves them in memory.
 #pragma once
@@ -15,7 +15,7 @@
 #include <string>
 
 #include "dict/dict.h"
-#include "dict/key_index.h"
+#include "keys/key_index.h"
 
 // The key index of an open dictionary, found or made once and kept in its KeySlot until the
 // index is loaded again. Null when there is none to be had (a file without a stamp, keys that

@@ -1,4 +1,4 @@
-#include "search/pinyin_match.h"
+#include "keys/pinyin_line.h"
 
 #include <platform.h>
 

@@ -1,4 +1,4 @@
-#include "search/search_command.h"
+#include "searchbar/search_controller.h"
 
 #include <algorithm>
 #include <atomic>
@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "dict/catalog.h"
-#include "search/mode_search.h"
-#include "search/search_hit.h"
-#include "search/search_walk.h"
+#include "engine/mode_search.h"
+#include "engine/search_hit.h"
+#include "engine/search_walk.h"
 
 namespace {
 

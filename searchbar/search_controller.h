@@ -33,7 +33,7 @@ constexpr UINT WM_APP_SEARCH_DONE = WM_APP + 2;
 
 struct SearchHit;
 struct SearchBatch {
-    const SearchHit* hits = nullptr;  // search/search_hit.h
+    const SearchHit* hits = nullptr;  // engine/search_hit.h
     size_t count = 0;
 };
 

@@ -1,4 +1,4 @@
-#include "search/search_history.h"
+#include "searchbar/search_history.h"
 
 #include <platform.h>
 
