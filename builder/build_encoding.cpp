@@ -1,6 +1,6 @@
 #include "builder/build_encoding.h"
 
-#include <platform.h>
+#include <platform/kernel.h>
 
 #include <algorithm>
 #include <climits>

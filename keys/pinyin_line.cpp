@@ -1,6 +1,6 @@
 #include "keys/pinyin_line.h"
 
-#include <platform.h>
+#include <platform/kernel.h>
 
 #include <algorithm>
 #include <array>

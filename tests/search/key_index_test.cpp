@@ -270,7 +270,7 @@ TEST_F(KeyIndexTest, RandomDictionariesGiveTheWalksHitsInItsOrder) {
             catalog.Scan(dir.device());
             ExpectSameAsReference(catalog, reference, patterns, alternates);
         }
-        CDictCatalog deferred(nullptr, true);  // keys taken on their stamps
+        CDictCatalog deferred(true);  // keys taken on their stamps
         deferred.Scan(dir.device());
         ExpectSameAsReference(deferred, reference, patterns, alternates);
 
@@ -280,7 +280,7 @@ TEST_F(KeyIndexTest, RandomDictionariesGiveTheWalksHitsInItsOrder) {
             const std::optional<PinyinQuery> parsed =
                 PinyinQuery::Parse(qvtest::Utf16FromUtf8(query), error);
             ASSERT_TRUE(parsed);
-            CDictCatalog fresh(nullptr, true);
+            CDictCatalog fresh(true);
             fresh.Scan(dir.device());
             const std::vector<Hit> keyed = PinyinKeyed(fresh, *parsed);
             EXPECT_TRUE(fresh.dicts[0]->indexDeferred);
@@ -298,7 +298,7 @@ TEST_F(KeyIndexTest, FirstUseMakesKeysInTheCacheWithoutAlternates) {
     CDictCatalog reference;
     reference.Scan(dir.device());
     {
-        CDictCatalog catalog(nullptr, true);
+        CDictCatalog catalog(true);
         catalog.Scan(dir.device());
         ExpectSameAsReference(catalog, reference, PatternsOf(made.words), none);
         const std::u16string cached = KeyFileInCache(*catalog.dicts[0]);
@@ -307,7 +307,7 @@ TEST_F(KeyIndexTest, FirstUseMakesKeysInTheCacheWithoutAlternates) {
     }
     EXPECT_FALSE(std::filesystem::exists(dir.Host("d/d_keys.dat")));
     // The next process takes the cached keys on their stamps, without loading the index.
-    CDictCatalog again(nullptr, true);
+    CDictCatalog again(true);
     again.Scan(dir.device());
     ASSERT_TRUE(KeysFor(*again.dicts[0]));
     EXPECT_TRUE(again.dicts[0]->indexDeferred);
@@ -323,7 +323,7 @@ TEST_F(KeyIndexTest, AnUnwritableCacheKeepsTheKeysInMemory) {
     qvtest::ScopedVariable blocked("XDG_CACHE_HOME", dir.Host("file"));
     CDictCatalog reference;
     reference.Scan(dir.device());
-    CDictCatalog catalog(nullptr, true);
+    CDictCatalog catalog(true);
     catalog.Scan(dir.device());
     EXPECT_TRUE(KeysFor(*catalog.dicts[0]));
     ExpectSameAsReference(catalog, reference, PatternsOf(made.words), {{0, {}}});
@@ -432,7 +432,7 @@ TEST_F(KeyIndexTest, DamagedKeyFilesAreRefusedAndMadeAgain) {
         if (!c.seenWithoutIndex)
             continue;
         std::filesystem::remove_all(cache.host());
-        CDictCatalog deferred(nullptr, true);
+        CDictCatalog deferred(true);
         deferred.Scan(dir.device());
         const std::vector<Hit> keyed = KeyedSearch(deferred, c.pattern, kSearchBegins);
         EXPECT_FALSE(deferred.dicts[0]->indexDeferred) << "the damage went unseen";
@@ -454,7 +454,7 @@ TEST_F(KeyIndexTest, AChangedDictionaryOfTheSameSizeIsNotAnsweredFromOldKeys) {
         struct stat before;
         ASSERT_EQ(stat(titlePath.c_str(), &before), 0);
         {
-            CDictCatalog catalog(nullptr, true);
+            CDictCatalog catalog(true);
             catalog.Scan(dir.device());
             EXPECT_EQ(KeyedSearch(catalog, GbkFromUtf8("中国"), kSearchExact).size(), 1u);
         }
@@ -470,7 +470,7 @@ TEST_F(KeyIndexTest, AChangedDictionaryOfTheSameSizeIsNotAnsweredFromOldKeys) {
             times[1].tv_nsec = (times[1].tv_nsec + 1000) % 1000000000;  // a microsecond later
             ASSERT_EQ(utimensat(AT_FDCWD, titlePath.c_str(), times, 0), 0);
         }
-        CDictCatalog catalog(nullptr, true);
+        CDictCatalog catalog(true);
         catalog.Scan(dir.device());
         EXPECT_TRUE(KeyedSearch(catalog, GbkFromUtf8("中国"), kSearchExact).empty());
         EXPECT_EQ(KeyedSearch(catalog, GbkFromUtf8("人民"), kSearchExact).size(), 1u);
@@ -483,7 +483,7 @@ TEST_F(KeyIndexTest, TheCedictSampleGivesTheWalksHits) {
     const std::string folder = std::string(QV_SAMPLES_DIR) + "/cedict";
     if (!std::filesystem::exists(folder + "/cedict_keys.dat"))
         GTEST_SKIP() << "no CC-CEDICT sample below " << QV_SAMPLES_DIR;
-    CDictCatalog catalog(nullptr, true);
+    CDictCatalog catalog(true);
     catalog.Scan(DeviceFolder(folder));
     CDictCatalog reference;
     reference.Scan(DeviceFolder(folder));

@@ -146,7 +146,7 @@ int RunLookup(int argc, char** argv) {
     // The dictionaries open with their indexes deferred, as search opens them: a look-up that
     // the key index answers needs none. The catalogue is left to the end of the process, as
     // the program leaves it.
-    static CDictCatalog* const catalogKept = new CDictCatalog(nullptr, true);
+    static CDictCatalog* const catalogKept = new CDictCatalog(true);
     CDictCatalog& catalog = *catalogKept;
     if (argc - i == 2) {
         std::error_code error;

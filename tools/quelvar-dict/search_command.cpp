@@ -106,7 +106,7 @@ int RunSearch(int argc, char** argv) {
     // The dictionaries open with their indexes deferred: a look-up that the key index answers
     // needs none. The catalogue is left to the end of the process, as the program leaves it:
     // taking index trees apart one node at a time would only add to the time a look-up takes.
-    static CDictCatalog* const catalogKept = new CDictCatalog(nullptr, true);
+    static CDictCatalog* const catalogKept = new CDictCatalog(true);
     CDictCatalog& catalog = *catalogKept;
     catalog.Scan(DevicePathFromHostArgument(argv[i + 1]));
     if (batch)
