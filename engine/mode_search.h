@@ -21,8 +21,8 @@
 
 #include "dict/catalog.h"
 #include "engine/english_query.h"
+#include "engine/pinyin_query.h"
 #include "engine/search_walk.h"
-#include "keys/pinyin_line.h"
 
 // The modes beyond the walk's three (SearchTypeCode), as the settings store them.
 enum ModeSearchType {
