@@ -57,21 +57,6 @@ std::vector<std::u16string> Arguments(std::u16string_view line) {
     return args;
 }
 
-// A word as the box takes it: its first line, at most kMaxSearchText characters (never half
-// a surrogate pair).
-std::u16string BoxForm(std::u16string text) {
-    size_t end = text.find_first_of(u"\r\n");
-    if (end != std::u16string::npos)
-        text.resize(end);
-    if (text.size() > static_cast<size_t>(kMaxSearchText)) {
-        size_t cut = kMaxSearchText;
-        if (text[cut - 1] >= 0xD800 && text[cut - 1] <= 0xDBFF)
-            --cut;
-        text.resize(cut);
-    }
-    return text;
-}
-
 }  // namespace
 
 std::optional<LookUpRequest> ParseCommandLine(std::u16string_view commandLine, std::string& error) {
@@ -154,7 +139,7 @@ void LookUp(HWND mainWindow, const LookUpRequest& request) {
             break;
     }
     // Empty, not text or not given: the box stays as it was.
-    LookUpText(mainWindow, BoxForm(std::move(text)));
+    LookUpText(mainWindow, std::move(text));
 }
 
 LRESULT OnCopyData(HWND window, UINT, WPARAM, LPARAM lParam) {

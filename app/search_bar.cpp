@@ -121,16 +121,7 @@ void NoteHitsArrived(size_t firstRow, size_t count) {
 }
 
 void LookUpText(HWND mainWindow, std::u16string text) {
-    size_t end = text.find_first_of(u"\r\n");
-    if (end != std::u16string::npos)
-        text.resize(end);
-    if (text.size() > static_cast<size_t>(kMaxSearchText)) {
-        size_t cut = kMaxSearchText;
-        // Never half a surrogate pair.
-        if (text[cut - 1] >= 0xD800 && text[cut - 1] <= 0xDBFF)
-            --cut;
-        text.resize(cut);
-    }
+    text = BoxForm(std::move(text));
     AppState& app = App();
     if (text.find_first_not_of(u" \t\u3000") == std::u16string::npos)
         return;  // nothing to look up: the box stays as it was

@@ -95,6 +95,19 @@ bool IsSpace(char16_t c) {
 
 }  // namespace
 
+std::u16string BoxForm(std::u16string text) {
+    size_t end = text.find_first_of(u"\r\n");
+    if (end != std::u16string::npos)
+        text.resize(end);
+    if (text.size() > static_cast<size_t>(kMaxSearchText)) {
+        size_t cut = kMaxSearchText;
+        if (text[cut - 1] >= 0xD800 && text[cut - 1] <= 0xDBFF)
+            --cut;
+        text.resize(cut);
+    }
+    return text;
+}
+
 bool SearchesAsYouType(int searchType, bool fullText) {
     switch (searchType) {
         case kSearchBegins:

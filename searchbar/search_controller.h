@@ -42,6 +42,10 @@ constexpr int kMaxSearchText = 255;  // characters; a longer text is refused wit
 constexpr int kBatchWaitMs = 20;
 constexpr UINT kTypingPauseMs = 150;  // a pause this long in typing searches the box's text
 
+// A text as the box takes it: its first line, at most kMaxSearchText characters (never half a
+// surrogate pair). Every text handed to the box from outside is cut so, once.
+std::u16string BoxForm(std::u16string text);
+
 // Why the box's text cannot be searched (ReadSearchText).
 enum class SearchTextProblem { None, Empty, TooLong, NotGbk };
 
