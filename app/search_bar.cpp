@@ -29,7 +29,7 @@ void BeginSearch(bool explicitly) {
         CreateResultList();
     app.resultList->Clear();
     app.lookUpSearchId = 0;
-    app.search.Start(g_appConfig->SearchType, g_appConfig->SearchAll);
+    app.search.Start(SearchTypeOf(g_appConfig->SearchType), g_appConfig->SearchAll);
     ShowView(View::List, explicitly);
     if (explicitly)
         EnterIntoHistory();
@@ -37,7 +37,7 @@ void BeginSearch(bool explicitly) {
 
 bool TypingSearches() {
     return g_appConfig && g_appConfig->SearchAsYouType &&
-           SearchesAsYouType(g_appConfig->SearchType, g_appConfig->SearchAll);
+           SearchesAsYouType(SearchTypeOf(g_appConfig->SearchType), g_appConfig->SearchAll);
 }
 
 LRESULT SearchFieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -96,7 +96,7 @@ bool OnSearchBarTimer(HWND mainWindow, UINT_PTR timerId) {
     // The text that is searched already, or was last, with the same settings: the list shows
     // its hits, and searching it again would only take the entry on show away.
     if (search.searchId != 0 && search.BoxText() == search.searchText &&
-        search.searchTypeUsed == g_appConfig->SearchType &&
+        search.searchTypeUsed == SearchTypeOf(g_appConfig->SearchType) &&
         search.fullTextUsed == g_appConfig->SearchAll) {
         return true;
     }

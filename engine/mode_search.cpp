@@ -114,11 +114,6 @@ void SearchLatin(CDictCatalog& catalog, const ModeQuery& query, const HitSink& s
 
 }  // namespace
 
-bool IsSearchType(int searchType) {
-    return (searchType >= kSearchBegins && searchType <= kSearchContains) ||
-           (searchType >= kSearchAuto && searchType <= kSearchSentence);
-}
-
 bool HasChineseCharacter(std::u16string_view text) {
     for (size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
@@ -133,26 +128,26 @@ bool HasChineseCharacter(std::u16string_view text) {
     return false;
 }
 
-std::optional<ModeQuery> ModeQuery::Parse(std::u16string_view text, int searchType,
+std::optional<ModeQuery> ModeQuery::Parse(std::u16string_view text, SearchType searchType,
                                           std::string& error) {
     ModeQuery query;
     query.text_ = text;
     if (!IsSearchType(searchType))
         return query;  // finds nothing
     // Pinyin and English name an empty query in their own words.
-    if (searchType != kSearchPinyin && searchType != kSearchEnglish &&
-        (text.empty() || (searchType == kSearchAuto && IsBlank(text)))) {
+    if (searchType != SearchType::kPinyin && searchType != SearchType::kEnglish &&
+        (text.empty() || (searchType == SearchType::kAuto && IsBlank(text)))) {
         error = "the search pattern is empty";
         return std::nullopt;
     }
     switch (searchType) {
-        case kSearchPinyin:
+        case SearchType::kPinyin:
             query.pinyin_ = PinyinQuery::Parse(text, error);
             if (!query.pinyin_)
                 return std::nullopt;
             query.kind_ = Kind::kPinyin;
             return query;
-        case kSearchEnglish:
+        case SearchType::kEnglish:
             if (TooLong(text, kMaxQueryUnits - 1, "English query", error))
                 return std::nullopt;
             query.english_ = EnglishQuery::Parse(text, error);
@@ -160,7 +155,7 @@ std::optional<ModeQuery> ModeQuery::Parse(std::u16string_view text, int searchTy
                 return std::nullopt;
             query.kind_ = Kind::kEnglish;
             return query;
-        case kSearchSentence:
+        case SearchType::kSentence:
             if (TooLong(text, kMaxSentenceUnits, "text", error))
                 return std::nullopt;
             if (IsBlank(text)) {
@@ -169,7 +164,7 @@ std::optional<ModeQuery> ModeQuery::Parse(std::u16string_view text, int searchTy
             }
             query.kind_ = Kind::kSentence;
             return query;
-        case kSearchAuto:
+        case SearchType::kAuto:
             if (TooLong(text, kMaxSentenceUnits, "text", error))
                 return std::nullopt;
             if (HasChineseCharacter(text)) {
@@ -240,7 +235,7 @@ void SearchCatalogMode(CDictCatalog& catalog, const ModeQuery& query, const HitS
                         ++hits;
                         sink(dict, entry);
                     },
-                    query.Pattern(), kSearchBegins, false, cancel, pulse);
+                    query.Pattern(), SearchType::kBegins, false, cancel, pulse);
             }
             if (hits == 0 && query.Text().size() >= 2 && !cancel.load(std::memory_order_relaxed))
                 SearchCatalogSentence(catalog, query.Text(), sink, cancel, pulse);

@@ -24,17 +24,6 @@
 #include "engine/pinyin_query.h"
 #include "engine/search_walk.h"
 
-// The modes beyond the walk's three (SearchTypeCode), as the settings store them.
-enum ModeSearchType {
-    kSearchAuto = 10,
-    kSearchPinyin = 11,
-    kSearchEnglish = 12,
-    kSearchSentence = 13,
-};
-
-// Whether the settings value is a search type (0-2, 10-13); any other finds nothing.
-bool IsSearchType(int searchType);
-
 // Whether the query holds a Chinese character (a CJK ideograph, of the main block, its
 // extensions or the compatibility block).
 bool HasChineseCharacter(std::u16string_view text);
@@ -46,7 +35,7 @@ class ModeQuery {
     // of the mode's form (PinyinQuery::Parse, EnglishQuery::Parse; a pattern with a
     // character GBK cannot write). A type that is no search type reads as a query that finds
     // nothing.
-    static std::optional<ModeQuery> Parse(std::u16string_view text, int searchType,
+    static std::optional<ModeQuery> Parse(std::u16string_view text, SearchType searchType,
                                           std::string& error);
 
     // What the query is searched as, 自动 being settled by what it holds.
@@ -57,7 +46,7 @@ class ModeQuery {
 
     const std::u16string& Text() const { return text_; }
     const std::string& Pattern() const { return pattern_; }  // GBK, for begins-with and the like
-    int PatternType() const { return patternType_; }         // a SearchTypeCode
+    SearchType PatternType() const { return patternType_; }  // a walk's type
     bool TitlesOnly() const { return titlesOnly_; }  // 自动's begins-with, without the texts
     const std::optional<PinyinQuery>& Pinyin() const { return pinyin_; }
     const std::optional<EnglishQuery>& English() const { return english_; }
@@ -66,7 +55,7 @@ class ModeQuery {
     Kind kind_ = Kind::kNothing;
     std::u16string text_;
     std::string pattern_;
-    int patternType_ = kSearchBegins;
+    SearchType patternType_ = SearchType::kBegins;
     bool titlesOnly_ = false;
     std::optional<PinyinQuery> pinyin_;
     std::optional<EnglishQuery> english_;

@@ -28,7 +28,7 @@ struct SearchRequest {
     HWND mainWindow = nullptr;
     std::string pattern;
     std::u16string text;  // what the box held, for the modes that read it as typed
-    int searchType = 0;
+    SearchType searchType = SearchType::kBegins;
     bool fullText = false;
     unsigned id = 0;
     std::shared_ptr<const std::atomic<bool>> cancel;
@@ -108,14 +108,14 @@ std::u16string BoxForm(std::u16string text) {
     return text;
 }
 
-bool SearchesAsYouType(int searchType, bool fullText) {
+bool SearchesAsYouType(SearchType searchType, bool fullText) {
     switch (searchType) {
-        case kSearchBegins:
-        case kSearchExact:
+        case SearchType::kBegins:
+        case SearchType::kExact:
             return !fullText;
         // Key look-ups first (自动 on characters, pinyin), and 全文检索 changes nothing in them.
-        case kSearchAuto:
-        case kSearchPinyin:
+        case SearchType::kAuto:
+        case SearchType::kPinyin:
             return true;
         default:
             return false;
@@ -196,7 +196,7 @@ bool CSearchController::ReadSearchText(HWND owner) {
     return true;
 }
 
-void CSearchController::Start(int searchType, bool fullText) {
+void CSearchController::Start(SearchType searchType, bool fullText) {
     // Dictionaries whose files changed on disk are opened again before the walk uses them;
     // the result list has been emptied, so no row reads one meanwhile. (While an older,
     // cancelled search still walks, the catalogue leaves them to the next search.)
@@ -291,7 +291,8 @@ DWORD SearchThreadProc(LPVOID parameter) {
                 hook();
             batcher.SendIfDue();
         };
-        if (request->searchType >= kSearchAuto && request->searchType <= kSearchSentence) {
+        if (request->searchType >= SearchType::kAuto &&
+            request->searchType <= SearchType::kSentence) {
             // A query that is not of the mode's form (pinyin letters that make no syllable,
             // English without a letter) finds nothing.
             std::string error;

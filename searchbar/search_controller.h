@@ -23,6 +23,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/search_type.h"
+
 class CDictCatalog;
 
 // The worker's reports to the main window. WM_APP_SEARCH_HITS: wParam the search's number,
@@ -67,7 +69,7 @@ class CSearchController {
     // history (a search started by a pause in typing adds it only when the user asks for it).
     unsigned searchId = 0;
     bool searchInHistory = false;
-    int searchTypeUsed = 0;  // the settings the current search runs with
+    SearchType searchTypeUsed = SearchType::kBegins;  // the settings the current search runs with
     bool fullTextUsed = false;
 
     // The main window (where the worker reports), the search box, the button whose caption
@@ -90,7 +92,7 @@ class CSearchController {
     // worker can be started, the search ends at once, as one that found nothing. First opens
     // again the dictionaries whose files changed on disk (CDictCatalog::ReopenChanged); the
     // caller empties the result list before.
-    void Start(int searchType, bool fullText);
+    void Start(SearchType searchType, bool fullText);
     // Asks the current search's worker to stop; it reports the end as usual.
     void Cancel();
     bool CancelRequested() const;
@@ -120,7 +122,7 @@ class CSearchController {
 // Whether a search of this type looks at titles alone, or (自动, 拼音) goes through the key
 // index first, so that it may run as the user types (the searches through texts, contains,
 // 英文 and 句子 wait for 查 or Enter).
-bool SearchesAsYouType(int searchType, bool fullText);
+bool SearchesAsYouType(SearchType searchType, bool fullText);
 
 // The worker; its parameter is the search it runs (owned by it from then on).
 DWORD SearchThreadProc(LPVOID parameter);

@@ -68,7 +68,7 @@ double BareWalkMs(const std::string& folder, size_t& hits) {
         size_t count = 0;
         auto start = Clock::now();
         SearchCatalog(
-            catalog, [&](CDict&, const IndexEntry&) { ++count; }, "a", kSearchContains, true,
+            catalog, [&](CDict&, const IndexEntry&) { ++count; }, "a", SearchType::kContains, true,
             cancel);
         best = std::min(best, Ms(Clock::now() - start));
         hits = count;

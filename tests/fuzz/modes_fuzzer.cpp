@@ -16,7 +16,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qvfuzz::ByteReader in(data, size);
-    const int type = static_cast<int>(in.Byte()) - 2;
+    const SearchType type = SearchTypeOf(static_cast<int>(in.Byte()) - 2);
     std::u16string typed;
     for (size_t units = in.U16() % (kMaxSentenceUnits + 8); units > 0 && !in.Empty(); --units)
         typed += static_cast<char16_t>(in.U16());
@@ -37,24 +37,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FUZZ_CHECK(!IsSearchType(type));
             break;
         case Kind::kPattern:
-            FUZZ_CHECK(type <= kSearchContains || type == kSearchAuto);
+            FUZZ_CHECK(SettingOf(type) <= SettingOf(SearchType::kContains) ||
+                       type == SearchType::kAuto);
             FUZZ_CHECK(!query->Pattern().empty() && typed.size() < 256);
-            FUZZ_CHECK(type != kSearchAuto || !HasChineseCharacter(typed));
+            FUZZ_CHECK(type != SearchType::kAuto || !HasChineseCharacter(typed));
             break;
         case Kind::kPinyin:
-            FUZZ_CHECK(type == kSearchPinyin && query->Pinyin());
+            FUZZ_CHECK(type == SearchType::kPinyin && query->Pinyin());
             break;
         case Kind::kEnglish:
-            FUZZ_CHECK(type == kSearchEnglish && query->English() && typed.size() < 256);
+            FUZZ_CHECK(type == SearchType::kEnglish && query->English() && typed.size() < 256);
             break;
         case Kind::kSentence:
-            FUZZ_CHECK(type == kSearchSentence);
+            FUZZ_CHECK(type == SearchType::kSentence);
             break;
         case Kind::kAutoChinese:
-            FUZZ_CHECK(type == kSearchAuto && HasChineseCharacter(typed));
+            FUZZ_CHECK(type == SearchType::kAuto && HasChineseCharacter(typed));
             break;
         case Kind::kAutoLatin:
-            FUZZ_CHECK(type == kSearchAuto && !HasChineseCharacter(typed) && typed.size() < 256);
+            FUZZ_CHECK(type == SearchType::kAuto && !HasChineseCharacter(typed) &&
+                       typed.size() < 256);
             break;
     }
     if (const std::optional<PinyinQuery>& pinyin = query->Pinyin()) {

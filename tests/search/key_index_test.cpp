@@ -44,7 +44,7 @@ Hit HitOf(const CDict& dict, const IndexEntry& entry) {
 
 // The reference: every selected dictionary's walk, each entry's title and its alternate forms
 // tested as the search walk's title test does.
-std::vector<Hit> ReferenceSearch(CDictCatalog& catalog, std::string_view pattern, int type,
+std::vector<Hit> ReferenceSearch(CDictCatalog& catalog, std::string_view pattern, SearchType type,
                                  const std::map<int, AlternateHeadwords>& alternates) {
     std::vector<Hit> hits;
     for (const auto& dict : catalog.dicts) {
@@ -67,9 +67,10 @@ std::vector<Hit> ReferenceSearch(CDictCatalog& catalog, std::string_view pattern
                 }
                 bool match = false;
                 for (std::string_view form : forms) {
-                    match = match || (type == kSearchExact && form == pattern) ||
-                            (type == kSearchBegins && form.substr(0, pattern.size()) == pattern) ||
-                            (type == kSearchContains && form.find(pattern) != form.npos);
+                    match = match || (type == SearchType::kExact && form == pattern) ||
+                            (type == SearchType::kBegins &&
+                             form.substr(0, pattern.size()) == pattern) ||
+                            (type == SearchType::kContains && form.find(pattern) != form.npos);
                 }
                 if (match)
                     hits.push_back(HitOf(*dict, entry));
@@ -80,7 +81,7 @@ std::vector<Hit> ReferenceSearch(CDictCatalog& catalog, std::string_view pattern
     return hits;
 }
 
-std::vector<Hit> KeyedSearch(CDictCatalog& catalog, std::string_view pattern, int type) {
+std::vector<Hit> KeyedSearch(CDictCatalog& catalog, std::string_view pattern, SearchType type) {
     std::vector<Hit> hits;
     const std::atomic<bool> cancel{false};
     SearchCatalog(
@@ -227,11 +228,11 @@ std::vector<std::string> PatternsOf(const std::vector<std::string>& words) {
 void ExpectSameAsReference(CDictCatalog& catalog, CDictCatalog& reference,
                            const std::vector<std::string>& patterns,
                            const std::map<int, AlternateHeadwords>& alternates) {
-    for (int type : {kSearchExact, kSearchBegins, kSearchContains}) {
+    for (SearchType type : {SearchType::kExact, SearchType::kBegins, SearchType::kContains}) {
         for (const std::string& pattern : patterns) {
             const std::vector<Hit> keyed = KeyedSearch(catalog, pattern, type);
             ASSERT_EQ(keyed, ReferenceSearch(reference, pattern, type, alternates))
-                << "type " << type << " pattern " << pattern;
+                << "type " << SettingOf(type) << " pattern " << pattern;
         }
     }
 }
@@ -434,9 +435,9 @@ TEST_F(KeyIndexTest, DamagedKeyFilesAreRefusedAndMadeAgain) {
         std::filesystem::remove_all(cache.host());
         CDictCatalog deferred(true);
         deferred.Scan(dir.device());
-        const std::vector<Hit> keyed = KeyedSearch(deferred, c.pattern, kSearchBegins);
+        const std::vector<Hit> keyed = KeyedSearch(deferred, c.pattern, SearchType::kBegins);
         EXPECT_FALSE(deferred.dicts[0]->indexDeferred) << "the damage went unseen";
-        EXPECT_EQ(keyed, ReferenceSearch(reference, c.pattern, kSearchBegins, {{0, {}}}));
+        EXPECT_EQ(keyed, ReferenceSearch(reference, c.pattern, SearchType::kBegins, {{0, {}}}));
     }
 }
 
@@ -456,7 +457,7 @@ TEST_F(KeyIndexTest, AChangedDictionaryOfTheSameSizeIsNotAnsweredFromOldKeys) {
         {
             CDictCatalog catalog(true);
             catalog.Scan(dir.device());
-            EXPECT_EQ(KeyedSearch(catalog, GbkFromUtf8("中国"), kSearchExact).size(), 1u);
+            EXPECT_EQ(KeyedSearch(catalog, GbkFromUtf8("中国"), SearchType::kExact).size(), 1u);
         }
         const std::string other = GbkFromUtf8("人民") + std::string(1, '\0');
         if (replaced) {
@@ -472,8 +473,8 @@ TEST_F(KeyIndexTest, AChangedDictionaryOfTheSameSizeIsNotAnsweredFromOldKeys) {
         }
         CDictCatalog catalog(true);
         catalog.Scan(dir.device());
-        EXPECT_TRUE(KeyedSearch(catalog, GbkFromUtf8("中国"), kSearchExact).empty());
-        EXPECT_EQ(KeyedSearch(catalog, GbkFromUtf8("人民"), kSearchExact).size(), 1u);
+        EXPECT_TRUE(KeyedSearch(catalog, GbkFromUtf8("中国"), SearchType::kExact).empty());
+        EXPECT_EQ(KeyedSearch(catalog, GbkFromUtf8("人民"), SearchType::kExact).size(), 1u);
     }
 }
 
@@ -518,7 +519,7 @@ TEST_F(KeyIndexTest, TheCedictSampleGivesTheWalksHits) {
     patterns.push_back(GbkFromUtf8("中國"));
     patterns.push_back(GbkFromUtf8("後"));
     for (const std::string& pattern : patterns) {
-        for (int type : {kSearchExact, kSearchBegins}) {
+        for (SearchType type : {SearchType::kExact, SearchType::kBegins}) {
             ASSERT_EQ(KeyedSearch(catalog, pattern, type),
                       ReferenceSearch(reference, pattern, type, alternates));
         }

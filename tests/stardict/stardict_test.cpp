@@ -68,7 +68,8 @@ std::vector<const IndexEntry*> WalkEntries(const CDictIndex& node) {
     return out;
 }
 
-Strings Search(CDictCatalog& catalog, const char* patternUtf8, int type, bool fullText = false) {
+Strings Search(CDictCatalog& catalog, const char* patternUtf8, SearchType type,
+               bool fullText = false) {
     Strings hits;
     std::atomic<bool> cancel{false};
     SearchCatalog(
@@ -126,10 +127,10 @@ TEST(StarDictImport, FlatKeepsIdxOrderSynonymsAfterTheirWordAndSharedTextsOnce) 
 
     // All four search modes find the entries.
     CDictCatalog& catalog = *converted.catalog;
-    EXPECT_EQ(Search(catalog, "apple", kSearchExact), (Strings{"apple", "apple"}));
-    EXPECT_EQ(Search(catalog, "中", kSearchBegins), (Strings{"中国", "中"}));
-    EXPECT_EQ(Search(catalog, "ong", kSearchContains), (Strings{"Zhongguo"}));
-    EXPECT_EQ(Search(catalog, "Kingdom", kSearchContains, true),
+    EXPECT_EQ(Search(catalog, "apple", SearchType::kExact), (Strings{"apple", "apple"}));
+    EXPECT_EQ(Search(catalog, "中", SearchType::kBegins), (Strings{"中国", "中"}));
+    EXPECT_EQ(Search(catalog, "ong", SearchType::kContains), (Strings{"Zhongguo"}));
+    EXPECT_EQ(Search(catalog, "Kingdom", SearchType::kContains, true),
               (Strings{"中国", "Zhongguo", "China", "华夏"}));
 }
 
@@ -159,7 +160,7 @@ TEST(StarDictImport, TreeGroupsByFirstCharacterInIdxOrderAndWritesTextsInWalkOrd
     EXPECT_EQ(offsets, (std::vector<int32_t>{t0, t2, t0, t1, t3, t1, t1, t1}));
     EXPECT_EQ(Text(dict, *walk[2]), "a fruit\r\nred or green");
     EXPECT_EQ(Text(dict, *walk[7]), "China\r\nMiddle Kingdom");
-    EXPECT_EQ(Search(*converted.catalog, "中", kSearchBegins), (Strings{"中国", "中"}));
+    EXPECT_EQ(Search(*converted.catalog, "中", SearchType::kBegins), (Strings{"中国", "中"}));
 }
 
 // One word with a field of every kind, without a sametypesequence.

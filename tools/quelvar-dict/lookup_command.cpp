@@ -134,9 +134,9 @@ int RunLookup(int argc, char** argv) {
     if (argc - i != 1 && argc - i != 2)
         return Usage();
     // Without a mode the query decides, as the program's 自动 does.
-    if (options.searchType == kSearchBegins && options.patternType == kSearchBegins &&
+    if (options.searchType == SearchType::kBegins && options.patternType == SearchType::kBegins &&
         !options.fullText) {
-        options.searchType = kSearchAuto;
+        options.searchType = SearchType::kAuto;
     }
     std::string optionError;
     if (!CheckSearchOptions(options, optionError)) {

@@ -22,7 +22,7 @@ constexpr size_t kMaxSearchUnits = 256;  // the search box refuses 256 units or 
 // most four UTF-8 bytes each; a sentence, for 自动 too, 4,096); only its length is kept.
 size_t MaxLineBytes(const SearchOptions& options) {
     const bool sentence =
-        options.searchType == kSearchSentence || options.searchType == kSearchAuto;
+        options.searchType == SearchType::kSentence || options.searchType == SearchType::kAuto;
     return 4 * (sentence ? kMaxSentenceUnits : kMaxSearchUnits);
 }
 constexpr char kAnswerEnd = '\x1E';  // the record separator: escaped output never holds it

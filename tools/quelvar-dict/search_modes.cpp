@@ -44,14 +44,14 @@ bool IsUtf8(std::string_view text) {
 bool ReadSearchOption(const char* option, SearchOptions& options) {
     struct Flag {
         const char* name;
-        int type;
+        SearchType type;
     };
-    static const Flag kModes[] = {{"--pinyin", kSearchPinyin},
-                                  {"--english", kSearchEnglish},
-                                  {"--sentence", kSearchSentence},
-                                  {"--auto", kSearchAuto}};
+    static const Flag kModes[] = {{"--pinyin", SearchType::kPinyin},
+                                  {"--english", SearchType::kEnglish},
+                                  {"--sentence", SearchType::kSentence},
+                                  {"--auto", SearchType::kAuto}};
     if (!strcmp(option, "--exact") || !strcmp(option, "--contains")) {
-        options.patternType = option[2] == 'e' ? kSearchExact : kSearchContains;
+        options.patternType = option[2] == 'e' ? SearchType::kExact : SearchType::kContains;
         return true;
     }
     if (!strcmp(option, "--full-text")) {
@@ -64,7 +64,7 @@ bool ReadSearchOption(const char* option, SearchOptions& options) {
     }
     for (const Flag& mode : kModes) {
         if (!strcmp(option, mode.name)) {
-            if (options.searchType != kSearchBegins && options.searchType != mode.type)
+            if (options.searchType != SearchType::kBegins && options.searchType != mode.type)
                 options.modeClash = true;
             options.searchType = mode.type;
             return true;
@@ -78,19 +78,20 @@ bool CheckSearchOptions(SearchOptions& options, std::string& error) {
         error = "--pinyin, --english, --sentence and --auto each ask for a mode of their own";
         return false;
     }
-    if (options.searchType == kSearchBegins) {
+    if (options.searchType == SearchType::kBegins) {
         options.searchType = options.patternType;
         return true;
     }
-    if (options.patternType != kSearchBegins || options.fullText) {
+    if (options.patternType != SearchType::kBegins || options.fullText) {
         static const char* const kWhat[] = {"searches by the query", "searches the pinyin alone",
                                             "searches the senses alone",
                                             "cuts the text into words"};
-        error = std::string(options.searchType == kSearchAuto      ? "--auto"
-                            : options.searchType == kSearchPinyin  ? "--pinyin"
-                            : options.searchType == kSearchEnglish ? "--english"
-                                                                   : "--sentence") +
-                " " + kWhat[options.searchType - kSearchAuto] + "; it takes no search mode";
+        error = std::string(options.searchType == SearchType::kAuto      ? "--auto"
+                            : options.searchType == SearchType::kPinyin  ? "--pinyin"
+                            : options.searchType == SearchType::kEnglish ? "--english"
+                                                                         : "--sentence") +
+                " " + kWhat[SettingOf(options.searchType) - SettingOf(SearchType::kAuto)] +
+                "; it takes no search mode";
         return false;
     }
     return true;
