@@ -103,11 +103,10 @@ void RunMode(benchmark::State& state, CDictCatalog* catalog, SearchType type,
     const std::atomic<bool> cancel{false};
     size_t hits = 0;
     for (auto _ : state) {
-        std::string error;
-        const ModeQuery query = *ModeQuery::Parse(word, type, error);
+        const Query query = *Query::Make(word, type, false, QueryRules::kTool);
         hits = 0;
         SearchCatalogMode(
-            *catalog, query, [&hits](CDict&, const IndexEntry&) { ++hits; }, false, cancel);
+            *catalog, query, [&hits](CDict&, const IndexEntry&) { ++hits; }, cancel);
     }
     state.counters["hits"] = static_cast<double>(hits);
 }

@@ -121,7 +121,7 @@ void PressToRows(benchmark::State& state, const std::string& folder) {
             // that shows the search's end, every hit listed.
             int presentsWhileRunning = qv::HeadlessPresentCount();
             for (;;) {
-                const bool running = app.search.searchRunning.load();
+                const bool running = app.search.Running();
                 const int presents = qv::HeadlessPresentCount();
                 if (!seenFirst && FirstRowDrawn()) {
                     first = Clock::now();

@@ -1,4 +1,4 @@
-// Fuzz target: the search modes' reading of what the user typed (ModeQuery::Parse), for every
+// Fuzz target: the search modes' reading of what the user typed (Query::Make), for every
 // search type, and 自动's test of a pinyin line that the query matches all of.
 //
 // Input: [type + 2:1][query units:2, little-endian][query as UTF-16, little-endian pairs]
@@ -22,14 +22,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         typed += static_cast<char16_t>(in.U16());
     const std::string text(in.Rest());
 
-    std::string error;
-    const std::optional<ModeQuery> query = ModeQuery::Parse(typed, type, error);
+    // The box's rules refuse a text only for what every mode refuses; what they take is of
+    // the box's length and GBK.
+    QueryError boxError;
+    const std::optional<Query> boxed = Query::Make(typed, type, false, QueryRules::kBox, &boxError);
+    FUZZ_CHECK(boxed || boxError.fault == QueryFault::kEmpty ||
+               boxError.fault == QueryFault::kTooLong || boxError.fault == QueryFault::kNotGbk);
+    FUZZ_CHECK(!boxed || (boxed->Text() == typed && typed.size() <= kMaxBoxUnits));
+
+    QueryError error;
+    const std::optional<Query> query = Query::Make(typed, type, false, QueryRules::kTool, &error);
     if (!query) {
-        FUZZ_CHECK(!error.empty());
+        FUZZ_CHECK(!error.sentence.empty() && error.fault != QueryFault::kNone);
         FUZZ_CHECK(IsSearchType(type));
         return 0;
     }
-    using Kind = ModeQuery::Kind;
+    using Kind = Query::Kind;
     FUZZ_CHECK(query->Text() == typed);
     FUZZ_CHECK(typed.size() <= kMaxSentenceUnits);
     switch (query->GetKind()) {

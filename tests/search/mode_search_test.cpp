@@ -44,9 +44,10 @@ class ModeSearchTest : public ::testing::Test {
     }
 
     std::vector<std::string> Titles(const std::string& utf8, SearchType type) {
-        std::string error;
-        std::optional<ModeQuery> query = ModeQuery::Parse(qvtest::Utf16FromUtf8(utf8), type, error);
-        EXPECT_TRUE(query) << utf8 << ": " << error;
+        QueryError error;
+        std::optional<Query> query =
+            Query::Make(qvtest::Utf16FromUtf8(utf8), type, true, QueryRules::kTool, &error);
+        EXPECT_TRUE(query) << utf8 << ": " << error.sentence;
         std::vector<std::string> titles;
         if (!query)
             return titles;
@@ -56,7 +57,7 @@ class ModeSearchTest : public ::testing::Test {
             [&](CDict& dict, const IndexEntry& entry) {
                 titles.push_back(Utf8FromGbk(dict.GetTitle(entry.titleOffset)));
             },
-            true, cancel);
+            cancel);
         return titles;
     }
 
@@ -155,30 +156,30 @@ TEST_F(ModeSearchTest, BadQueriesAreRefusedOrFindNothing) {
         {u"中", SearchTypeOf(7), false},    // no search type: nothing
     };
     for (const Case& c : cases) {
-        std::string error;
-        std::optional<ModeQuery> query = ModeQuery::Parse(c.text, c.type, error);
+        QueryError error;
+        std::optional<Query> query = Query::Make(c.text, c.type, false, QueryRules::kTool, &error);
         EXPECT_EQ(!query, c.refused) << c.text.size() << " " << SettingOf(c.type);
         if (!query) {
-            EXPECT_FALSE(error.empty());
+            EXPECT_FALSE(error.sentence.empty());
+            EXPECT_NE(error.fault, QueryFault::kNone);
             continue;
         }
         size_t hits = 0;
         const std::atomic<bool> cancel{false};
         SearchCatalogMode(
-            *built.catalog, *query, [&](CDict&, const IndexEntry&) { ++hits; }, false, cancel);
+            *built.catalog, *query, [&](CDict&, const IndexEntry&) { ++hits; }, cancel);
         EXPECT_EQ(hits, 0u) << c.text.size() << " " << SettingOf(c.type);
     }
 }
 
 TEST_F(ModeSearchTest, ACancelledSentenceStopsAtOnce) {
-    std::string error;
-    std::optional<ModeQuery> query =
-        ModeQuery::Parse(std::u16string(4096, u'喵'), SearchType::kSentence, error);
+    std::optional<Query> query =
+        Query::Make(std::u16string(4096, u'喵'), SearchType::kSentence, false, QueryRules::kTool);
     ASSERT_TRUE(query);
     const std::atomic<bool> cancel{true};
     size_t hits = 0;
     SearchCatalogMode(
-        *built.catalog, *query, [&](CDict&, const IndexEntry&) { ++hits; }, false, cancel);
+        *built.catalog, *query, [&](CDict&, const IndexEntry&) { ++hits; }, cancel);
     EXPECT_EQ(hits, 0u);
     EXPECT_TRUE(CutSentence(*built.catalog, u"北京", cancel).empty());
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <set>
 
+#include "builder/build_encoding.h"
 #include "builder/gzip_inflate.h"
 #include "builder/stardict_fields.h"
 #include "builder/stardict_import.h"
@@ -397,9 +398,9 @@ TEST(StarDictFields, TextFieldsJoinWithCrLf) {
     size_t skipped = 0;
     EXPECT_EQ(StarDictText(fields, skipped), "a\r\nb\r\nc\r\nd\r\ne");
     EXPECT_EQ(skipped, 1u);
-    EXPECT_TRUE(IsValidUtf8("中文 text"));
+    EXPECT_TRUE(IsUtf8("中文 text"));
     for (const char* bad : {"\xE9", "\xC0\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE4\xB8"})
-        EXPECT_FALSE(IsValidUtf8(bad)) << bad;
+        EXPECT_FALSE(IsUtf8(bad)) << bad;
 }
 
 // What every damage case starts from: two words, a synonym, fields of both cases.

@@ -10,37 +10,6 @@
 #include "engine/sentence_search.h"
 #include "tools/quelvar-dict/text_output.h"
 
-namespace {
-
-// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or values past
-// U+10FFFF).
-bool IsUtf8(std::string_view text) {
-    for (size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        size_t length = c < 0x80         ? 1
-                        : (c >> 5) == 6  ? 2
-                        : (c >> 4) == 14 ? 3
-                        : (c >> 3) == 30 ? 4
-                                         : 0;
-        if (length == 0 || i + length > text.size())
-            return false;
-        uint32_t value = length == 1 ? c : c & (0x7F >> length);
-        for (size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return false;
-            value = value << 6 | (next & 0x3F);
-        }
-        static const uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (value < kSmallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-            return false;
-        i += length;
-    }
-    return true;
-}
-
-}  // namespace
-
 bool ReadSearchOption(const char* option, SearchOptions& options) {
     struct Flag {
         const char* name;
@@ -104,9 +73,13 @@ int AnswerQuery(CDictCatalog& catalog, std::string_view query, const SearchOptio
         return 2;
     }
     const std::u16string text = Utf16FromUtf8(query);
-    std::optional<ModeQuery> parsed = ModeQuery::Parse(text, options.searchType, error);
-    if (!parsed)
+    QueryError fault;
+    std::optional<Query> parsed =
+        Query::Make(text, options.searchType, options.fullText, QueryRules::kTool, &fault);
+    if (!parsed) {
+        error = fault.sentence;
         return 2;
+    }
     std::atomic<bool> cancel{false};
     size_t hits = 0;
     std::string content;
@@ -120,6 +93,6 @@ int AnswerQuery(CDictCatalog& catalog, std::string_view query, const SearchOptio
             ++hits;
             PrintHit(dict, entry, options.show, content);
         },
-        options.fullText, cancel);
+        cancel);
     return hits ? 0 : 1;
 }
