@@ -209,8 +209,8 @@ TEST_F(KeysTest, TheTextDisplaysKeysScrollAndTheBarFollows) {
     OpenLongEntry();
     ASSERT_EQ(GetFocus(), App().hwndText);
     CDispText& text = Text();
-    const int page = text.viewHeight - 20;
-    const int end = text.docHeight - text.viewHeight + 20;
+    const int page = text.ViewHeight() - 20;
+    const int end = text.DocHeight() - text.ViewHeight() + 20;
     ASSERT_GT(end, 3 * page);
     struct Step {
         UINT vk;
@@ -224,7 +224,7 @@ TEST_F(KeysTest, TheTextDisplaysKeysScrollAndTheBarFollows) {
     };
     for (const Step& step : steps) {
         ASSERT_TRUE(program.Press(step.vk, step.modifier));
-        EXPECT_EQ(text.scrollY, step.scrollY) << step.vk;
+        EXPECT_EQ(text.ScrollY(), step.scrollY) << step.vk;
         EXPECT_EQ(ScrollPos(App().hwndText), step.scrollY) << step.vk;
     }
 }
@@ -264,16 +264,16 @@ TEST_F(KeysTest, TheWheelScrollsEachViewThreeStepsANotch) {
 
     OpenLongEntry();
     ASSERT_TRUE(program.Wheel(100, 150, -WHEEL_DELTA));
-    EXPECT_EQ(Text().scrollY, 30);
+    EXPECT_EQ(Text().ScrollY(), 30);
     EXPECT_EQ(ScrollPos(App().hwndText), 30);
     ASSERT_TRUE(program.Wheel(100, 150, -2 * WHEEL_DELTA));
-    EXPECT_EQ(Text().scrollY, 90);
+    EXPECT_EQ(Text().ScrollY(), 90);
     EXPECT_TRUE(program.SaveScreen(std::string(QV_BIN_DIR) + "/keys_entry_wheeled.png"));
     ASSERT_TRUE(program.Wheel(100, 150, WHEEL_DELTA));
-    EXPECT_EQ(Text().scrollY, 60);
+    EXPECT_EQ(Text().ScrollY(), 60);
     // Over the search bar, nothing scrolls.
     ASSERT_TRUE(program.Wheel(kSearchButtonX, kSearchBarY, -WHEEL_DELTA));
-    EXPECT_EQ(Text().scrollY, 60);
+    EXPECT_EQ(Text().ScrollY(), 60);
 
     // The browse tree, with the dictionary picked from the browse pop-up.
     ASSERT_TRUE(PostCommand(program, IDM_VIEW_BROWSE));
@@ -299,7 +299,7 @@ TEST_F(KeysTest, LookUpInTheHoldMenuSearchesTheSelectedText) {
     // The text's first line: "第1行 学习". Drag across 学习, its last two characters.
     CDispText& text = Text();
     const CTextParagraph* line = nullptr;
-    for (const auto& paragraph : text.paragraphs)
+    for (const auto& paragraph : text.Paragraphs())
         if (paragraph->kind == 0 && paragraph->text == u"第1行 学习")
             line = paragraph.get();
     ASSERT_NE(line, nullptr);
@@ -313,7 +313,7 @@ TEST_F(KeysTest, LookUpInTheHoldMenuSearchesTheSelectedText) {
     SelectObject(dc, old);
     ReleaseDC(App().hwndText, dc);
     ASSERT_TRUE(program.Hold(60, y + 40));  // nothing selected yet: the item is grey
-    HMENU menu = text.popupMenu;
+    HMENU menu = text.PopupMenu();
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(GetMenuState(menu, IDM_LOOK_UP, MF_BYCOMMAND) & MF_GRAYED);
     ASSERT_TRUE(program.Press(VK_ESCAPE));
