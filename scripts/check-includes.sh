@@ -28,7 +28,7 @@ declare -A allowed=(
   [ui]=""
   [textview]="ui dict config"
   [browse]="ui dict"
-  [results]="ui engine dict"
+  [results]="ui engine dict config"
   [save]="ui textview config"
   [tools]="builder engine keys dict config"
 )
