@@ -1,6 +1,7 @@
 #include "app/main_routes.h"
 
 #include "app/app_state.h"
+#include "app/pad_view.h"
 #include "app/resource_ids.h"
 #include "app/search_bar.h"
 #include "app/views.h"
@@ -20,6 +21,10 @@ LRESULT OnMainNotify(int controlId, const NMHDR* header) {
         if (controlId == IDC_RESULT_LIST)
             NoteHitOpened();
         OpenEntry(open->dict, open->titleOffset, open->contentOffset);
+        return 0;
+    }
+    if (header->code == QVN_PICKCHAR) {
+        OnPickChar(*reinterpret_cast<const NMPICKCHAR*>(header));
         return 0;
     }
     AppState& app = App();

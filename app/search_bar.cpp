@@ -1,6 +1,7 @@
 #include "app/search_bar.h"
 
 #include "app/app_state.h"
+#include "app/pad_view.h"
 #include "app/views.h"
 #include "config/app_config.h"
 #include "results/result_list.h"
@@ -30,7 +31,10 @@ void BeginSearch(bool explicitly) {
     app.resultList->Clear();
     app.lookUpSearchId = 0;
     app.search.Start(g_appConfig->SearchType, g_appConfig->SearchAll);
-    ShowView(View::List, explicitly);
+    // A search as the user types, while the pad is on show, fills the list behind it: the
+    // next character is written on the pad.
+    if (explicitly || !PadOnShow())
+        ShowView(View::List, explicitly);
     if (explicitly)
         EnterIntoHistory();
 }

@@ -3,7 +3,9 @@
 # The program's folders form layers, each including only those below it:
 #
 #   app/                   the composition root: the main window, which knows every view
+#   pad/ (the handwriting pad)
 #   save/  results/  browse/  textview/  search/ (the search and its controller)
+#   handwriting/           the recogniser behind the pad, which knows no window
 #   ui/                    the numbers and dialog helpers the views and the main window share
 #   dict/  config/         the data and the settings
 #
@@ -23,9 +25,11 @@ declare -A allowed=(
   [browse]="ui dict"
   [results]="ui search dict"
   [save]="ui textview config"
+  [handwriting]=""
+  [pad]="ui handwriting"
   [tools]="dict search config"
 )
-folders="app config dict search ui textview browse results save tools"
+folders="app config dict search ui textview browse results save handwriting pad tools"
 
 status=0
 for folder in "${!allowed[@]}"; do
