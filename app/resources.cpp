@@ -44,10 +44,12 @@ const WCHAR kGuideScreen[] =
     u"文字可以粘贴到别的程序中。\r"
     u"浏览：以树形列出一部辞典的全部词条。点方框展开或收起一组，点标题显示该词条。在浏览视图中再按"
     u"一次浏览按钮，可以选择要浏览的辞典。方向键、Page Up、Page Down、Home 和 End 也能滚动。\r"
-    u"手写：不知道读音的字，按菜单栏最右边的笔按钮，用鼠标左键在方框中按笔顺一笔一笔地写。每写一笔，"
+    u"手写：不知道读音的字，按菜单栏最右边的笔按钮，用鼠标左键在方框中按笔顺一笔一笔地写。每写一笔"
+    u"，"
     u"下面一行列出最像的字；点其中一个，它就放进输入框中光标的位置，方框清空，可以接着写下一个字。"
     u"“退格”去掉最后一笔，“清除”全部重写。在自动、正常和精确中随即开始搜索，结果放在结果列表中"
-    u"（按列表按钮查看）；其他方式按“查”搜索。手写需要 tegaki-zinnia-simplified-chinese（简体字）。\r"
+    u"（按列表按钮查看）；其他方式按“查”搜索。手写需要 "
+    u"tegaki-zinnia-simplified-chinese（简体字）。\r"
     u"菜单\r"
     u"“辞典”菜单列出找到的全部辞典，打勾的辞典参加搜索，点一下即可打开或关闭。\r"
     u"“选项”菜单：“自动”按输入的内容决定怎样查：汉字查以它开头的词条，查不到时把它当作句子"
@@ -205,7 +207,7 @@ void DrawStrip() {
     Canvas pen = image(4);
     for (int i = 0; i < 9; ++i) {
         pen.Fill(5 + i, 9 - i, 6 + i, 10 - i, kNavy);  // the barrel, two pixels wide
-        pen.Put(7 + i, 10 - i, kBlack);                 // its lower edge
+        pen.Put(7 + i, 10 - i, kBlack);                // its lower edge
     }
     pen.Fill(13, 1, 14, 2, kRed);  // the cap's end
     pen.Put(4, 11, kSilver);       // the nib

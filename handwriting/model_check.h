@@ -25,15 +25,15 @@ constexpr size_t kModelValueBytes = 16;
 
 enum class ModelProblem {
     None,
-    Missing,           // no such file, or it cannot be read or mapped
-    TooShort,          // smaller than its header
-    WrongMagic,        // the magic does not match the file's size
-    WrongVersion,      // a version this program does not know
-    NoCharacters,      // a count of zero
-    ValueUnterminated, // a character's value without its zero byte
-    RecordPastEnd,     // a record runs past the end of the file (a terminator missing)
-    TrailingBytes,     // bytes after the last record
-    Refused,           // passed our check, but the recogniser library would not open it
+    Missing,            // no such file, or it cannot be read or mapped
+    TooShort,           // smaller than its header
+    WrongMagic,         // the magic does not match the file's size
+    WrongVersion,       // a version this program does not know
+    NoCharacters,       // a count of zero
+    ValueUnterminated,  // a character's value without its zero byte
+    RecordPastEnd,      // a record runs past the end of the file (a terminator missing)
+    TrailingBytes,      // bytes after the last record
+    Refused,            // passed our check, but the recogniser library would not open it
 };
 
 // Walks the model in `data` (`size` bytes). None when the library may be given it.

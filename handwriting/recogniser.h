@@ -35,8 +35,7 @@ using RecogniserOpener = RecogniserOpening (*)();
 // Where the model is looked for: $QV_HANDWRITING_MODEL when set and not empty, otherwise
 // Debian's model of simplified Chinese (kDefaultModelPath).
 std::string HandwritingModelPath();
-constexpr const char* kDefaultModelPath =
-    "/usr/share/tegaki/models/zinnia/handwriting-zh_CN.model";
+constexpr const char* kDefaultModelPath = "/usr/share/tegaki/models/zinnia/handwriting-zh_CN.model";
 // The package that brings the model, for the pad's message.
 constexpr const char16_t* kModelPackage = u"tegaki-zinnia-simplified-chinese";
 

@@ -19,7 +19,7 @@ constexpr int kClearButtonTop = 32;
 
 constexpr int kCandidateCount = 10;
 constexpr int kCellWidth = 24;
-constexpr RECT kCandidateRow{0, 210, kCandidateCount * kCellWidth, 246};
+constexpr RECT kCandidateRow{0, 210, kCandidateCount* kCellWidth, 246};
 
 // The candidate cell `index` (0 to kCandidateCount - 1).
 constexpr RECT CandidateCell(int index) {

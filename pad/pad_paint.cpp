@@ -69,8 +69,7 @@ void PaintCandidates(HDC dc, const CPadState& pad) {
         return;
     }
     HGDIOBJ oldFont = SelectObject(dc, pad.candidateFont);
-    for (size_t i = 0; i < pad.candidates.size() && i < static_cast<size_t>(kCandidateCount);
-         ++i) {
+    for (size_t i = 0; i < pad.candidates.size() && i < static_cast<size_t>(kCandidateCount); ++i) {
         RECT cell = CandidateCell(static_cast<int>(i));
         if (static_cast<int>(i) == pad.pressedCell) {
             RECT inside{cell.left + 1, cell.top + 1, cell.right, cell.bottom - 1};
