@@ -35,6 +35,8 @@ void BeginSearch(bool explicitly) {
     // next character is written on the pad.
     if (explicitly || !PadOnShow())
         ShowView(View::List, explicitly);
+    else
+        ShowChild(app.hwndResultList, false);  // a list made just now lies over the pad
     if (explicitly)
         EnterIntoHistory();
 }
