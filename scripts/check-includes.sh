@@ -3,10 +3,14 @@
 # The program's folders form layers, each including only those below it:
 #
 #   app/                   the composition root: the main window, which knows every view
-#   pad/ (the handwriting pad)
-#   save/  results/  browse/  textview/  search/ (the search and its controller)
+#   pad/                   the handwriting pad view
+#   save/  results/  browse/  textview/   the views and saving
+#   searchbar/             the window's search controller (button, worker) and history
 #   handwriting/           the recogniser behind the pad, which knows no window
 #   ui/                    the numbers and dialog helpers the views and the main window share
+#   tools/                 quelvar-dict's commands
+#   engine/  builder/      the look-ups over a catalogue; the dictionary builder
+#   keys/                  the key index and the pinyin-line reader
 #   dict/  config/         the data and the settings
 #
 # In particular nothing of the program outside app/ includes an app/ header. The tests and
@@ -19,17 +23,20 @@ cd "$(dirname "$0")/.."
 declare -A allowed=(
   [config]=""
   [dict]="config"
-  [search]="dict config"
+  [keys]="dict config"
+  [engine]="keys dict config"
+  [builder]="keys dict config"
+  [searchbar]="engine keys dict config"
   [ui]=""
   [textview]="ui dict config"
   [browse]="ui dict"
-  [results]="ui search dict"
+  [results]="ui engine dict"
   [save]="ui textview config"
   [handwriting]=""
   [pad]="ui handwriting"
-  [tools]="dict search config"
+  [tools]="builder engine keys dict config"
 )
-folders="app config dict search ui textview browse results save handwriting pad tools"
+folders="app config dict keys engine builder searchbar ui textview browse results save handwriting pad tools"
 
 status=0
 for folder in "${!allowed[@]}"; do

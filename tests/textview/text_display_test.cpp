@@ -11,13 +11,13 @@
 
 #include "app/resource_ids.h"
 #include "app/tone_colors.h"
+#include "builder/build_writer.h"
 #include "config/app_config.h"
 #include "gdi/surface.h"
 #include "program_fixture.h"
 #include "test_files.h"
 #include "textview/disp_text.h"
 #include "textview/startup_page.h"
-#include "tools/quelvar-dict/build_writer.h"
 
 namespace {
 
