@@ -11,57 +11,6 @@
 
 namespace {
 
-constexpr size_t kMaxQueryUnits = 256;  // the search box refuses 256 units or more
-
-bool IsBlank(std::u16string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char16_t c) {
-        return c == u' ' || c == u'\t' || c == u'\u3000' || c == u'\r' || c == u'\n';
-    });
-}
-
-// Whether 自动 reads the query as Latin letters: letters, tone numbers 1 to 5, spaces, ü,
-// "u:" and apostrophes, with at least one letter.
-bool IsLatinQuery(std::u16string_view text) {
-    bool letter = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        const bool isLetter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
-                              c == u'\u00FC' || c == u'\u00DC';
-        letter |= isLetter;
-        if (isLetter || (c >= u'1' && c <= u'5') || c == u' ' || c == u'\'' || c == u'\u2019')
-            continue;
-        if (c == u':' && i > 0 && (text[i - 1] == u'u' || text[i - 1] == u'U'))
-            continue;
-        return false;
-    }
-    return letter;
-}
-
-// The GBK form of a pattern, or false with the reason when a character has none.
-bool ToPattern(std::u16string_view text, std::string& pattern, std::string& error) {
-    BOOL usedDefault = FALSE;
-    const int length = static_cast<int>(text.size());
-    const int bytes =
-        WideCharToMultiByte(CP_GBK, 0, text.data(), length, nullptr, 0, nullptr, &usedDefault);
-    if (usedDefault || bytes <= 0) {
-        error =
-            "the search pattern has characters that GBK cannot write, so no dictionary holds "
-            "them";
-        return false;
-    }
-    pattern.assign(static_cast<size_t>(bytes), '\0');
-    WideCharToMultiByte(CP_GBK, 0, text.data(), length, pattern.data(), bytes, nullptr, nullptr);
-    return true;
-}
-
-bool TooLong(std::u16string_view text, size_t most, const char* what, std::string& error) {
-    if (text.size() <= most)
-        return false;
-    error = std::string("the ") + what + " has " + std::to_string(text.size()) +
-            " UTF-16 units; at most " + std::to_string(most) + " are searched";
-    return true;
-}
-
 struct HeldHit {
     CDict* dict;
     IndexEntry entry;
@@ -73,8 +22,46 @@ HitKey KeyOf(const CDict* dict, const IndexEntry& entry) {
     return {dict, entry.titleOffset, entry.contentOffset};
 }
 
-// 自动 on Latin letters: the pinyin hits, complete ones first, then the English hits ranked.
-void SearchLatin(CDictCatalog& catalog, const ModeQuery& query, const HitSink& sink,
+// The one place where a mode's hits are put in their order on their way to the sink. Hits in
+// the walk's order (正常, 精确, 包含, 拼音: the catalogue's order, and in each dictionary the
+// walk's) and in the text's (句子: word by word) pass on as they are found; ranked hits (英文,
+// and 自动's on letters) are held until their look-up has ended, then given best first. A
+// ranking of its own (by a word's frequency, say) is a step of Rank.
+class OrderedHits {
+  public:
+    explicit OrderedHits(const HitSink& sink) : sink_(sink) {}
+
+    // A sink that gives each hit as it comes, in the order of the matcher that finds it.
+    HitSink AsFound() {
+        return [this](CDict& dict, const IndexEntry& entry) { Give(dict, entry); };
+    }
+    // Hits held by a pass, in the order they were held.
+    void GiveHeld(const std::vector<HeldHit>& hits) {
+        for (const HeldHit& hit : hits)
+            Give(*hit.dict, hit.entry);
+    }
+    // Hits of a ranked look-up, best first (RankEnglishHits' order), but those `skip` holds.
+    void Rank(std::vector<EnglishHit>& hits, const std::set<HitKey>& skip = {}) {
+        VisitRankedEnglishHits(hits, [&](const EnglishHit& hit) {
+            if (skip.empty() || !skip.count(KeyOf(hit.dict, hit.entry)))
+                Give(*hit.dict, hit.entry);
+        });
+    }
+    size_t Given() const { return given_; }
+
+  private:
+    void Give(CDict& dict, const IndexEntry& entry) {
+        ++given_;
+        sink_(dict, entry);
+    }
+
+    const HitSink& sink_;
+    size_t given_ = 0;
+};
+
+// 自动 on Latin letters: the pinyin hits, those whose pinyin line has no syllable past the
+// query first, then the English hits ranked, no entry twice.
+void SearchLatin(CDictCatalog& catalog, const Query& query, OrderedHits& ordered,
                  const std::atomic<bool>& cancel, const WalkPulse& pulse) {
     std::vector<HeldHit> complete, partial;
     std::string scratch;
@@ -92,7 +79,7 @@ void SearchLatin(CDictCatalog& catalog, const ModeQuery& query, const HitSink& s
                     PinyinLineComplete(*query.Pinyin(), text.data(), text.data() + text.size());
                 (whole ? complete : partial).push_back(HeldHit{&dict, entry});
             },
-            &cancel, pulse);
+            cancel, pulse);
     }
     std::vector<EnglishHit> english;
     if (query.English() && !cancel.load(std::memory_order_relaxed))
@@ -101,153 +88,51 @@ void SearchLatin(CDictCatalog& catalog, const ModeQuery& query, const HitSink& s
     // out, so the set holds the pinyin hits alone (few, against many English ones).
     std::set<HitKey> pinyin;
     for (const std::vector<HeldHit>* block : {&complete, &partial}) {
-        for (const HeldHit& hit : *block) {
+        for (const HeldHit& hit : *block)
             pinyin.insert(KeyOf(hit.dict, hit.entry));
-            sink(*hit.dict, hit.entry);
-        }
+        ordered.GiveHeld(*block);
     }
-    VisitRankedEnglishHits(english, [&](const EnglishHit& hit) {
-        if (pinyin.empty() || !pinyin.count(KeyOf(hit.dict, hit.entry)))
-            sink(*hit.dict, hit.entry);
-    });
+    ordered.Rank(english, pinyin);
 }
 
 }  // namespace
 
-bool IsSearchType(int searchType) {
-    return (searchType >= kSearchBegins && searchType <= kSearchContains) ||
-           (searchType >= kSearchAuto && searchType <= kSearchSentence);
-}
-
-bool HasChineseCharacter(std::u16string_view text) {
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if ((c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
-            (c >= 0xF900 && c <= 0xFAFF))
-            return true;
-        // The supplementary ideographic planes, U+20000 to U+3FFFF.
-        if (c >= 0xD840 && c <= 0xD8BF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF)
-            return true;
-    }
-    return false;
-}
-
-std::optional<ModeQuery> ModeQuery::Parse(std::u16string_view text, int searchType,
-                                          std::string& error) {
-    ModeQuery query;
-    query.text_ = text;
-    if (!IsSearchType(searchType))
-        return query;  // finds nothing
-    // Pinyin and English name an empty query in their own words.
-    if (searchType != kSearchPinyin && searchType != kSearchEnglish &&
-        (text.empty() || (searchType == kSearchAuto && IsBlank(text)))) {
-        error = "the search pattern is empty";
-        return std::nullopt;
-    }
-    switch (searchType) {
-        case kSearchPinyin:
-            query.pinyin_ = PinyinQuery::Parse(text, error);
-            if (!query.pinyin_)
-                return std::nullopt;
-            query.kind_ = Kind::kPinyin;
-            return query;
-        case kSearchEnglish:
-            if (TooLong(text, kMaxQueryUnits - 1, "English query", error))
-                return std::nullopt;
-            query.english_ = EnglishQuery::Parse(text, error);
-            if (!query.english_)
-                return std::nullopt;
-            query.kind_ = Kind::kEnglish;
-            return query;
-        case kSearchSentence:
-            if (TooLong(text, kMaxSentenceUnits, "text", error))
-                return std::nullopt;
-            if (IsBlank(text)) {
-                error = "the text is empty";
-                return std::nullopt;
-            }
-            query.kind_ = Kind::kSentence;
-            return query;
-        case kSearchAuto:
-            if (TooLong(text, kMaxSentenceUnits, "text", error))
-                return std::nullopt;
-            if (HasChineseCharacter(text)) {
-                // Begins-with needs a pattern GBK can write and the box's length; the
-                // sentence takes what it can.
-                std::string ignored;
-                if (text.size() < kMaxQueryUnits)
-                    ToPattern(text, query.pattern_, ignored);
-                query.kind_ = Kind::kAutoChinese;
-                return query;
-            }
-            if (IsLatinQuery(text)) {
-                if (TooLong(text, kMaxQueryUnits - 1, "search pattern", error))
-                    return std::nullopt;
-                std::u16string letters;
-                for (char16_t c : text)
-                    if (c != u'\'' && c != u'\u2019')
-                        letters += c;
-                std::string ignored;
-                query.pinyin_ = PinyinQuery::Parse(letters, ignored);
-                query.english_ = EnglishQuery::Parse(text, ignored);
-                query.kind_ = Kind::kAutoLatin;
-                return query;
-            }
-            query.titlesOnly_ = true;
-            break;
-        default:
-            query.patternType_ = searchType;
-            break;
-    }
-    if (TooLong(text, kMaxQueryUnits - 1, "search pattern", error) ||
-        !ToPattern(text, query.pattern_, error))
-        return std::nullopt;
-    query.kind_ = Kind::kPattern;
-    return query;
-}
-
-void SearchCatalogMode(CDictCatalog& catalog, const ModeQuery& query, const HitSink& sink,
-                       bool fullText, const std::atomic<bool>& cancel, const WalkPulse& pulse) {
-    using Kind = ModeQuery::Kind;
+void SearchCatalogMode(CDictCatalog& catalog, const Query& query, const HitSink& sink,
+                       const std::atomic<bool>& cancel, const WalkPulse& pulse) {
+    using Kind = Query::Kind;
+    OrderedHits ordered(sink);
     switch (query.GetKind()) {
         case Kind::kNothing:
             return;
         case Kind::kPattern:
             // 自动's "anything else" is begins-with over titles, whatever 全文检索 says.
-            SearchCatalog(catalog, sink, query.Pattern(), query.PatternType(),
-                          fullText && !query.TitlesOnly(), cancel, pulse);
+            SearchCatalog(catalog, ordered.AsFound(), query.Pattern(), query.PatternType(),
+                          query.FullText() && !query.TitlesOnly(), cancel, pulse);
             return;
         case Kind::kPinyin:
-            SearchCatalogPinyin(catalog, *query.Pinyin(), sink, &cancel, pulse);
+            SearchCatalogPinyin(catalog, *query.Pinyin(), ordered.AsFound(), cancel, pulse);
             return;
         case Kind::kEnglish: {
             std::vector<EnglishHit> hits =
                 CollectCatalogEnglishHits(catalog, *query.English(), cancel, pulse);
-            VisitRankedEnglishHits(hits,
-                                   [&](const EnglishHit& hit) { sink(*hit.dict, hit.entry); });
+            ordered.Rank(hits);
             return;
         }
         case Kind::kSentence:
-            SearchCatalogSentence(catalog, query.Text(), sink, cancel, pulse);
+            SearchCatalogSentence(catalog, query.Text(), ordered.AsFound(), cancel, pulse);
             return;
-        case Kind::kAutoChinese: {
-            size_t hits = 0;
+        case Kind::kAutoChinese:
             if (!query.Pattern().empty()) {
-                SearchCatalog(
-                    catalog,
-                    [&](CDict& dict, const IndexEntry& entry) {
-                        ++hits;
-                        sink(dict, entry);
-                    },
-                    query.Pattern(), kSearchBegins, false, cancel, pulse);
+                SearchCatalog(catalog, ordered.AsFound(), query.Pattern(), SearchType::kBegins,
+                              false, cancel, pulse);
             }
-            if (hits == 0 && query.Text().size() >= 2 && !cancel.load(std::memory_order_relaxed))
-                SearchCatalogSentence(catalog, query.Text(), sink, cancel, pulse);
+            // When nothing begins with a query of two or more characters, its words.
+            if (ordered.Given() == 0 && query.Text().size() >= 2 &&
+                !cancel.load(std::memory_order_relaxed))
+                SearchCatalogSentence(catalog, query.Text(), ordered.AsFound(), cancel, pulse);
             return;
-        }
         case Kind::kAutoLatin:
-            SearchLatin(catalog, query, sink, cancel, pulse);
+            SearchLatin(catalog, query, ordered, cancel, pulse);
             return;
     }
 }

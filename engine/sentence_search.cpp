@@ -4,8 +4,8 @@
 #include <memory>
 #include <set>
 
+#include "engine/dict_loop.h"
 #include "keys/key_search.h"
-#include "keys/key_store.h"
 
 namespace {
 
@@ -49,16 +49,12 @@ size_t LongestIn(CDict& dict, const GbkText& gbk, size_t at, size_t most,
     std::vector<size_t> ends;
     for (size_t k = 0; k < most; ++k)
         ends.push_back(gbk.starts[at + k] + gbk.sizes[at + k] - gbk.starts[at]);
-    for (int attempt = 0; attempt < 2 && dict.opened; ++attempt) {
-        const std::shared_ptr<const KeyIndex> keys = KeysFor(dict);
-        if (!keys)
-            break;
-        std::vector<size_t> lengths;
+    std::vector<size_t> lengths;
+    const KeysAnswer through = ThroughKeys(dict, [&](const KeyIndex& keys, bool&) {
         const std::string_view titles(dict.titleView, dict.titleSize);
-        if (FindHeadwordPrefixes(*keys, titles, window, ends, lengths) == KeyLookup::kDamaged) {
-            RefuseKeys(dict);
-            continue;
-        }
+        return FindHeadwordPrefixes(keys, titles, window, ends, lengths);
+    });
+    if (through == KeysAnswer::kAnswered) {
         if (lengths.empty())
             return 0;
         return static_cast<size_t>(std::find(ends.begin(), ends.end(), lengths.back()) -
@@ -73,7 +69,7 @@ size_t LongestIn(CDict& dict, const GbkText& gbk, size_t at, size_t most,
         const std::atomic<bool> keepGoing{false};
         SearchIndexNode(
             dict, dict.root, [&any](CDict&, const IndexEntry&) { any = true; },
-            window.substr(0, ends[units - 1]), kSearchExact, false, keepGoing);
+            window.substr(0, ends[units - 1]), SearchType::kExact, false, keepGoing);
         if (any || cancel.load(std::memory_order_relaxed))
             return any ? units : 0;
     }
@@ -94,10 +90,12 @@ void Cut(CDictCatalog& catalog, std::u16string_view text, const std::atomic<bool
             ++most;
         size_t taken = 0;
         if (most) {
-            for (const auto& dict : catalog.dicts) {
-                if (dict->selected)
-                    taken = std::max(taken, LongestIn(*dict, gbk, at, most, cancel));
-            }
+            ForEachSelectedDict(catalog, cancel, {}, [&](CDict& dict) {
+                taken = std::max(taken, LongestIn(dict, gbk, at, most, cancel));
+                return true;
+            });
+            if (cancel.load(std::memory_order_relaxed))
+                return;  // some dictionary was not asked: the word may be longer
         }
         if (taken) {
             const size_t bytes =
@@ -135,7 +133,7 @@ size_t SearchCatalogSentence(CDictCatalog& catalog, std::u16string_view text, co
                 ++hits;
                 sink(dict, entry);
             },
-            word.gbk, kSearchExact, false, cancel, pulse);
+            word.gbk, SearchType::kExact, false, cancel, pulse);
         return !cancel.load(std::memory_order_relaxed);
     });
     return hits;

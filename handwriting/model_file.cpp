@@ -1,6 +1,6 @@
 #include "handwriting/model_file.h"
 
-#include <platform.h>
+#include <platform/kernel.h>
 
 namespace {
 

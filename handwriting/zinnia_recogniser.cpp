@@ -1,5 +1,5 @@
 // The recogniser on the zinnia library. Only this file knows the library.
-#include <platform.h>
+#include <platform/kernel.h>
 #include <zinnia.h>
 
 #include <memory>
