@@ -6,6 +6,7 @@
 #include "browse/browse_tap.h"
 #include "dict/catalog.h"
 #include "ui/dict_commands.h"
+#include "ui/view_window.h"
 
 namespace {
 
@@ -95,15 +96,6 @@ LRESULT BrowseWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 HWND CreateBrowseWindow(HINSTANCE instance, HWND parent, const RECT& area, const RECT& paintArea,
                         const CDictCatalog* catalog) {
-    WNDCLASSW wc{};
-    wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = BrowseWndProc;
-    wc.hInstance = instance;
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    wc.lpszClassName = kClassName;
-    RegisterClassW(&wc);  // already there when the program runs again in one process
     BrowseParams params{catalog, paintArea};
-    return CreateWindowExW(0, kClassName, u"", WS_CHILD | WS_VISIBLE, area.left, area.top,
-                           area.right - area.left, area.bottom - area.top, parent, nullptr,
-                           instance, &params);
+    return CreateViewWindow(instance, kClassName, BrowseWndProc, parent, area, &params);
 }

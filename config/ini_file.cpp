@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "config/file_write.h"
+#include "config/gbk_text.h"
 #include "config/user_folders.h"
 
 namespace {
@@ -110,12 +111,7 @@ std::u16string CIniFile::PathToOpen() const {
         return widePath_;
     if (FilePath.empty())
         return {};
-    int units = MultiByteToWideChar(CP_GBK, 0, FilePath.data(), static_cast<int>(FilePath.size()),
-                                    nullptr, 0);
-    std::u16string path(static_cast<size_t>(units), u'\0');
-    MultiByteToWideChar(CP_GBK, 0, FilePath.data(), static_cast<int>(FilePath.size()), path.data(),
-                        units);
-    return path;
+    return Utf16FromGbk(FilePath);
 }
 
 void CIniFile::SetDefaultsFile(const std::u16string& defaultsPath) {

@@ -2,6 +2,7 @@
 #include "textview/disp_text.h"
 #include "textview/startup_page.h"
 #include "ui/program_ids.h"
+#include "ui/view_window.h"
 
 namespace {
 
@@ -84,15 +85,6 @@ LRESULT TextWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 HWND CreateTextWindow(HINSTANCE instance, HWND parent, const RECT& area, const RECT& paintArea) {
-    WNDCLASSW wc{};
-    wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = TextWndProc;
-    wc.hInstance = instance;
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    wc.lpszClassName = kClassName;
-    RegisterClassW(&wc);  // already there when the program runs again in one process
     TextViewParams params{instance, paintArea};
-    return CreateWindowExW(0, kClassName, u"", WS_CHILD | WS_VISIBLE, area.left, area.top,
-                           area.right - area.left, area.bottom - area.top, parent, nullptr,
-                           instance, &params);
+    return CreateViewWindow(instance, kClassName, TextWndProc, parent, area, &params);
 }

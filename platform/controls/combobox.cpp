@@ -481,6 +481,8 @@ LRESULT ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     ComboState* s = ComboOf(window);
     if (!s)
         return DefWindowProcW(window, message, wParam, lParam);
+    if (LRESULT result = 0; HandleStateMessage<ComboState>(window, message, result))
+        return result;
     switch (message) {
         case WM_DESTROY:
             if (s->list)
@@ -488,14 +490,9 @@ LRESULT ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             s->list = nullptr;
             s->dropped = false;
             return 0;
-        case WM_NCDESTROY:
-            DeleteState<ComboState>(window);
-            return 0;
         case WM_PAINT:
             PaintBox(window, *s);
             return 0;
-        case WM_ERASEBKGND:
-            return 1;
         case WM_SIZE:
             if (s->edit)
                 Layout(*s);

@@ -378,28 +378,21 @@ void Paint(HWND window, EditState& s) {
 
 LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CREATE) {
-        auto* s = new EditState;
         const auto* cs = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        auto* s = MakeCaptionedState<EditState>(window, cs);
         s->autoScroll = (static_cast<DWORD>(cs->style) & ES_AUTOHSCROLL) != 0;
-        if (cs->lpszName)
-            s->text = cs->lpszName;
-        AttachState(window, s);
         Remeasure(window, *s);
         return 0;
     }
     EditState* s = StateOf<EditState>(window);
     if (!s)
         return DefWindowProcW(window, message, wParam, lParam);
+    if (LRESULT result = 0; HandleStateMessage<EditState>(window, message, result, ForgetTextCaret))
+        return result;
     switch (message) {
-        case WM_NCDESTROY:
-            ForgetTextCaret(window);
-            DeleteState<EditState>(window);
-            return 0;
         case WM_PAINT:
             Paint(window, *s);
             return 0;
-        case WM_ERASEBKGND:
-            return 1;  // the paint covers the whole field
         case WM_SIZE:
             Moved(window, *s);
             return 0;

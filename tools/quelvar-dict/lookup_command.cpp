@@ -6,13 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
 
 #include "builder/build_encoding.h"
-#include "config/user_folders.h"
 #include "dict/catalog.h"
 #include "engine/mode_search.h"
 #include "tools/quelvar-dict/commands.h"
@@ -28,25 +26,6 @@ int Usage() {
         "[--full-text] [--json] WORD|- [DIRECTORY]\n",
         stderr);
     return 2;
-}
-
-// The folders the installed program searches: its own (../lib/quelvar beside the tool's
-// folder in an install; the tool's own folder in the build tree), then the user's.
-std::vector<std::u16string> ProgramFolders() {
-    std::vector<std::u16string> folders;
-    std::error_code error;
-    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        std::filesystem::path toolDir = self.parent_path();
-        std::filesystem::path installed = toolDir.parent_path() / "lib" / "quelvar";
-        std::filesystem::path programDir =
-            std::filesystem::is_directory(installed, error) ? installed : toolDir;
-        folders.push_back(DevicePathFromHostArgument(programDir.string()));
-    }
-    std::u16string user = UserDictionaryFolder();
-    if (!user.empty())
-        folders.push_back(user);
-    return folders;
 }
 
 // The query as the search takes it, or an error for the user.
@@ -134,30 +113,15 @@ int RunLookup(int argc, char** argv) {
         fprintf(stderr, "quelvar-dict: %s\n", optionError.c_str());
         return 2;
     }
-    // The dictionaries open with their indexes deferred, as search opens them: a look-up that
-    // the key index answers needs none. The catalogue is left to the end of the process, as
-    // the program leaves it.
-    static CDictCatalog* const catalogKept = new CDictCatalog(true);
-    CDictCatalog& catalog = *catalogKept;
-    if (argc - i == 2) {
-        std::error_code error;
-        if (!std::filesystem::is_directory(argv[i + 1], error)) {
-            bool exists = std::filesystem::exists(argv[i + 1], error);
-            fprintf(stderr, "quelvar-dict: %s %s\n", argv[i + 1],
-                    exists ? "is not a folder" : "does not exist");
-            return 2;
-        }
-        catalog.Scan(DevicePathFromHostArgument(argv[i + 1]));
-    } else {
-        for (const std::u16string& folder : ProgramFolders())
-            catalog.Scan(folder);
-    }
+    CDictCatalog* catalog = OpenCatalog(argc - i == 2 ? argv[i + 1] : nullptr);
+    if (!catalog)
+        return 2;
 
     const char* noColour = getenv("NO_COLOR");
     bool colour = !json && isatty(STDOUT_FILENO) && !(noColour && *noColour);
     LookupPrinter printer(stdout, json ? LookupPrinter::Form::Json : LookupPrinter::Form::People,
                           colour);
-    Lookup lookup(catalog, options, printer);
+    Lookup lookup(*catalog, options, printer);
 
     if (strcmp(argv[i], "-") != 0) {
         if (!lookup.Answer(argv[i]))
