@@ -79,6 +79,9 @@ LRESULT BrowseWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_HSCROLL:
             OnBrowseHScroll(window, *browse, LOWORD(wParam), TrackPosition(window, SB_HORZ));
             return 0;
+        case WM_MOUSEWHEEL:
+            OnBrowseWheel(window, *browse, wParam);
+            return 0;
         case WM_LBUTTONUP:
             OnBrowseTap(window, *browse, LOWORD(lParam), HIWORD(lParam));
             return 0;

@@ -266,6 +266,18 @@ size_t CIniFile::FindKeyLine(const std::string& section, const std::string& key)
     return std::string::npos;
 }
 
+bool CIniFile::HasSection(const std::string& section) {
+    if (!Loaded)
+        Load();
+    const std::string wanted = ToLower(section);
+    std::string header;
+    for (const std::string& line : Lines) {
+        if (Classify(line, &header) == LineClass::Header && ToLower(header) == wanted)
+            return true;
+    }
+    return false;
+}
+
 std::string CIniFile::GetValue(std::string section, std::string key) {
     size_t line = FindKeyLine(section, key);
     if (line == std::string::npos)

@@ -58,6 +58,9 @@ LRESULT TextWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
                 case IDM_COPY:
                     text->CopySelection();
                     break;
+                case IDM_LOOK_UP:
+                    text->LookUpSelection();
+                    break;
                 default:
                     break;
             }
@@ -69,6 +72,12 @@ LRESULT TextWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_VSCROLL:
             text->Scroll(window, LOWORD(wParam), HIWORD(wParam));
+            return 0;
+        case WM_KEYDOWN:
+            text->OnKey(window, wParam);
+            return 0;
+        case WM_MOUSEWHEEL:
+            text->OnWheel(window, wParam);
             return 0;
         case WM_MOUSEMOVE:
             text->OnStylusMove(LOWORD(lParam), HIWORD(lParam));

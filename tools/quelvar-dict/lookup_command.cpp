@@ -1,5 +1,6 @@
 // lookup: the program's search for people at a terminal (or as JSON for scripts), over the
 // dictionaries the installed program finds, or those below a directory.
+#include <errno.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -15,6 +16,7 @@
 #include "engine/mode_search.h"
 #include "tools/quelvar-dict/commands.h"
 #include "tools/quelvar-dict/lookup_format.h"
+#include "tools/quelvar-dict/pager.h"
 #include "tools/quelvar-dict/search_modes.h"
 #include "tools/quelvar-dict/text_output.h"
 
@@ -23,7 +25,7 @@ namespace {
 int Usage() {
     fputs(
         "usage: quelvar-dict lookup [--auto|--exact|--contains|--pinyin|--english|--sentence] "
-        "[--full-text] [--json] WORD|- [DIRECTORY]\n",
+        "[--full-text] [--json] [--max N] WORD|- [DIRECTORY]\n",
         stderr);
     return 2;
 }
@@ -46,10 +48,24 @@ std::optional<std::u16string> ReadQuery(std::string_view utf8, std::string& erro
     return text;
 }
 
+// --max's number: a whole number from 1 up; nullopt for anything else.
+std::optional<size_t> ReadMaximum(const char* text) {
+    if (!text || *text < '1' || *text > '9')
+        return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long value = std::strtoull(text, &end, 10);
+    if (*end != '\0' || errno == ERANGE)
+        return std::nullopt;
+    return static_cast<size_t>(value);
+}
+
 class Lookup {
   public:
-    Lookup(CDictCatalog& catalog, const SearchOptions& options, LookupPrinter& printer)
-        : catalog_(catalog), options_(options), printer_(printer) {}
+    // `maximum` hits at most per query (0: all of them).
+    Lookup(CDictCatalog& catalog, const SearchOptions& options, size_t maximum,
+           LookupPrinter& printer)
+        : catalog_(catalog), options_(options), maximum_(maximum), printer_(printer) {}
 
     // Answers one query; false when it was refused (the reason on standard error), which
     // prints no answer.
@@ -71,9 +87,14 @@ class Lookup {
         std::atomic<bool> cancel{false};
         SearchCatalogMode(
             catalog_, *query,
-            [this](CDict& dict, const IndexEntry& entry) {
+            [this, &cancel](CDict& dict, const IndexEntry& entry) {
+                if (maximum_ && printer_.Hits() >= maximum_)
+                    return;
                 dict.ReadContent(entry.contentOffset, content_);
                 printer_.Hit(ToUtf8(dict.name), dict.GetTitle(entry.titleOffset), content_);
+                // Enough: the search stops within an entry.
+                if (maximum_ && printer_.Hits() >= maximum_)
+                    cancel = true;
             },
             cancel);
         printer_.End(utf8);
@@ -83,6 +104,7 @@ class Lookup {
   private:
     CDictCatalog& catalog_;
     const SearchOptions& options_;
+    size_t maximum_;
     LookupPrinter& printer_;
     std::string content_;
 };
@@ -92,10 +114,19 @@ class Lookup {
 int RunLookup(int argc, char** argv) {
     SearchOptions options;
     bool json = false;
+    size_t maximum = 0;
     int i = 0;
     for (; i < argc && argv[i][0] == '-' && argv[i][1] == '-'; ++i) {
         if (!strcmp(argv[i], "--json")) {
             json = true;
+        } else if (!strcmp(argv[i], "--max")) {
+            std::optional<size_t> number = ReadMaximum(i + 1 < argc ? argv[i + 1] : nullptr);
+            if (!number) {
+                fputs("quelvar-dict: --max takes a whole number of hits from 1 up\n", stderr);
+                return Usage();
+            }
+            maximum = *number;
+            ++i;
         } else if (!strcmp(argv[i], "--show") || !ReadSearchOption(argv[i], options)) {
             fprintf(stderr, "quelvar-dict: unknown option %s\n", argv[i]);
             return Usage();
@@ -119,15 +150,21 @@ int RunLookup(int argc, char** argv) {
 
     const char* noColour = getenv("NO_COLOR");
     bool colour = !json && isatty(STDOUT_FILENO) && !(noColour && *noColour);
-    LookupPrinter printer(stdout, json ? LookupPrinter::Form::Json : LookupPrinter::Form::People,
-                          colour);
-    Lookup lookup(*catalog, options, printer);
+    const LookupPrinter::Form form = json ? LookupPrinter::Form::Json : LookupPrinter::Form::People;
 
     if (strcmp(argv[i], "-") != 0) {
+        // One answer, read at a terminal through the pager when it is longer than the screen.
+        PagedOutput paged;
+        LookupPrinter printer(paged.Stream(), form, colour);
+        Lookup lookup(*catalog, options, maximum, printer);
         if (!lookup.Answer(argv[i]))
             return 2;
+        paged.Finish();
         return printer.Hits() ? 0 : 1;
     }
+    // A batch answers as each line comes, so it is never held back for a pager.
+    LookupPrinter printer(stdout, form, colour);
+    Lookup lookup(*catalog, options, maximum, printer);
     // One query a line. For people each answer ends with a line of one 0x1E, as search's
     // batch does; as JSON each is one array on its own line. Like search's batch it ends with
     // 0 once every line is answered.
