@@ -39,6 +39,8 @@ struct AppState {
     CSearchController search;
     WNDPROC searchFieldProc = nullptr;  // the search box field's own, below our Enter
     unsigned lookUpSearchId = 0;        // a look-up from outside: its first hit is shown
+    bool typedSearchDue = false;        // the box changed: its text is searched when the
+                                        // message posted for it comes (search_bar.h)
     LookUpRequest lookUp;               // the command line's
     int startStatus = 0;                // WinMain's result when no window was made
 

@@ -35,7 +35,7 @@ LRESULT OnMainNotify(int controlId, const NMHDR* header) {
     }
     AppState& app = App();
     if (controlId == IDC_RESULT_LIST && app.resultList)
-        app.resultList->OnNotify(header);
+        return app.resultList->OnNotify(header);
     return 0;
 }
 
@@ -50,19 +50,25 @@ LRESULT OnFocusSearchCommand(HWND, UINT, HWND, UINT) {
 }
 
 LRESULT OnSearchHits(HWND, UINT, WPARAM wParam, LPARAM lParam) {
-    AppState& app = App();
     const auto* batch = reinterpret_cast<const SearchBatch*>(lParam);
     // A late batch of a search that a newer one replaced belongs to no list any more.
-    if (!batch || !app.resultList || !app.search.IsCurrent(static_cast<unsigned>(wParam)))
-        return 0;
-    size_t before = app.resultList->Hits().size();
-    app.resultList->AddHits(batch->hits, batch->count);
-    NoteHitsArrived(before, batch->count);
+    if (batch && App().search.IsCurrent(static_cast<unsigned>(wParam)))
+        OnCurrentSearchHits(*batch);
     return 0;
 }
 
 LRESULT OnSearchDone(HWND, UINT, WPARAM wParam, LPARAM) {
-    App().search.OnSearchDone(static_cast<unsigned>(wParam));
+    CSearchController& search = App().search;
+    const unsigned id = static_cast<unsigned>(wParam);
+    const bool current = search.IsCurrent(id) && search.Running();
+    search.OnSearchDone(id);
+    if (current)
+        OnCurrentSearchDone();
+    return 0;
+}
+
+LRESULT OnSearchTyped(HWND, UINT, WPARAM, LPARAM) {
+    OnTypedSearchDue();
     return 0;
 }
 

@@ -5,8 +5,8 @@
 #include <platform.h>
 
 // WM_NOTIFY: a view's QVN_OPENENTRY opens the entry, the text display's QVN_LOOKUPTEXT searches
-// its text as Enter would; the result list's own notifications go to the result list.
-// Returns 0.
+// its text as Enter would; the result list's own notifications go to the result list, whose
+// answer is returned (0 for the others).
 LRESULT OnMainNotify(int controlId, const NMHDR* header);
 
 // The search button (command table): SearchExplicitly (app/search_bar.h).
@@ -16,7 +16,9 @@ LRESULT OnFocusSearchCommand(HWND window, UINT command, HWND control, UINT code)
 // The search worker's reports: a batch of hits for the result list, and the end of the search.
 LRESULT OnSearchHits(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT OnSearchDone(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// WM_TIMER: the search bar's typing pause.
+// WM_APP_SEARCH_TYPED: the search box's text changed (OnTypedSearchDue, app/search_bar.h).
+LRESULT OnSearchTyped(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// WM_TIMER: the search bar's wait for a screenful of new rows.
 LRESULT OnMainTimer(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The save button (command table): runs the save dialog on the text display's entry on show,

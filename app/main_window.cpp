@@ -64,6 +64,7 @@ const MessageEntry kMessageTable[] = {
     {WM_QUIT, OnQuitMessage},
     {WM_APP_SEARCH_HITS, OnSearchHits},
     {WM_APP_SEARCH_DONE, OnSearchDone},
+    {WM_APP_SEARCH_TYPED, OnSearchTyped},
     {WM_TIMER, OnMainTimer},
     {WM_COPYDATA, OnCopyData},
 };

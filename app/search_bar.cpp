@@ -11,10 +11,13 @@
 
 namespace {
 
+// The longest text the empty-list line quotes whole; a longer one is cut with "…".
+constexpr size_t kQuotedUnits = 10;
+
 void EnterIntoHistory() {
     AppState& app = App();
     CSearchController& search = app.search;
-    if (search.SearchId() == 0 || search.InHistory())
+    if (!search.HasSearch() || search.InHistory())
         return;
     AddToHistory(app.hwndSearchBox, search.SearchText().c_str(), g_appConfig->HistoryNum);
     search.MarkInHistory();
@@ -26,17 +29,47 @@ std::optional<Query> ReadBox(HWND owner) {
                                        g_appConfig->SearchAll);
 }
 
+// The rows the result list shows at once.
+size_t Screenful() {
+    const LRESULT rows = SendMessageW(App().hwndResultList, LVM_GETCOUNTPERPAGE, 0, 0);
+    return rows > 0 ? static_cast<size_t>(rows) : 1;
+}
+
+// Shows the first hit of a look-up from outside once the current search's rows are on show.
+void ShowLookedUpHit() {
+    AppState& app = App();
+    if (app.lookUpSearchId == 0 || app.lookUpSearchId != app.search.SearchId() ||
+        !app.resultList || app.resultList->KeepingOldRows() || app.resultList->Hits().empty()) {
+        return;
+    }
+    app.lookUpSearchId = 0;
+    const SearchHit& hit = app.resultList->Hits().front();
+    OpenEntry(hit.dict, hit.titleOffset, hit.contentOffset, false);
+}
+
 // Starts the search of a query the box gave. A search the user asked for shows the result
 // list with the focus in it (unless `listTakesFocus` is false) and enters the history; one
-// started by a pause in typing leaves the focus in the box, so typing goes on.
+// started by typing leaves the focus in the box, so typing goes on.
 void BeginSearch(Query query, bool explicitly, bool listTakesFocus = true) {
     AppState& app = App();
-    // Emptied before the worker starts, so that no hit of the new search is dropped.
+    app.typedSearchDue = false;
     if (!app.resultList)
         CreateResultList();
-    app.resultList->Clear();
+    // The rows on show stay until the new ones replace them; set before the worker starts, so
+    // that no hit of the new search is taken for the old rows'.
+    const size_t screenful = Screenful();
+    app.resultList->KeepRowsUntilReplaced(screenful);
     app.lookUpSearchId = 0;
-    app.search.Start(std::move(query));
+    app.search.Start(std::move(query), screenful, [screenful] {
+        // Dictionaries are opened again: no row may read what they held.
+        CResultList& list = *App().resultList;
+        list.Clear();
+        list.KeepRowsUntilReplaced(screenful);
+    });
+    if (app.search.Running())
+        SetTimer(app.hwndMain, kKeepRowsTimerId, kKeepRowsMs, nullptr);
+    else
+        OnCurrentSearchDone();  // no worker could start: it found nothing
     // A search as the user types, while the pad is on show, fills the list behind it: the
     // next character is written on the pad.
     if (explicitly || !PadOnShow())
@@ -47,8 +80,7 @@ void BeginSearch(Query query, bool explicitly, bool listTakesFocus = true) {
         EnterIntoHistory();
 }
 
-// Whether a text handed to the box (BoxForm'ed) holds nothing to search: the box then stays
-// as it was.
+// Whether a text holds nothing to search (empty, or only spaces).
 bool NothingToSearch(const std::u16string& text) {
     QueryError fault;
     return !Query::Make(text, SearchType::kBegins, false, QueryRules::kBox, &fault) &&
@@ -80,6 +112,37 @@ LRESULT SearchFieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam) 
     return CallWindowProcW(app.searchFieldProc, field, message, wParam, lParam);
 }
 
+// The box was emptied: the search stops, its rows go, and the list shows nothing.
+void EmptyTheList() {
+    AppState& app = App();
+    app.search.Drop();
+    app.lookUpSearchId = 0;
+    KillTimer(app.hwndMain, kKeepRowsTimerId);
+    if (app.resultList)
+        app.resultList->Clear();
+}
+
+// A search of what the box holds as the user types: nothing is said of a text that cannot be
+// searched, and the text searched already with the same settings is not searched again.
+void SearchAsTyped() {
+    CSearchController& search = App().search;
+    if (NothingToSearch(search.BoxText())) {
+        if (search.HasSearch())
+            EmptyTheList();
+        return;
+    }
+    std::optional<Query> query = ReadBox(nullptr);
+    if (!query)
+        return;  // said only when the user asks for the search
+    // The text that is searched already, or was last, with the same settings: the list shows
+    // its hits, and searching it again would only take the entry on show away.
+    if (search.HasSearch() && query->Text() == search.SearchText() &&
+        search.TypeUsed() == query->Type() && search.FullTextUsed() == query->FullText()) {
+        return;
+    }
+    BeginSearch(std::move(*query), false);
+}
+
 }  // namespace
 
 void AttachSearchBar(HWND searchBox) {
@@ -93,12 +156,12 @@ void AttachSearchBar(HWND searchBox) {
 void SearchExplicitly(HWND mainWindow) {
     AppState& app = App();
     CSearchController& search = app.search;
-    KillTimer(mainWindow, kTypingTimerId);
+    app.typedSearchDue = false;
     if (search.Running() && search.BoxText() == search.SearchText()) {
         if (search.InHistory())
             search.Cancel();  // asked for twice: the second press stops it
         else
-            EnterIntoHistory();  // started by a pause in typing: it goes on, now asked for
+            EnterIntoHistory();  // started by typing: it goes on, now asked for
         return;
     }
     if (std::optional<Query> query = ReadBox(mainWindow))
@@ -106,55 +169,65 @@ void SearchExplicitly(HWND mainWindow) {
 }
 
 void OnSearchBoxNotify(HWND mainWindow, UINT code) {
-    if (code == CBN_EDITCHANGE && TypingSearches())
-        SetTimer(mainWindow, kTypingTimerId, kTypingPauseMs, nullptr);  // starts the pause anew
-    else if (code == CBN_SELCHANGE)
-        KillTimer(mainWindow, kTypingTimerId);  // a picked item only fills the box
-}
-
-namespace {
-
-// A search of what the box holds as the user types: nothing is said of a text that cannot be
-// searched, and the text searched already with the same settings is not searched again.
-void SearchAsTyped() {
-    CSearchController& search = App().search;
-    std::optional<Query> query = ReadBox(nullptr);
-    if (!query)
-        return;  // said only when the user asks for the search
-    // The text that is searched already, or was last, with the same settings: the list shows
-    // its hits, and searching it again would only take the entry on show away.
-    if (search.SearchId() != 0 && query->Text() == search.SearchText() &&
-        search.TypeUsed() == query->Type() && search.FullTextUsed() == query->FullText()) {
-        return;
+    AppState& app = App();
+    if (code == CBN_EDITCHANGE && TypingSearches()) {
+        // One search for the changes that come before the posted message is handled (the
+        // characters an input method commits at once, say), of the text they leave.
+        if (!app.typedSearchDue)
+            PostMessageW(mainWindow, WM_APP_SEARCH_TYPED, 0, 0);
+        app.typedSearchDue = true;
+    } else if (code == CBN_SELCHANGE) {
+        app.typedSearchDue = false;  // a picked item only fills the box
     }
-    BeginSearch(std::move(*query), false);
 }
 
-}  // namespace
-
-bool OnSearchBarTimer(HWND mainWindow, UINT_PTR timerId) {
-    if (timerId != kTypingTimerId)
-        return false;
-    KillTimer(mainWindow, kTypingTimerId);
-    // The mode may have changed during the pause.
+void OnTypedSearchDue() {
+    AppState& app = App();
+    if (!app.typedSearchDue)
+        return;
+    app.typedSearchDue = false;
+    // The mode may have changed since the text did.
     if (TypingSearches())
         SearchAsTyped();
+}
+
+bool OnSearchBarTimer(HWND mainWindow, UINT_PTR timerId) {
+    if (timerId != kKeepRowsTimerId)
+        return false;
+    KillTimer(mainWindow, kKeepRowsTimerId);
+    AppState& app = App();
+    if (app.resultList) {
+        app.resultList->StopWaitingForAScreenful();
+        ShowLookedUpHit();
+    }
     return true;
 }
 
-void NoteHitOpened() {
-    EnterIntoHistory();
+void OnCurrentSearchHits(const SearchBatch& batch) {
+    AppState& app = App();
+    if (!app.resultList)
+        return;
+    app.resultList->AddHits(batch.hits, batch.count, batch.passEnded);
+    ShowLookedUpHit();
 }
 
-void NoteHitsArrived(size_t firstRow, size_t count) {
+void OnCurrentSearchDone() {
     AppState& app = App();
-    if (app.lookUpSearchId == 0 || app.lookUpSearchId != app.search.SearchId() || firstRow != 0 ||
-        count == 0 || !app.resultList || app.resultList->Hits().empty()) {
+    KillTimer(app.hwndMain, kKeepRowsTimerId);
+    if (!app.resultList)
         return;
-    }
-    app.lookUpSearchId = 0;
-    const SearchHit& hit = app.resultList->Hits().front();
-    OpenEntry(hit.dict, hit.titleOffset, hit.contentOffset, false);
+    CResultList& list = *app.resultList;
+    list.ShowNewRows();
+    // A search the user stopped before any hit found nothing only because it was stopped.
+    if (list.Hits().empty() && !app.search.CancelRequested())
+        list.SetEmptyText(NothingFoundText(app.search.SearchText(), app.search.TypeUsed()));
+    ShowLookedUpHit();
+}
+
+void NoteHitOpened() {
+    AppState& app = App();
+    if (app.resultList && !app.resultList->KeepingOldRows())
+        EnterIntoHistory();
 }
 
 void LookUpText(HWND mainWindow, std::u16string text) {
@@ -162,7 +235,7 @@ void LookUpText(HWND mainWindow, std::u16string text) {
     AppState& app = App();
     if (NothingToSearch(text))
         return;  // nothing to look up: the box stays as it was
-    KillTimer(mainWindow, kTypingTimerId);
+    app.typedSearchDue = false;
     SetWindowTextW(app.hwndSearchBox, text.c_str());
     // The focus stays in the box with the text selected, so that typing looks up the next
     // word; the entry shows below it.
@@ -172,13 +245,14 @@ void LookUpText(HWND mainWindow, std::u16string text) {
         return;
     BeginSearch(std::move(*query), true, false);
     app.lookUpSearchId = app.search.SearchId();
+    ShowLookedUpHit();
 }
 
 void SearchEnteredText(HWND mainWindow, std::u16string text) {
     text = BoxForm(std::move(text));
     if (NothingToSearch(text))
         return;
-    KillTimer(mainWindow, kTypingTimerId);
+    App().typedSearchDue = false;
     SetWindowTextW(App().hwndSearchBox, text.c_str());
     SearchExplicitly(mainWindow);
 }
@@ -188,4 +262,21 @@ void FocusSearchBox() {
     SendMessageW(box, CB_SHOWDROPDOWN, FALSE, 0);
     SetFocus(box);
     SelectBoxText();
+}
+
+std::u16string NothingFoundText(const std::u16string& text, SearchType type) {
+    std::u16string quoted = text;
+    if (quoted.size() > kQuotedUnits) {
+        size_t cut = kQuotedUnits;
+        if (quoted[cut - 1] >= 0xD800 && quoted[cut - 1] <= 0xDBFF)
+            --cut;  // never half a surrogate pair
+        quoted.resize(cut);
+        quoted += u"…";
+    }
+    std::u16string line = u"没有找到“" + quoted + u"”。";
+    if (type == SearchType::kBegins || type == SearchType::kExact ||
+        type == SearchType::kContains) {
+        line += u"\n选项里选“自动”可查拼音和英文。";
+    }
+    return line;
 }

@@ -118,12 +118,16 @@ void CDictCatalog::ToggleDict(int position) {
     dict->ToggleSelected(searchRunning_);
 }
 
-void CDictCatalog::ReopenChanged() {
+void CDictCatalog::ReopenChanged(const std::function<void()>& beforeReopening) {
     if (searchRunning_)
         return;  // the walk reads the dictionaries; the next search looks again
+    bool reopening = false;
     for (const auto& dict : dicts) {
         if (!dict->selected || !dict->FilesChanged())
             continue;
+        if (!reopening && beforeReopening)
+            beforeReopening();
+        reopening = true;
         if (dict->DescriptorChanged()) {
             std::u16string name, indexFile, titleFile, contentFile;
             bool selected = true;

@@ -9,6 +9,7 @@
 
 #include <platform/kernel.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -51,8 +52,10 @@ class CDictCatalog {
     // was opened (FilesChanged), so that a search never walks an index that no longer fits
     // its files. A changed descriptor is read again first: its file names are taken when it
     // is still valid, else those read before are kept. The display name stays that of the
-    // start, as the menus show it. Runs on the user-interface thread, while no search runs.
-    void ReopenChanged();
+    // start, as the menus show it. `beforeReopening`, when given, is called once before the
+    // first dictionary is closed (a list of hits that may read titles lets them go there).
+    // Runs on the user-interface thread, while no search runs.
+    void ReopenChanged(const std::function<void()>& beforeReopening = {});
 
     // While a search walks the dictionaries, toggling one changes its selection and check
     // mark at once, and its opening or closing waits until the search has ended; clearing the

@@ -25,8 +25,8 @@ HitKey KeyOf(const CDict* dict, const IndexEntry& entry) {
 // The one place where a mode's hits are put in their order on their way to the sink. Hits in
 // the walk's order and in the text's pass on as they are found, unless an earlier pass's are
 // held; held hits (an order that needs the pass's end, or one that follows held hits) are
-// given when the mode ends, block after block, ranked ones best first. A ranking of its own
-// (by a word's frequency, say) is a step of Finish.
+// given when their pass ends (no later pass can come before them), block after block, ranked
+// ones best first. A ranking of its own (by a word's frequency, say) is a step of Finish.
 class OrderedHits {
   public:
     OrderedHits(const HitSink& sink, bool distinct) : sink_(sink), distinct_(distinct) {}
@@ -60,7 +60,7 @@ class OrderedHits {
     // Hits given or held so far.
     size_t Found() const { return given_ + held_; }
 
-    // Gives what is held, block after block.
+    // Gives what is held, block after block: at the end of each pass, and of the mode.
     void Finish() {
         for (Block& block : blocks_) {
             for (const HeldHit& hit : block.hits)
@@ -190,7 +190,8 @@ ModePlan PlanOf(const Query& query) {
 }
 
 void SearchCatalogMode(CDictCatalog& catalog, const Query& query, const HitSink& sink,
-                       const std::atomic<bool>& cancel, const WalkPulse& pulse) {
+                       const std::atomic<bool>& cancel, const WalkPulse& pulse,
+                       const PassEnd& passEnd) {
     const ModePlan plan = PlanOf(query);
     OrderedHits ordered(sink, plan.merge == PassMerge::kDistinct);
     for (size_t i = 0; i < plan.passes.size(); ++i) {
@@ -198,9 +199,14 @@ void SearchCatalogMode(CDictCatalog& catalog, const Query& query, const HitSink&
             break;
         if (i > 0 && plan.merge == PassMerge::kFirstThatFinds && ordered.Found() > 0)
             break;
-        if (i + 1 == plan.passes.size())
+        const bool last = i + 1 == plan.passes.size();
+        if (last)
             ordered.BeginLastPass();
         RunPass(catalog, query, plan.passes[i], ordered, cancel, pulse);
+        // A later pass's hits come after this one's in every merge, so this pass's are final.
+        ordered.Finish();
+        if (!last && passEnd)
+            passEnd();
     }
     ordered.Finish();
 }

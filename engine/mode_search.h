@@ -9,12 +9,13 @@
 //   - anything else: begins-with, as 正常.
 //
 // Runs on the search worker as the walk does (engine/search_walk.h): the cancel flag ends it
-// within an entry. Where the order needs every hit first (English, 自动 on Latin letters), the
-// hits go to the sink when the look-up ends; a cancelled one gives those found so far, ranked
-// among themselves.
+// within an entry. Where the order needs every hit of a pass first (English, the pinyin of 自动
+// on Latin letters), the pass's hits go to the sink when the pass ends, before the next pass
+// runs; a cancelled pass gives those found so far, ranked among themselves.
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,11 +57,17 @@ struct ModePlan {
 // above); none for a query that finds nothing.
 ModePlan PlanOf(const Query& query);
 
+// Called at the end of each pass of a mode but its last: every hit given so far keeps its place
+// whatever the passes still to run find, so a caller may show them at once (自动's pinyin rows
+// while its English scan runs).
+using PassEnd = std::function<void()>;
+
 // The hits of the query in the selected dictionaries, in the mode's order. 全文检索 (the
 // query's FullText) counts only for the walk's three; the other modes search as they do with
 // or without it.
 void SearchCatalogMode(CDictCatalog& catalog, const Query& query, const HitSink& sink,
-                       const std::atomic<bool>& cancel, const WalkPulse& pulse = {});
+                       const std::atomic<bool>& cancel, const WalkPulse& pulse = {},
+                       const PassEnd& passEnd = {});
 
 // Whether the entry's pinyin line has no syllable beyond the letters of the query, which it
 // begins with (PinyinQuery::Matches): "zhongguo" is all of 中国's "zhong1 guo2".

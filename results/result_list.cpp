@@ -1,7 +1,9 @@
 #include "results/result_list.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include "config/gbk_text.h"
 #include "dict/dict.h"
@@ -44,35 +46,98 @@ void CResultList::InsertColumns() {
     SendMessageW(listView, LVM_INSERTCOLUMNW, 1, reinterpret_cast<LPARAM>(&column));
 }
 
-void CResultList::AddHits(const SearchHit* batch, size_t count) {
+void CResultList::AddHits(const SearchHit* batch, size_t count, bool final) {
+    if (keeping) {
+        waiting.insert(waiting.end(), batch, batch + count);
+        if (!waiting.empty() && (final || waiting.size() >= screenful))
+            ReplaceRows();
+        return;
+    }
     if (count == 0)
         return;
     hits.insert(hits.end(), batch, batch + count);
     itemCount = static_cast<int>(hits.size());
+    emptyText.clear();
     SendMessageW(listView, LVM_SETITEMCOUNT, static_cast<WPARAM>(itemCount), 0);
 }
 
 void CResultList::Clear() {
     hits.clear();
     hits.shrink_to_fit();
+    waiting.clear();
+    waiting.shrink_to_fit();
+    keeping = false;
+    emptyText.clear();
     itemCount = 0;
     SendMessageW(listView, LVM_DELETEALLITEMS, 0, 0);
 }
 
-void CResultList::OnNotify(const NMHDR* header) {
-    if (!header)
+void CResultList::KeepRowsUntilReplaced(size_t rows) {
+    keeping = true;
+    waiting.clear();
+    screenful = std::max<size_t>(rows, 1);
+}
+
+void CResultList::StopWaitingForAScreenful() {
+    screenful = 0;
+    if (keeping && !waiting.empty())
+        ReplaceRows();
+}
+
+void CResultList::ShowNewRows() {
+    if (keeping)
+        ReplaceRows();
+}
+
+// The new hits take the old rows' place in one change of the list: the old rows stay on
+// screen until the paint that shows the new ones.
+void CResultList::ReplaceRows() {
+    keeping = false;
+    hits = std::move(waiting);
+    waiting = {};
+    emptyText.clear();
+    itemCount = static_cast<int>(hits.size());
+    SendMessageW(listView, LVM_DELETEALLITEMS, 0, 0);
+    if (itemCount > 0)
+        SendMessageW(listView, LVM_SETITEMCOUNT, static_cast<WPARAM>(itemCount), 0);
+}
+
+void CResultList::SetEmptyText(std::u16string text) {
+    if (text == emptyText)
         return;
+    emptyText = std::move(text);
+    if (listView && hits.empty())
+        InvalidateRect(listView, nullptr, FALSE);
+}
+
+LRESULT CResultList::OnNotify(const NMHDR* header) {
+    if (!header)
+        return 0;
     if (header->code == LVN_GETDISPINFOW) {
         auto* info = reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(header));
         FillText(*info);
+    } else if (header->code == LVN_GETEMPTYMARKUP) {
+        auto* markup = reinterpret_cast<NMLVEMPTYMARKUP*>(const_cast<NMHDR*>(header));
+        return FillEmptyMarkup(*markup) ? TRUE : FALSE;
     } else if (header->code == LVN_ITEMCHANGED) {
         const auto* change = reinterpret_cast<const NMLISTVIEW*>(header);
         if (change->iItem == -1 || !(change->uNewState & LVIS_SELECTED) || change->iItem < 0 ||
             static_cast<size_t>(change->iItem) >= hits.size()) {
-            return;
+            return 0;
         }
         NotifyOpenEntry(hits[static_cast<size_t>(change->iItem)]);
     }
+    return 0;
+}
+
+bool CResultList::FillEmptyMarkup(NMLVEMPTYMARKUP& markup) const {
+    if (emptyText.empty() || !hits.empty())
+        return false;
+    const size_t units = std::min(emptyText.size(), std::size(markup.szMarkup) - 1);
+    std::copy_n(emptyText.data(), units, markup.szMarkup);
+    markup.szMarkup[units] = 0;
+    markup.dwFlags = EMF_CENTERED;
+    return true;
 }
 
 void CResultList::NotifyOpenEntry(const SearchHit& hit) const {

@@ -28,6 +28,7 @@ struct SearchRequest {
     HWND mainWindow = nullptr;
     Query query;
     unsigned id = 0;
+    size_t screenful = 1;  // the hits of the first batch, but for its deadlines
     std::shared_ptr<const std::atomic<bool>> cancel;
 };
 
@@ -42,36 +43,48 @@ std::atomic<SearchPulseHook> g_pulseHook{nullptr};
 // Collects the worker's hits and sends them to the main window in batches.
 class HitBatcher {
   public:
-    HitBatcher(HWND mainWindow, unsigned searchId) : mainWindow_(mainWindow), searchId_(searchId) {}
+    HitBatcher(HWND mainWindow, unsigned searchId, size_t screenful)
+        : mainWindow_(mainWindow), searchId_(searchId), screenful_(std::max<size_t>(screenful, 1)) {}
 
-    // The first hit goes at once, so the list starts filling without delay; the others wait
-    // for a pulse of the walk, which comes every few hundred records, so that the clock is read
-    // a few times per millisecond rather than at every hit.
+    // The first batch goes as soon as it fills a screen, so that the list shows a whole screen
+    // of the new rows at once; the hits after it wait for a pulse of the walk, which comes
+    // every few hundred records, so that the clock is read a few times per millisecond rather
+    // than at every hit.
     void Add(CDict& dict, const IndexEntry& entry) {
         if (batch_.empty())
             waitingSince_.reset();
         batch_.push_back(SearchHit{&dict, entry.titleOffset, entry.titleLength, entry.contentOffset,
                                    entry.extra});
-        if (!sentAny_)
+        if (!sentAny_ && batch_.size() >= screenful_)
             Send();
     }
 
-    // At a pulse of the walk: sends the waiting hits once the oldest of them has waited
+    // At a pulse of the walk: before the first batch, sends what there is once the worker has
+    // run kBatchWaitMs; after it, sends the waiting hits once the oldest of them has waited
     // kBatchWaitMs, counted from the first pulse that saw it (at most a pulse after it came).
     void SendIfDue() {
         if (batch_.empty())
             return;
-        Clock::time_point now = Clock::now();
-        if (!waitingSince_)
+        const Clock::time_point now = Clock::now();
+        const auto wait = std::chrono::milliseconds(kBatchWaitMs);
+        if (!sentAny_) {
+            if (now - began_ >= wait)
+                Send();
+        } else if (!waitingSince_) {
             waitingSince_ = now;
-        else if (now - *waitingSince_ >= std::chrono::milliseconds(kBatchWaitMs))
+        } else if (now - *waitingSince_ >= wait) {
             Send();
+        }
     }
 
-    void Send() {
+    // At the end of a pass but the last: its hits are final, and the next pass may take a
+    // while.
+    void PassEnded() { Send(true); }
+
+    void Send(bool passEnded = false) {
         if (batch_.empty())
             return;
-        SearchBatch batch{batch_.data(), batch_.size()};
+        SearchBatch batch{batch_.data(), batch_.size(), passEnded};
         SendMessageW(mainWindow_, WM_APP_SEARCH_HITS, searchId_, reinterpret_cast<LPARAM>(&batch));
         batch_.clear();
         sentAny_ = true;
@@ -81,6 +94,8 @@ class HitBatcher {
     using Clock = std::chrono::steady_clock;
     HWND mainWindow_;
     unsigned searchId_;
+    size_t screenful_;
+    Clock::time_point began_ = Clock::now();
     std::vector<SearchHit> batch_;
     std::optional<Clock::time_point> waitingSince_;
     bool sentAny_ = false;
@@ -166,12 +181,13 @@ std::optional<Query> CSearchController::ReadSearchText(HWND owner, SearchType ty
     return query;
 }
 
-void CSearchController::Start(Query query) {
+void CSearchController::Start(Query query, size_t screenful,
+                              const std::function<void()>& beforeReopening) {
     // Dictionaries whose files changed on disk are opened again before the walk uses them;
-    // the result list has been emptied, so no row reads one meanwhile. (While an older,
-    // cancelled search still walks, the catalogue leaves them to the next search.)
+    // the caller lets go of the rows that read them first. (While an older, cancelled search
+    // still walks, the catalogue leaves them to the next search.)
     if (catalog_)
-        catalog_->ReopenChanged();
+        catalog_->ReopenChanged(beforeReopening);
     if (cancel_)
         cancel_->store(true);  // an older search still walking stops, unheard from
     if (searchTimerId)
@@ -195,6 +211,7 @@ void CSearchController::Start(Query query) {
     request->mainWindow = mainWindow_;
     request->query = std::move(query);
     request->id = searchId;
+    request->screenful = screenful;
     request->cancel = cancel_;
     g_liveWorkers.fetch_add(1);
     HANDLE worker = CreateThread(nullptr, 0, SearchThreadProc, request.get(), 0, nullptr);
@@ -211,6 +228,14 @@ void CSearchController::Start(Query query) {
 void CSearchController::Cancel() {
     if (cancel_)
         cancel_->store(true);
+}
+
+void CSearchController::Drop() {
+    Cancel();
+    if (searchRunning)
+        EndSearch();
+    searchQuery.reset();
+    searchText.clear();
 }
 
 bool CSearchController::CancelRequested() const {
@@ -249,7 +274,7 @@ void SetSearchPulseHook(SearchPulseHook hook) {
 DWORD SearchThreadProc(LPVOID parameter) {
     std::unique_ptr<SearchRequest> request(static_cast<SearchRequest*>(parameter));
     if (request->catalog) {
-        HitBatcher batcher(request->mainWindow, request->id);
+        HitBatcher batcher(request->mainWindow, request->id, request->screenful);
         const HitSink sink = [&batcher](CDict& dict, const IndexEntry& entry) {
             batcher.Add(dict, entry);
         };
@@ -258,7 +283,8 @@ DWORD SearchThreadProc(LPVOID parameter) {
                 hook();
             batcher.SendIfDue();
         };
-        SearchCatalogMode(*request->catalog, request->query, sink, *request->cancel, pulse);
+        SearchCatalogMode(*request->catalog, request->query, sink, *request->cancel, pulse,
+                          [&batcher] { batcher.PassEnded(); });
         batcher.Send();
     }
     SendMessageW(request->mainWindow, WM_APP_SEARCH_DONE, request->id, 0);

@@ -9,8 +9,10 @@
 // and ends it itself when the current search's worker reports the end (timer stopped, caption
 // "查" restored, flag cleared, in that order), so no tick changes the caption afterwards. The
 // worker passes its hits on in ordered batches, one synchronous message to the main window
-// each (WM_APP_SEARCH_HITS), at the latest kBatchWaitMs after a hit was found, and ends with
-// WM_APP_SEARCH_DONE.
+// each (WM_APP_SEARCH_HITS): the first as soon as it holds a screenful of hits, or at the
+// first pulse of the look-up kBatchWaitMs after the worker began; the others at the latest
+// kBatchWaitMs after a hit was found; and at the end of each pass of a mode but its last (its
+// hits are final then). It ends with WM_APP_SEARCH_DONE.
 //
 // The controller is used on the user-interface thread; a worker reads only its own request.
 // It does not own the windows or the catalogue it is given; the catalogue must outlive every
@@ -20,6 +22,7 @@
 #include <platform.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,11 +41,13 @@ struct SearchHit;
 struct SearchBatch {
     const SearchHit* hits = nullptr;  // engine/search_hit.h
     size_t count = 0;
+    // Sent at the end of a pass: the hits so far keep their places whatever comes later, so
+    // they may be shown now even when they fill no screen.
+    bool passEnded = false;
 };
 
 constexpr UINT kSearchTimerMs = 500;
 constexpr int kBatchWaitMs = 20;
-constexpr UINT kTypingPauseMs = 150;  // a pause this long in typing searches the box's text
 
 // A text as the box takes it: its first line, at most kMaxBoxUnits characters (never half a
 // surrogate pair). Every text handed to the box from outside is cut so, once.
@@ -70,26 +75,34 @@ class CSearchController {
     // the fault of a text that is too long or not in GBK; without it (a search as the user
     // types) nothing is said.
     std::optional<Query> ReadSearchText(HWND owner, SearchType type, bool fullText) const;
-    // Starts a new search of the query, first cancelling one that runs. When no worker can be
-    // started, the search ends at once, as one that found nothing. First opens again the
-    // dictionaries whose files changed on disk (CDictCatalog::ReopenChanged); the caller
-    // empties the result list before.
-    void Start(Query query);
+    // Starts a new search of the query, first cancelling one that runs; its worker's first
+    // batch waits for `screenful` hits (the rows the list shows at once; at least 1). When no
+    // worker can be started, the search ends at once, as one that found nothing. First opens
+    // again the dictionaries whose files changed on disk (CDictCatalog::ReopenChanged),
+    // calling `beforeReopening` before it closes any, so that the caller lets go of the rows
+    // that read them.
+    void Start(Query query, size_t screenful, const std::function<void()>& beforeReopening = {});
     // Asks the current search's worker to stop; it reports the end as usual.
     void Cancel();
+    // Stops the current search and forgets it, as when the box is emptied: none of its reports
+    // is current any more, the caption rests at once, and there is no current search until
+    // the next Start.
+    void Drop();
     bool CancelRequested() const;
     // Whether a report with this number is of the current search.
-    bool IsCurrent(unsigned id) const { return id != 0 && id == searchId; }
+    bool IsCurrent(unsigned id) const { return id != 0 && id == searchId && searchQuery.has_value(); }
 
-    // The current search: its number (0 before the first), whether it runs (from its start
-    // until its worker's end has been handled), its text, and the settings it runs with.
+    // The current search: whether there is one (none before the first and after Drop), its
+    // number (0 before the first), whether it runs (from its start until its worker's end has
+    // been handled), its text, and the settings it runs with.
+    bool HasSearch() const { return searchQuery.has_value(); }
     unsigned SearchId() const { return searchId; }
     bool Running() const { return searchRunning.load(); }
     const std::u16string& SearchText() const { return searchText; }
     SearchType TypeUsed() const { return searchQuery ? searchQuery->Type() : SearchType::kBegins; }
     bool FullTextUsed() const { return searchQuery && searchQuery->FullText(); }
-    // Whether its text went into the history (a search started by a pause in typing adds it
-    // only when the user asks for it), and the note that it has.
+    // Whether its text went into the history (a search started by typing adds it only when
+    // the user asks for it), and the note that it has.
     bool InHistory() const { return searchInHistory; }
     void MarkInHistory() { searchInHistory = true; }
     // The caption animation's timer (0 when none runs).
@@ -125,9 +138,9 @@ class CSearchController {
     int workersWalking_ = 0;  // started and not yet reported their end: the catalogue waits
 };
 
-// Whether a search of this type looks at titles alone, or (自动, 拼音) goes through the key
-// index first, so that it may run as the user types (the searches through texts, contains,
-// 英文 and 句子 wait for 查 or Enter).
+// Whether a search of this type goes through the key index (正常 and 精确 on titles alone, 自动,
+// 拼音), so that it runs at each change of the box's text (the searches through texts,
+// contains, 英文 and 句子 wait for 查 or Enter).
 bool SearchesAsYouType(SearchType searchType, bool fullText);
 
 // The worker; its parameter is the search it runs (owned by it from then on).

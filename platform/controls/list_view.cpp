@@ -5,7 +5,8 @@
 // with LVN_GETDISPINFOW while painting, and only for the rows in view, so the cost of a paint
 // depends on the window's height and never on the number of items.
 //
-// The wheel scrolls three rows a notch and leaves the selection where it is.
+// The wheel scrolls three rows a notch and leaves the selection where it is. A list with no
+// items asks its parent for a text to paint in place of the rows (LVN_GETEMPTYMARKUP).
 //
 // Selection follows the stylus (on stylus-down) and the Up/Down keys; each change of the
 // selected row sends exactly one LVN_ITEMCHANGED. The parent's handler may hide the list or
@@ -19,6 +20,7 @@
 
 #include "controls/control_paint.h"
 #include "controls/control_registry.h"
+#include "controls/control_util.h"
 #include "controls/list_view.h"
 #include "controls/wheel_notches.h"
 #include "platform/commctrl.h"
@@ -30,6 +32,7 @@ namespace {
 
 constexpr int kBarWidth = 12;   // the vertical scroll bar lies over this many right pixels
 constexpr int kTextIndent = 2;  // text starts this far inside its column
+constexpr int kMarkupMargin = 8;  // the empty list's text keeps this far from the edges
 constexpr size_t kMaxColumnText = 259;
 // Limits that keep every row and column coordinate within an int.
 constexpr int kMaxItems = 100000000;
@@ -84,6 +87,7 @@ class ListView {
     void Paint();
     void PaintHeader(HDC dc, int width);
     void PaintRow(HDC dc, int row, int width);
+    void PaintEmptyMarkup(HDC dc, int width);
     // The text of one cell: the item's own text, or the parent's answer to LVN_GETDISPINFOW.
     std::u16string CellText(int row, int subItem);
     LRESULT Notify(NMHDR& header);
@@ -436,6 +440,28 @@ void ListView::PaintRow(HDC dc, int row, int width) {
     }
 }
 
+void ListView::PaintEmptyMarkup(HDC dc, int width) {
+    auto markup = std::make_unique<NMLVEMPTYMARKUP>();
+    markup->hdr.code = LVN_GETEMPTYMARKUP;
+    if (!Notify(markup->hdr) || dead_)
+        return;
+    markup->szMarkup[L_MAX_URL_LENGTH - 1] = 0;  // whatever the parent wrote
+    const std::u16string text(markup->szMarkup);
+    if (text.empty())
+        return;
+    const int lineWidth = width - 2 * kMarkupMargin;
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    const UINT align = (markup->dwFlags & EMF_CENTERED) ? DT_CENTER : DT_LEFT;
+    int y = HeaderHeight() + kMarkupMargin;
+    for (const controls::TextLine& line : controls::WrapLines(dc, text, lineWidth)) {
+        RECT rc{kMarkupMargin, y, kMarkupMargin + lineWidth, y + fontHeight_};
+        DrawTextW(dc, text.data() + line.start, static_cast<int>(line.length), &rc,
+                  DT_SINGLELINE | DT_NOPREFIX | DT_TOP | align);
+        y += fontHeight_;
+    }
+}
+
 void ListView::Paint() {
     PAINTSTRUCT ps{};
     HDC dc = BeginPaint(hwnd_, &ps);
@@ -456,7 +482,9 @@ void ListView::Paint() {
     if (!dead_) {
         int below = std::max(RowTop(std::max(last + 1, first)), HeaderHeight());
         FillSysColor(dc, RECT{0, below, width, height}, COLOR_WINDOW);
-        if (oldFont)
+        if (count_ == 0)
+            PaintEmptyMarkup(dc, width);
+        if (!dead_ && oldFont)
             SelectObject(dc, oldFont);
     }
     EndPaint(hwnd_, &ps);

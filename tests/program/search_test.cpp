@@ -223,19 +223,30 @@ TEST_F(SearchTest, CaptionTicksEvery500MsWhileTheWorkerRunsThenRests) {
 }
 
 TEST_F(SearchTest, CancelKeepsTheHitsFoundAndTheHistory) {
-    StartWith();
-    // The worker stops before it hands over its first hit; the press asks it to stop.
+    // More hits than a screen of the list holds.
+    std::vector<Entry> words;
+    for (int i = 0; i < 40; ++i)
+        words.push_back({"中" + std::to_string(i), "text"});
+    AddDictionary(program, "dicts/words", words, u"词");
+    ASSERT_TRUE(program.Start(WinMain));
+    // The worker stops before it hands over its first batch, a screenful of hits; the press
+    // asks it to stop.
     program.HoldSends(WM_APP_SEARCH_HITS);
     ASSERT_TRUE(Search(program, u"中"));
     ASSERT_TRUE(program.Tap(kSearchButtonX, kSearchBarY));
     EXPECT_TRUE(App().search.CancelRequested());
     ASSERT_TRUE(program.ReleaseThreads());
-    EXPECT_EQ(ResultRows(program), Rows{"中国|词"});
+    const auto screenful =
+        static_cast<size_t>(program.Send(App().hwndResultList, LVM_GETCOUNTPERPAGE));
+    ASSERT_LT(screenful, words.size());
+    const Rows rows = ResultRows(program);
+    ASSERT_EQ(rows.size(), screenful);
+    EXPECT_EQ(rows.front(), "中0|词");
     EXPECT_EQ(Caption(), u"查");
     EXPECT_EQ(HistoryItems(program), std::vector<std::u16string>{u"中"});
-    // The next press starts a new search, which clears the list.
+    // The next press starts a new search, whose rows replace these.
     ASSERT_TRUE(program.Tap(kSearchButtonX, kSearchBarY));
-    EXPECT_EQ(ResultRows(program).size(), 3u);
+    EXPECT_EQ(ResultRows(program).size(), words.size());
     EXPECT_EQ(HistoryItems(program), std::vector<std::u16string>{u"中"});
 }
 
@@ -284,8 +295,8 @@ TEST_F(SearchTest, AWorkerThatCannotStartEndsTheSearchAsOneThatFoundNothing) {
 namespace {
 
 // A dictionary rebuilt in place while the program runs (its files copied over the open ones):
-// the list shows the old hits until the next search, which opens the dictionary again and
-// finds its new entries; the program goes on.
+// the list shows the old hits until the next search, which empties the list, opens the
+// dictionary again and finds its new entries; the program goes on.
 TEST(ChangedDictionary, TheNextSearchOpensItAgain) {
     Program program;
     AddDictionary(program, "dicts/words", kWords, u"词");
@@ -299,7 +310,12 @@ TEST(ChangedDictionary, TheNextSearchOpensItAgain) {
         qvtest::WriteFile(program.Path(std::string("dicts/words/") + file),
                           qvtest::ReadFile(other.Path(std::string("dicts/words/") + file)));
     }
+    // Opening the dictionary again lets its old rows go first: the list is empty while the
+    // new search has found nothing yet.
+    program.HoldNewThreads(true);
     ASSERT_TRUE(Search(program, u"中"));
+    EXPECT_TRUE(ResultRows(program).empty());
+    ASSERT_TRUE(program.ReleaseThreads());
     EXPECT_EQ(ResultRows(program), Rows{"中午|词"});
     EXPECT_TRUE(program.Tap(120, kViewTop + 5));
     EXPECT_TRUE(IsWindowVisible(App().hwndText));

@@ -1,7 +1,9 @@
-// Searching as the user types: the pause on the device clock, the modes that wait for 查, the
-// setting that turns it off, the focus left in the box, a newer text replacing a running
-// search (and its late batches kept out of the new list), and which searches enter the
-// history. Also the texts that are not searched: only spaces, and characters GBK cannot write.
+// Searching as the user types: each change of the text searches at once, the modes that wait
+// for 查, the setting that turns it off, the focus left in the box, an emptied box emptying
+// the list, a newer text replacing a running search (and its late batches kept out of the new
+// list), and which searches enter the history (an old row opened while a newer search runs
+// enters nothing). Also the texts that are not searched: only spaces, and characters GBK
+// cannot write.
 #include <gtest/gtest.h>
 
 #include "app/main_window.h"
@@ -9,6 +11,7 @@
 #include "app/search_bar.h"
 #include "config/app_config.h"
 #include "program_fixture.h"
+#include "results/result_list.h"
 
 namespace {
 
@@ -41,25 +44,63 @@ class TypingTest : public ::testing::Test {
     Program program;
 };
 
-TEST_F(TypingTest, APauseOf150MsSearchesAndLeavesTheFocusInTheBox) {
+TEST_F(TypingTest, EachKeySearchesAtOnceAndLeavesTheFocusInTheBox) {
     StartWith();
+    // No time passes on the device clock: every key's search has ended when the key has.
     ASSERT_TRUE(program.Type(u"中"));
-    ASSERT_TRUE(program.Advance(100));
-    // Each key starts the pause anew.
-    ASSERT_TRUE(program.Type(u"国"));
-    ASSERT_TRUE(program.Advance(149));
-    EXPECT_FALSE(Searched());
-    ASSERT_TRUE(program.Advance(1));
-    EXPECT_EQ(ResultRows(program), (Rows{"中国|词", "中国人|词"}));
+    EXPECT_EQ(ResultRows(program), (Rows{"中国|词", "中国人|词", "中|词"}));
     EXPECT_TRUE(ButtonChecked(program, IDM_VIEW_LIST));
     EXPECT_EQ(GetFocus(), Field());
-    // Typing goes on into the box, and searches again after the next pause.
+    const unsigned first = App().search.SearchId();
+    ASSERT_TRUE(program.Type(u"国"));
+    EXPECT_EQ(ResultRows(program), (Rows{"中国|词", "中国人|词"}));
     ASSERT_TRUE(program.Type(u"人"));
-    ASSERT_TRUE(program.Advance(150));
     EXPECT_EQ(program.Text(App().hwndSearchBox), u"中国人");
     EXPECT_EQ(ResultRows(program), Rows{"中国人|词"});
+    EXPECT_EQ(App().search.SearchId(), first + 2);  // one search a key
+    EXPECT_EQ(GetFocus(), Field());
     // Nothing typed enters the history.
     EXPECT_TRUE(HistoryItems(program).empty());
+    // An undo is a change of the text too.
+    ASSERT_TRUE(program.Press('Z', VK_CONTROL));
+    EXPECT_EQ(program.Text(App().hwndSearchBox), u"");
+    EXPECT_TRUE(ResultRows(program).empty());
+}
+
+TEST_F(TypingTest, AnEmptiedBoxEmptiesTheListAndStopsItsSearch) {
+    StartWith();
+    ASSERT_TRUE(program.Type(u"中"));
+    ASSERT_EQ(ResultRows(program).size(), 3u);
+    // Emptied while its search still runs: the search stops, none of its hits come later,
+    // and the list says nothing.
+    program.HoldNewThreads(true);
+    ASSERT_TRUE(program.Type(u"国"));
+    ASSERT_TRUE(App().search.Running());
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(program.Press(VK_BACK));
+    EXPECT_TRUE(ResultRows(program).empty());
+    EXPECT_FALSE(App().search.Running());
+    EXPECT_EQ(App().search.TimerId(), 0u);
+    EXPECT_EQ(program.Text(App().hwndSearchButton), u"查");
+    ASSERT_TRUE(program.ReleaseThreads());
+    EXPECT_TRUE(ResultRows(program).empty());
+    EXPECT_TRUE(App().resultList->EmptyText().empty());
+    EXPECT_TRUE(IsWindowVisible(App().hwndResultList));
+    // A text of spaces holds nothing to search either.
+    ASSERT_TRUE(program.Type(u"中"));
+    ASSERT_EQ(ResultRows(program).size(), 3u);
+    ASSERT_TRUE(program.Press('A', VK_CONTROL));
+    ASSERT_TRUE(program.Type(u" "));
+    EXPECT_TRUE(ResultRows(program).empty());
+    // The text searched before the box was emptied is searched again.
+    ASSERT_TRUE(program.Press(VK_BACK));
+    ASSERT_TRUE(program.Type(u"中"));
+    EXPECT_EQ(ResultRows(program).size(), 3u);
+    EXPECT_TRUE(HistoryItems(program).empty());
+    // Emptying the box with 查's mode waiting (包含) leaves the list as it is.
+    ASSERT_TRUE(PostCommand(program, IDM_TYPE_CONTAINS));
+    ASSERT_TRUE(program.Press(VK_BACK));
+    EXPECT_EQ(ResultRows(program).size(), 3u);
 }
 
 TEST_F(TypingTest, OnlyTitleSearchesRunAsTheUserTypes) {
@@ -86,7 +127,7 @@ TEST_F(TypingTest, OnlyTitleSearchesRunAsTheUserTypes) {
         ASSERT_TRUE(p.Start(WinMain));
         ASSERT_TRUE(p.Tap(kSearchBoxX, kSearchBarY));
         ASSERT_TRUE(p.Type(u"中"));
-        ASSERT_TRUE(p.Advance(1000));
+        ASSERT_TRUE(p.Advance(1000));  // nor does a pause search
         bool searched = App().hwndResultList && IsWindowVisible(App().hwndResultList);
         EXPECT_EQ(searched, c.searches) << c.settings;
         // 查 searches in every mode.
@@ -97,15 +138,13 @@ TEST_F(TypingTest, OnlyTitleSearchesRunAsTheUserTypes) {
 
 TEST_F(TypingTest, ANewerTextReplacesARunningSearchAndItsLateBatchIsDropped) {
     StartWith();
-    // The first search's worker stops at its first batch (中国 of 中), which it holds until the
-    // end; the newer text's search starts meanwhile.
+    // The first search's worker stops at its batch (all three hits of 中, at its end); the
+    // newer text's search starts meanwhile.
     program.HoldSends(WM_APP_SEARCH_HITS);
     ASSERT_TRUE(program.Type(u"中"));
-    ASSERT_TRUE(program.Advance(150));
     const unsigned first = App().search.SearchId();
     EXPECT_TRUE(App().search.Running());
     ASSERT_TRUE(program.Type(u"国"));
-    ASSERT_TRUE(program.Advance(150));
     EXPECT_NE(App().search.SearchId(), first);
     EXPECT_TRUE(App().search.Running());
     ASSERT_TRUE(program.ReleaseThreads());
@@ -122,7 +161,6 @@ TEST_F(TypingTest, HistoryTakesOnlyTextsAskedForOrWhoseHitWasOpened) {
     // 查 on the text a typed search is searching lets it go on and enters it into the history.
     program.HoldNewThreads(true);
     ASSERT_TRUE(program.Type(u"中"));
-    ASSERT_TRUE(program.Advance(150));
     ASSERT_TRUE(App().search.Running());
     const unsigned typed = App().search.SearchId();
     ASSERT_TRUE(program.Tap(kSearchButtonX, kSearchBarY));
@@ -136,7 +174,6 @@ TEST_F(TypingTest, HistoryTakesOnlyTextsAskedForOrWhoseHitWasOpened) {
     ASSERT_TRUE(program.Tap(kSearchBoxX, kSearchBarY));
     ASSERT_TRUE(program.Press(VK_END));
     ASSERT_TRUE(program.Type(u"国人"));
-    ASSERT_TRUE(program.Advance(150));
     EXPECT_EQ(HistoryItems(program), Items{u"中"});
     POINT row = RowPoint(0);
     ASSERT_TRUE(program.Tap(row.x, row.y));
@@ -149,8 +186,22 @@ TEST_F(TypingTest, HistoryTakesOnlyTextsAskedForOrWhoseHitWasOpened) {
     // A typed search left alone enters nothing.
     ASSERT_TRUE(program.Tap(kSearchBoxX, kSearchBarY));
     ASSERT_TRUE(program.Press(VK_BACK));
-    ASSERT_TRUE(program.Advance(150));
     EXPECT_EQ(ResultRows(program), (Rows{"中国|词", "中国人|词"}));
+    EXPECT_EQ(HistoryItems(program), (Items{u"中国人", u"中"}));
+
+    // A row of the search before, still on show while a newer search has found nothing yet,
+    // opens its entry and enters neither text.
+    program.HoldNewThreads(true);
+    ASSERT_TRUE(program.Press(VK_BACK));
+    ASSERT_TRUE(App().search.Running());
+    ASSERT_EQ(ResultRows(program), (Rows{"中国|词", "中国人|词"}));
+    row = RowPoint(1);
+    ASSERT_TRUE(program.Tap(row.x, row.y));
+    EXPECT_TRUE(ButtonChecked(program, IDM_VIEW_TEXT));
+    EXPECT_EQ(Shown().shownTitle, u"中国人");
+    EXPECT_EQ(HistoryItems(program), (Items{u"中国人", u"中"}));
+    ASSERT_TRUE(program.ReleaseThreads());
+    EXPECT_EQ(ResultRows(program).size(), 3u);
     EXPECT_EQ(HistoryItems(program), (Items{u"中国人", u"中"}));
 }
 
@@ -177,7 +228,6 @@ TEST_F(TypingTest, SpacesAloneAndCharactersGbkCannotWriteAreNotSearched) {
     // Typed, they are passed over without a word.
     ASSERT_TRUE(program.Tap(kSearchBoxX, kSearchBarY));
     ASSERT_TRUE(program.Type(u"Ā"));
-    ASSERT_TRUE(program.Advance(150));
     EXPECT_EQ(program.Active(), App().hwndMain);
     EXPECT_EQ(ResultRows(program), before);
 }

@@ -103,6 +103,7 @@ typedef LVCOLUMNW* LPLVCOLUMNW;
 #define LVN_FIRST (0u - 100u)
 #define LVN_ITEMCHANGED (LVN_FIRST - 1)
 #define LVN_GETDISPINFOW (LVN_FIRST - 77)
+#define LVN_GETEMPTYMARKUP (LVN_FIRST - 87)
 
 // LVN_ITEMCHANGED: sent once when a tap or a key selects another row (uNewState has
 // LVIS_SELECTED, uChanged LVIF_STATE).
@@ -126,6 +127,18 @@ struct NMLVDISPINFOW {
 };
 
 #define LV_DISPINFO_TEXT_MAX 260
+
+// LVN_GETEMPTYMARKUP: sent when the list paints with no items. A parent that answers TRUE has
+// put a text in szMarkup (zero-terminated; plain text, no markup); the list paints it in place
+// of the rows, wrapped to its width, each line centred with EMF_CENTERED in dwFlags, else at
+// the left.
+#define L_MAX_URL_LENGTH (2048 + 32 + 4)
+#define EMF_CENTERED 0x00000001u
+struct NMLVEMPTYMARKUP {
+    NMHDR hdr;
+    DWORD dwFlags;
+    WCHAR szMarkup[L_MAX_URL_LENGTH];
+};
 
 // ---- Menu bar -----------------------------------------------------------------------------
 
