@@ -38,8 +38,8 @@ size_t Screenful() {
 // Shows the first hit of a look-up from outside once the current search's rows are on show.
 void ShowLookedUpHit() {
     AppState& app = App();
-    if (app.lookUpSearchId == 0 || app.lookUpSearchId != app.search.SearchId() ||
-        !app.resultList || app.resultList->KeepingOldRows() || app.resultList->Hits().empty()) {
+    if (app.lookUpSearchId == 0 || app.lookUpSearchId != app.search.SearchId() || !app.resultList ||
+        app.resultList->KeepingOldRows() || app.resultList->Hits().empty()) {
         return;
     }
     app.lookUpSearchId = 0;

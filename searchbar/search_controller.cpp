@@ -44,7 +44,9 @@ std::atomic<SearchPulseHook> g_pulseHook{nullptr};
 class HitBatcher {
   public:
     HitBatcher(HWND mainWindow, unsigned searchId, size_t screenful)
-        : mainWindow_(mainWindow), searchId_(searchId), screenful_(std::max<size_t>(screenful, 1)) {}
+        : mainWindow_(mainWindow),
+          searchId_(searchId),
+          screenful_(std::max<size_t>(screenful, 1)) {}
 
     // The first batch goes as soon as it fills a screen, so that the list shows a whole screen
     // of the new rows at once; the hits after it wait for a pulse of the walk, which comes

@@ -90,7 +90,9 @@ class CSearchController {
     void Drop();
     bool CancelRequested() const;
     // Whether a report with this number is of the current search.
-    bool IsCurrent(unsigned id) const { return id != 0 && id == searchId && searchQuery.has_value(); }
+    bool IsCurrent(unsigned id) const {
+        return id != 0 && id == searchId && searchQuery.has_value();
+    }
 
     // The current search: whether there is one (none before the first and after Drop), its
     // number (0 before the first), whether it runs (from its start until its worker's end has

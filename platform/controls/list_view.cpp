@@ -30,8 +30,8 @@
 namespace qv {
 namespace {
 
-constexpr int kBarWidth = 12;   // the vertical scroll bar lies over this many right pixels
-constexpr int kTextIndent = 2;  // text starts this far inside its column
+constexpr int kBarWidth = 12;     // the vertical scroll bar lies over this many right pixels
+constexpr int kTextIndent = 2;    // text starts this far inside its column
 constexpr int kMarkupMargin = 8;  // the empty list's text keeps this far from the edges
 constexpr size_t kMaxColumnText = 259;
 // Limits that keep every row and column coordinate within an int.
