@@ -236,6 +236,70 @@ TEST_F(ListViewTest, APaintAsksOnlyForTheRowsInView) {
     EXPECT_LE(lists::Log().maxItem, 999999);
 }
 
+// The columns of ink in the screen rows [top, bottom) of the list, left to right.
+std::vector<int> InkColumns(const qv::Surface& screen, int top, int bottom) {
+    std::vector<int> columns;
+    for (int x = 0; x < 240; ++x) {
+        for (int y = top; y < bottom; ++y) {
+            if (screen.At(x, y) != 0xFFFFFFu) {
+                columns.push_back(x);
+                break;
+            }
+        }
+    }
+    return columns;
+}
+
+TEST_F(ListViewTest, AnEmptyListPaintsItsParentsTextInPlaceOfTheRows) {
+    // The text's lines are a font's cell high, from 8 pixels below the top.
+    const int line1 = kListTop + 8;
+    const int line2 = line1 + rowHeight - 4;
+    auto repaint = [&](const std::u16string& markup, DWORD flags) {
+        {
+            std::lock_guard<std::mutex> lock(lists::Log().mutex);
+            lists::Log().emptyMarkup = markup;
+            lists::Log().emptyFlags = flags;
+            lists::Log().emptyMarkupRequests = 0;
+        }
+        InvalidateRect(list, nullptr, FALSE);
+        return program.WaitIdle();
+    };
+    auto requests = [] {
+        std::lock_guard<std::mutex> lock(lists::Log().mutex);
+        return lists::Log().emptyMarkupRequests;
+    };
+    // No answer: nothing is painted, but the parent was asked.
+    ASSERT_TRUE(repaint(u"", EMF_CENTERED));
+    EXPECT_GT(requests(), 0);
+    EXPECT_TRUE(InkColumns(program.Screen(), kListTop, kListBottom).empty());
+    // A short text, centred on the list's width; nothing below its line.
+    ASSERT_TRUE(repaint(u"没有找到", EMF_CENTERED));
+    std::vector<int> ink = InkColumns(program.Screen(), line1, line1 + rowHeight - 4);
+    ASSERT_FALSE(ink.empty());
+    EXPECT_NEAR(ink.front(), 240 - 1 - ink.back(), 2);
+    EXPECT_TRUE(InkColumns(program.Screen(), line2, kListBottom).empty());
+    // Without EMF_CENTERED, at the left margin.
+    ASSERT_TRUE(repaint(u"没有找到", 0));
+    ink = InkColumns(program.Screen(), line1, line1 + rowHeight - 4);
+    ASSERT_FALSE(ink.empty());
+    EXPECT_GE(ink.front(), 8);
+    EXPECT_LE(ink.front(), 10);
+    // A text wider than the list wraps; a line feed breaks it too.
+    ASSERT_TRUE(repaint(std::u16string(30, u'字'), EMF_CENTERED));
+    EXPECT_FALSE(InkColumns(program.Screen(), line2, line2 + rowHeight - 4).empty());
+    ink = InkColumns(program.Screen(), line1, line1 + rowHeight - 4);
+    ASSERT_FALSE(ink.empty());
+    EXPECT_GE(ink.front(), 8);
+    EXPECT_LE(ink.back(), 240 - 8);
+    ASSERT_TRUE(repaint(u"一\n二", EMF_CENTERED));
+    EXPECT_FALSE(InkColumns(program.Screen(), line2, line2 + rowHeight - 4).empty());
+    // With an item the list paints its row and asks for no text.
+    Insert(1);
+    ASSERT_TRUE(repaint(u"没有找到", EMF_CENTERED));
+    EXPECT_EQ(requests(), 0);
+    EXPECT_TRUE(InkColumns(program.Screen(), kListTop + rowHeight, kListBottom).empty());
+}
+
 TEST_F(ListViewTest, ScrollBarArrowMovesTheRowsByOne) {
     Insert(30);
     // The bar's down arrow is the bottom 12 pixels of the list's rightmost 12.

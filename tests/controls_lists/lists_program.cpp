@@ -2,6 +2,7 @@
 #include "lists_program.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace lists {
@@ -151,6 +152,18 @@ LRESULT OnNotify(NMHDR* header) {
         return 0;
     if (header->code == LVN_GETDISPINFOW) {
         AnswerText(*reinterpret_cast<NMLVDISPINFOW*>(header));
+    } else if (header->code == LVN_GETEMPTYMARKUP) {
+        auto* markup = reinterpret_cast<NMLVEMPTYMARKUP*>(header);
+        std::lock_guard<std::mutex> lock(Log().mutex);
+        ++Log().emptyMarkupRequests;
+        const std::u16string& text = Log().emptyMarkup;
+        if (text.empty())
+            return FALSE;
+        const size_t n = std::min(text.size(), std::size(markup->szMarkup) - 1);
+        std::copy_n(text.begin(), n, markup->szMarkup);
+        markup->szMarkup[n] = 0;
+        markup->dwFlags = Log().emptyFlags;
+        return TRUE;
     } else if (header->code == LVN_ITEMCHANGED) {
         auto* nm = reinterpret_cast<NMLISTVIEW*>(header);
         Add("changed", nm->iItem, nm->uNewState & LVIS_SELECTED);
@@ -361,6 +374,9 @@ void Record::Reset() {
     minBuffer = 1 << 30;
     maxBuffer = -1;
     stateInCommand = -1;
+    emptyMarkup.clear();
+    emptyFlags = EMF_CENTERED;
+    emptyMarkupRequests = 0;
 }
 
 std::vector<Event> Record::Take(const std::string& what) {

@@ -60,6 +60,10 @@ struct Record {
     // Settings for the handlers.
     OnSelect onSelect = OnSelect::Nothing;
     int titleLength = 0;  // > 0: row titles of this many units
+    // The answer to LVN_GETEMPTYMARKUP (none while empty), and how often it was asked for.
+    std::u16string emptyMarkup;
+    DWORD emptyFlags = EMF_CENTERED;
+    long long emptyMarkupRequests = 0;
 
     void Reset();
     std::vector<Event> Take(const std::string& what);

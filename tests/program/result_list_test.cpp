@@ -2,7 +2,10 @@
 // buffer, a title at the end of the title file), opening a selected row and coming back to it.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "app/resource_ids.h"
+#include "app/search_bar.h"
 #include "program_fixture.h"
 #include "results/result_list.h"
 #include "test_files.h"
@@ -102,6 +105,80 @@ TEST(ResultList, TextRequestsKeepWithinTheRecordsLengthAndTheBuffer) {
     info.item.cchTextMax = 16;
     program.Send(App().hwndMain, WM_NOTIFY, IDC_RESULT_LIST, reinterpret_cast<LPARAM>(&info));
     EXPECT_EQ(std::u16string(buffer), u"untouched");
+}
+
+// The leftmost and rightmost columns of ink in the screen rows [top, bottom) of the list, or
+// (-1, -1) without any.
+std::pair<int, int> InkSpan(const Program& program, int top, int bottom) {
+    const qv::Surface screen = program.Screen();
+    int left = -1, right = -1;
+    for (int x = 0; x < 240; ++x) {
+        for (int y = top; y < bottom; ++y) {
+            if (screen.At(x, y) != 0x00FFFFFFu) {
+                left = left < 0 ? x : left;
+                right = x;
+                break;
+            }
+        }
+    }
+    return {left, right};
+}
+
+TEST(ResultList, ASearchThatFindsNothingSaysSoInPlaceOfTheRows) {
+    const std::u16string hint = u"\n选项里选“自动”可查拼音和英文。";
+    struct Case {
+        const char* settings;
+        std::u16string text;
+        std::u16string line;
+        const char* screenshot = nullptr;
+    } cases[] = {
+        {"[Tobrim]\nSearchType=0\n", u"hao", u"没有找到“hao”。" + hint, "program_empty_result.png"},
+        {"[Tobrim]\nSearchType=1\n", u"中文", u"没有找到“中文”。" + hint},
+        {"[Tobrim]\nSearchType=2\nSearchAll=1\n", u"zebra", u"没有找到“zebra”。" + hint},
+        {"[Tobrim]\nSearchType=10\n", u"hao", u"没有找到“hao”。"},
+        {"[Tobrim]\nSearchType=11\n", u"hao", u"没有找到“hao”。"},
+        {"[Tobrim]\nSearchType=12\n", u"zebra", u"没有找到“zebra”。"},
+        {"[Tobrim]\nSearchType=13\n", u"没有", u"没有找到“没有”。"},
+        // A long text is quoted in part.
+        {"[Tobrim]\nSearchType=1\n", u"一二三四五六七八九十百千",
+         u"没有找到“一二三四五六七八九十…”。" + hint, "program_empty_result_long.png"},
+    };
+    for (const Case& c : cases) {
+        Program program;
+        AddDictionary(program, "dicts/w", {{"中国", "zhōng guó\nChina"}}, u"W");
+        WriteSettings(program, c.settings);
+        ASSERT_TRUE(program.Start(WinMain));
+        ASSERT_TRUE(Search(program, c.text));
+        EXPECT_EQ(program.Send(App().hwndResultList, LVM_GETITEMCOUNT), 0) << c.settings;
+        EXPECT_EQ(App().resultList->EmptyText(), c.line) << c.settings << Utf8(c.text);
+        // Painted in place of the rows, its first line centred on the list (within half a
+        // character: the ink of "。" lies at the left of its cell).
+        const auto [left, right] = InkSpan(program, kViewTop + 6, kViewTop + 22);
+        ASSERT_GE(left, 0) << c.settings << Utf8(c.text);
+        EXPECT_NEAR(left + right, 240, 12) << c.settings << Utf8(c.text);
+        const bool secondLine = InkSpan(program, kViewTop + 22, kViewTop + 36).first >= 0;
+        EXPECT_EQ(secondLine, c.line.find(u'\n') != std::u16string::npos) << c.settings;
+        if (c.screenshot) {
+            EXPECT_TRUE(program.SaveScreen(std::string(QV_BIN_DIR) + "/" + c.screenshot));
+        }
+    }
+    // The quoted part never ends in half a surrogate pair.
+    EXPECT_EQ(NothingFoundText(u"一二三四五六七八九\U00020000", SearchType::kAuto),
+              u"没有找到“一二三四五六七八九…”。");
+}
+
+TEST(ResultList, TheEmptyListsLineGoesWithTheNextRows) {
+    Program program;
+    AddDictionary(program, "dicts/w", {{"中国", "China"}}, u"W");
+    WriteSettings(program, "[Tobrim]\nSearchType=0\n");
+    ASSERT_TRUE(program.Start(WinMain));
+    ASSERT_TRUE(Search(program, u"hao"));
+    ASSERT_FALSE(App().resultList->EmptyText().empty());
+    ASSERT_TRUE(Search(program, u"中"));
+    EXPECT_EQ(ResultRows(program), Rows{"中国|W"});
+    EXPECT_TRUE(App().resultList->EmptyText().empty());
+    // Only the row's text is on the list: nothing below it.
+    EXPECT_LT(InkSpan(program, kViewTop + 17, kViewBottom).first, 0);
 }
 
 TEST(ResultList, ASelectedRowOpensAndStaysSelectedWhenComingBack) {
