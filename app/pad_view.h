@@ -17,5 +17,5 @@ bool PadOnShow();
 // nothing. Returns 0.
 LRESULT OnViewPadCommand(HWND window, UINT command, HWND control, UINT code);
 // A candidate picked on the pad: put at the search box's caret, replacing its selection, as
-// if typed (so a search as the user types follows its pause).
+// if typed (so a search as the user types follows at once).
 void OnPickChar(const NMPICKCHAR& pick);

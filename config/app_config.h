@@ -32,9 +32,9 @@ class CAppConfig {
     bool UseTitle = true;
     bool Append = false;
     std::u16string FileName;
-    // "SearchAsYouType" in [Tobrim]: a pause in typing searches the box's text (searches that
-    // look at titles only). Read, never written: the user turns it off by hand in the file,
-    // and every rewrite keeps that line as it keeps any other.
+    // "SearchAsYouType" in [Tobrim]: each change of the box's text searches it (in the modes
+    // that go through the headwords' keys). Read, never written: the user turns it off by hand
+    // in the file, and every rewrite keeps that line as it keeps any other.
     bool SearchAsYouType = true;
     std::u16string IniPath;
     // The program directory's Tobrim.ini when IniPath is the user's own file (it gives the

@@ -188,9 +188,8 @@ TEST_F(PadTest, APickedCandidateGoesToTheCaretAndSearchesWithoutLeavingThePad) {
     ASSERT_TRUE(WriteStroke(program, {{30, 80}, {170, 80}}));
     ASSERT_TRUE(program.Tap(first.x, first.y));
     EXPECT_EQ(BoxText(), u"甲");
-    // The typing pause then searches (自动 searches as the user types), and the hits fill the
-    // list behind the pad, which stays on show with the focus.
-    ASSERT_TRUE(program.Advance(300));
+    // That searches at once (自动 searches as the user types), and the hits fill the list
+    // behind the pad, which stays on show with the focus.
     EXPECT_EQ(ResultRows(program), (std::vector<std::string>{"甲|甲典", "甲乙|甲典"}));
     EXPECT_TRUE(IsWindowVisible(App().hwndPad));
     EXPECT_FALSE(IsWindowVisible(App().hwndResultList));
@@ -200,7 +199,6 @@ TEST_F(PadTest, APickedCandidateGoesToTheCaretAndSearchesWithoutLeavingThePad) {
     POINT second = CellCentre(1);
     ASSERT_TRUE(program.Tap(second.x, second.y));
     EXPECT_EQ(BoxText(), u"甲乙");
-    ASSERT_TRUE(program.Advance(300));
     EXPECT_EQ(ResultRows(program), (std::vector<std::string>{"甲乙|甲典"}));
     EXPECT_TRUE(IsWindowVisible(App().hwndPad));
     // A tap on an empty cell, or one that slides off its cell, picks nothing.

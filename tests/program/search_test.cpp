@@ -190,7 +190,7 @@ TEST_F(SearchTest, EnterWithTheHistoryListOpenOnlyPicksTheItem) {
     ASSERT_TRUE(program.Press(VK_RETURN));
     EXPECT_EQ(program.Text(App().hwndSearchBox), u"国家");
     EXPECT_EQ(App().hwndResultList, nullptr);
-    // Nor does the pause after it search: a picked item only fills the box.
+    // Nor does it search later: a picked item only fills the box.
     ASSERT_TRUE(program.Advance(1000));
     EXPECT_EQ(App().hwndResultList, nullptr);
     EXPECT_EQ(HistoryItems(program), (std::vector<std::u16string>{u"国家", u"人民"}));

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The desktop's ways to search, in a real window on the SDL backend with the basic sample:
 # Enter in the search box (searching as you type turned off in Tobrim.ini, so only Enter
-# searches), then, in a second run, a pause in typing; `quelvar 中文` handed to the running
+# searches), then, in a second run, typing; `quelvar 中文` handed to the running
 # program; `quelvar --selection` after xclip sets the primary selection. The history written
 # when the window closes holds the texts searched explicitly or looked up, never the typed
 # one.
@@ -78,7 +78,7 @@ sleep 1
 import -window "$window" "$shots/typed-not-searched.png"
 # shellcheck disable=SC2086
 same_in "$shots/start.png" "$shots/typed-not-searched.png" $views ||
-  fail "a pause in typing searched with SearchAsYouType = 0"
+  fail "typing searched with SearchAsYouType = 0"
 xdotool key Return
 sleep 1
 import -window "$window" "$shots/enter.png"
@@ -89,7 +89,7 @@ close
 case "$(history)" in *"0 = 中国"*) ;; *) fail "Enter's search is not in the history: $(history)" ;; esac
 grep -q 'SearchAsYouType = 0' "$work/Tobrim.ini" || fail "the closing rewrite lost SearchAsYouType"
 
-# 2. A pause in typing searches, leaving the focus in the box, and enters no history.
+# 2. Typing searches, leaving the focus in the box, and enters no history.
 rm -f "$work/Tobrim.ini"
 start
 xdotool mousemove --sync --window "$window" 180 72 click 1
@@ -98,7 +98,7 @@ xdotool type --delay 200 '国家'
 sleep 1
 import -window "$window" "$shots/typing.png"
 # shellcheck disable=SC2086
-has_ink "$shots/typing.png" $row || fail "a pause in typing did not search"
+has_ink "$shots/typing.png" $row || fail "typing did not search"
 # The focus stayed in the box: what is typed next goes there and is searched in turn.
 xdotool key BackSpace BackSpace
 xdotool type --delay 200 '中文'
