@@ -29,10 +29,11 @@ std::optional<Query> ReadBox(HWND owner) {
                                        g_appConfig->SearchAll);
 }
 
-// The rows the result list shows at once.
+// The rows the result list shows at once: those that fit wholly, and the one cut by its
+// bottom edge.
 size_t Screenful() {
     const LRESULT rows = SendMessageW(App().hwndResultList, LVM_GETCOUNTPERPAGE, 0, 0);
-    return rows > 0 ? static_cast<size_t>(rows) : 1;
+    return rows > 0 ? static_cast<size_t>(rows) + 1 : 1;
 }
 
 // Shows the first hit of a look-up from outside once the current search's rows are on show.

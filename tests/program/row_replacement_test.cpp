@@ -32,8 +32,9 @@ bool FirstRowInked(const Program& program) {
     return false;
 }
 
+// The rows in view: those that fit wholly, and the one the list's bottom edge cuts.
 size_t Screenful(const Program& program) {
-    return static_cast<size_t>(program.Send(App().hwndResultList, LVM_GETCOUNTPERPAGE));
+    return static_cast<size_t>(program.Send(App().hwndResultList, LVM_GETCOUNTPERPAGE)) + 1;
 }
 
 // The search worker's pulses, numbered from 1: at `waitAt` it waits past the deadline of its

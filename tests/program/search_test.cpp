@@ -236,8 +236,9 @@ TEST_F(SearchTest, CancelKeepsTheHitsFoundAndTheHistory) {
     ASSERT_TRUE(program.Tap(kSearchButtonX, kSearchBarY));
     EXPECT_TRUE(App().search.CancelRequested());
     ASSERT_TRUE(program.ReleaseThreads());
+    // The rows that fit wholly, and the one the list's bottom edge cuts.
     const auto screenful =
-        static_cast<size_t>(program.Send(App().hwndResultList, LVM_GETCOUNTPERPAGE));
+        static_cast<size_t>(program.Send(App().hwndResultList, LVM_GETCOUNTPERPAGE)) + 1;
     ASSERT_LT(screenful, words.size());
     const Rows rows = ResultRows(program);
     ASSERT_EQ(rows.size(), screenful);
