@@ -6,6 +6,7 @@
 #   save/  results/  browse/  textview/  search/ (the search and its controller)
 #   ui/                    the numbers and dialog helpers the views and the main window share
 #   dict/  config/         the data and the settings
+#   frequency/             the word frequency file (the layer's kernel only)
 #
 # In particular nothing of the program outside app/ includes an app/ header. The tests and
 # benchmarks, which drive the whole program and read the main window's state, and the icon
@@ -16,6 +17,7 @@ cd "$(dirname "$0")/.."
 # The program folders each folder may include, besides itself.
 declare -A allowed=(
   [config]=""
+  [frequency]=""
   [dict]="config"
   [search]="dict config"
   [ui]=""
@@ -23,9 +25,9 @@ declare -A allowed=(
   [browse]="ui dict"
   [results]="ui search dict"
   [save]="ui textview config"
-  [tools]="dict search config"
+  [tools]="dict search config frequency"
 )
-folders="app config dict search ui textview browse results save tools"
+folders="app config dict frequency search ui textview browse results save tools"
 
 status=0
 for folder in "${!allowed[@]}"; do

@@ -17,7 +17,8 @@ void PrintUsage() {
         "  quelvar-dict lookup [--exact|--contains|--pinyin] [--full-text] [--json] WORD|- "
         "[DIRECTORY]\n"
         "  quelvar-dict build [--tree] [--cedict|--list] [--name NAME] INPUT OUTDIR\n"
-        "  quelvar-dict build --stardict [--tree] [--name NAME] NAME.ifo OUTDIR\n",
+        "  quelvar-dict build --stardict [--tree] [--name NAME] NAME.ifo OUTDIR\n"
+        "  quelvar-dict frequency [--notice TEXT] WORDS READINGS OUTPUT\n",
         stderr);
 }
 
@@ -39,6 +40,8 @@ int main(int argc, char** argv) {
         return RunLookup(argc - 2, argv + 2);
     if (!strcmp(command, "build"))
         return RunBuild(argc - 2, argv + 2);
+    if (!strcmp(command, "frequency"))
+        return RunFrequency(argc - 2, argv + 2);
     fprintf(stderr, "quelvar-dict: unknown command '%s'\n", command);
     PrintUsage();
     return 2;
