@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "app/resource_ids.h"
-#include "app/tone_colors.h"
 #include "config/app_config.h"
 #include "gdi/surface.h"
 #include "program_fixture.h"
@@ -18,6 +17,7 @@
 #include "textview/disp_text.h"
 #include "textview/startup_page.h"
 #include "tools/quelvar-dict/build_writer.h"
+#include "ui/tone_colors.h"
 
 namespace {
 
