@@ -178,7 +178,9 @@ bool FrequencyFile::Check(std::string& why) {
         const uint16_t code = Get16(record);
         const uint16_t count = Get16(record + 2);
         const uint32_t first = Get32(record + 4);
-        if (count == 0 || uint64_t{first} + count > readings_ || (i > 0 && code <= previousCode)) {
+        const uint32_t uses = Get32(record + 8);
+        if (count == 0 || uses == 0 || uint64_t{first} + count > readings_ ||
+            (i > 0 && code <= previousCode)) {
             why = "a character of the frequency file has readings outside its section";
             return false;
         }
@@ -226,24 +228,26 @@ int FrequencyFile::WordLevel(std::string_view gbk) const {
     return 0;
 }
 
-std::vector<FrequencyFile::Reading> FrequencyFile::Readings(std::string_view gbkCharacter) const {
-    std::vector<Reading> readings;
+FrequencyFile::CharacterReadings FrequencyFile::Readings(std::string_view gbkCharacter) const {
+    CharacterReadings found;
+    std::vector<Reading>& readings = found.readings;
     if (gbkCharacter.size() != 2)
-        return readings;
+        return found;
     const uint16_t code = static_cast<uint16_t>(static_cast<uint8_t>(gbkCharacter[0]) << 8 |
                                                 static_cast<uint8_t>(gbkCharacter[1]));
     uint32_t low = 0, high = characters_;
     while (low < high) {
         const uint32_t middle = low + (high - low) / 2;
         const char* record = data_ + charactersAt_ + size_t{middle} * ff::kCharacterBytes;
-        const uint16_t found = Get16(record);
-        if (found < code) {
+        const uint16_t at = Get16(record);
+        if (at < code) {
             low = middle + 1;
-        } else if (found > code) {
+        } else if (at > code) {
             high = middle;
         } else {
             const uint16_t count = Get16(record + 2);
             const uint32_t first = Get32(record + 4);
+            found.uses = Get32(record + 8);
             for (uint32_t r = first; r < first + count; ++r) {
                 const char* reading = data_ + readingsAt_ + size_t{r} * ff::kReadingBytes;
                 const size_t letters = strnlen(reading, ff::kReadingLetters);
@@ -254,7 +258,7 @@ std::vector<FrequencyFile::Reading> FrequencyFile::Readings(std::string_view gbk
             break;
         }
     }
-    return readings;
+    return found;
 }
 
 bool ReadFrequencyIdentity(const std::u16string& path, FrequencyIdentity& identity) {

@@ -53,9 +53,13 @@ class FrequencyFile {
         int tone = 5;              // 1 to 5
         uint32_t share = 0;        // of the character's uses, in 1/65535; at least 1
     };
-    // The readings of a character given in GBK (two bytes), with their shares; empty when the
+    struct CharacterReadings {
+        std::vector<Reading> readings;
+        uint32_t uses = 0;  // how many uses the shares were counted from
+    };
+    // The readings of a character given in GBK (two bytes), with their shares; none when the
     // file has none for it.
-    std::vector<Reading> Readings(std::string_view gbkCharacter) const;
+    CharacterReadings Readings(std::string_view gbkCharacter) const;
 
   private:
     FrequencyFile() = default;

@@ -11,8 +11,9 @@
 //               level (WordLevelOf its count); the words lie in the pool in the same order,
 //               so each one ends where the next begins (the last at the pool's end)
 //   characters  kCharacterBytes per character with reading shares, sorted by its GBK code (the
-//               lead byte times 256 plus the trail byte): the code, the number of its readings
-//               and the first of them
+//               lead byte times 256 plus the trail byte): the code, the number of its readings,
+//               the first of them, and how many uses the shares were counted from (so that a
+//               reading the list lacks can be given a share below any it holds)
 //   readings    kReadingBytes per reading: its letters (lower case, "v" for ü, as a pinyin
 //               line reads them; zero-padded), its tone 1 to 5, and its share of the
 //               character's uses in 1/65535 (at least 1)
@@ -31,7 +32,7 @@ constexpr char kMagic[8] = {'Q', 'V', 'W', 'O', 'R', 'D', 'F', 'Q'};
 constexpr uint32_t kVersion = 1;
 constexpr size_t kHeaderBytes = 64;
 constexpr size_t kWordBytes = 4;
-constexpr size_t kCharacterBytes = 8;
+constexpr size_t kCharacterBytes = 12;
 constexpr size_t kReadingBytes = 12;
 constexpr size_t kReadingLetters = 8;  // the longest syllable, "zhuang", has 6
 

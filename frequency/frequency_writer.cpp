@@ -69,6 +69,7 @@ std::string FrequencyWriter::Finish(std::string_view notice) const {
         Put16(characterSection, code);
         Put16(characterSection, static_cast<uint16_t>(forms.size()));
         Put32(characterSection, readings);
+        Put32(characterSection, total > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(total));
         for (const auto& [form, count] : forms) {
             std::string letters = form.substr(0, form.size() - 1);
             letters.resize(ff::kReadingLetters, '\0');

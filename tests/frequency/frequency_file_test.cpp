@@ -56,7 +56,7 @@ TEST(FrequencyFile, GivesBackWhatWasWritten) {
     EXPECT_EQ(file->WordLevel("O"), 0);
     EXPECT_EQ(file->WordLevel(""), 0);
 
-    std::vector<FrequencyFile::Reading> hao = file->Readings(GbkFromUtf8("好"));
+    std::vector<FrequencyFile::Reading> hao = file->Readings(GbkFromUtf8("好")).readings;
     ASSERT_EQ(hao.size(), 3u);
     uint32_t sum = 0;
     for (const FrequencyFile::Reading& reading : hao) {
@@ -67,10 +67,11 @@ TEST(FrequencyFile, GivesBackWhatWasWritten) {
         }
     }
     EXPECT_NEAR(sum, ff::kWholeShare, 2);
-    ASSERT_EQ(file->Readings(GbkFromUtf8("了")).size(), 1u);
-    EXPECT_EQ(file->Readings(GbkFromUtf8("了"))[0].share, ff::kWholeShare);
-    EXPECT_TRUE(file->Readings(GbkFromUtf8("中")).empty());
-    EXPECT_TRUE(file->Readings("a").empty());
+    EXPECT_EQ(file->Readings(GbkFromUtf8("好")).uses, 6060u + 115 + 142);
+    ASSERT_EQ(file->Readings(GbkFromUtf8("了")).readings.size(), 1u);
+    EXPECT_EQ(file->Readings(GbkFromUtf8("了")).readings[0].share, ff::kWholeShare);
+    EXPECT_TRUE(file->Readings(GbkFromUtf8("中")).readings.empty());
+    EXPECT_TRUE(file->Readings("a").readings.empty());
 }
 
 TEST(FrequencyFile, LevelsGrowByAboutNinePercentAStep) {
@@ -134,6 +135,8 @@ TEST(FrequencyFile, RefusesEveryUnsoundFile) {
          // The pool starts with "OK", the first word; a larger first byte puts it last.
          [](std::string& f) { f[kReadings + 4 * ff::kReadingBytes] = static_cast<char>(0xFF); },
          true, "not sorted"},
+        {"a character of no uses", [](std::string& f) { Set32(f, kCharacters + 8, 0); }, true,
+         "outside its section"},
         {"readings past their section", [](std::string& f) { Set32(f, kCharacters + 4, 3); }, true,
          "outside its section"},
         {"characters out of order",

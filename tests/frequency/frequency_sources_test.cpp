@@ -37,7 +37,7 @@ TEST(FrequencySources, ReadsTheFixtureLists) {
     EXPECT_EQ(file->WordLevel(GbkFromUtf8("好")), ff::WordLevelOf(92543));
     EXPECT_EQ(file->WordLevel(GbkFromUtf8("学习")), ff::WordLevelOf(13482));
     // 给 gěi(2860) jǐ(80): marks become letters and a tone.
-    std::vector<FrequencyFile::Reading> gei = file->Readings(GbkFromUtf8("给"));
+    std::vector<FrequencyFile::Reading> gei = file->Readings(GbkFromUtf8("给")).readings;
     ASSERT_EQ(gei.size(), 2u);
     EXPECT_EQ(gei[0].letters, "gei");
     EXPECT_EQ(gei[0].tone, 3);
@@ -45,7 +45,7 @@ TEST(FrequencySources, ReadsTheFixtureLists) {
     EXPECT_EQ(gei[1].letters, "ji");
     EXPECT_EQ(gei[1].tone, 3);
     // 了 le(30101): no mark is the neutral tone.
-    std::vector<FrequencyFile::Reading> le = file->Readings(GbkFromUtf8("了"));
+    std::vector<FrequencyFile::Reading> le = file->Readings(GbkFromUtf8("了")).readings;
     ASSERT_EQ(le.size(), 3u);
     EXPECT_EQ(le[0].letters, "le");
     EXPECT_EQ(le[0].tone, 5);
@@ -74,13 +74,13 @@ TEST(FrequencySources, ReadsEachFormOfALine) {
     EXPECT_EQ(file->WordLevel(GbkFromUtf8("好")), ff::WordLevelOf(5));
     EXPECT_EQ(file->WordLevel("AT&T"), ff::WordLevelOf(3));
     EXPECT_EQ(file->WordLevel(GbkFromUtf8("绿")), ff::WordLevelOf(7));
-    std::vector<FrequencyFile::Reading> lv = file->Readings(GbkFromUtf8("绿"));
+    std::vector<FrequencyFile::Reading> lv = file->Readings(GbkFromUtf8("绿")).readings;
     ASSERT_EQ(lv.size(), 2u);
     EXPECT_EQ(lv[0].letters, "lu");
     EXPECT_EQ(lv[0].tone, 4);
     EXPECT_EQ(lv[1].letters, "lv");
     EXPECT_EQ(lv[1].tone, 4);
-    ASSERT_EQ(file->Readings(GbkFromUtf8("嗯")).size(), 1u);
+    ASSERT_EQ(file->Readings(GbkFromUtf8("嗯")).readings.size(), 1u);
 }
 
 TEST(FrequencySources, NamesTheLineThatIsNotOfItsForm) {
