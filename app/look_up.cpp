@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/search_bar.h"
-#include "search/search_command.h"
+#include "searchbar/search_controller.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include "app/search_bar.h"
 #include "app/views.h"
 #include "config/app_config.h"
+#include "engine/search_hit.h"
 #include "results/result_list.h"
 #include "save/save_dialog.h"
-#include "search/search_history.h"
-#include "search/search_hit.h"
+#include "searchbar/search_history.h"
 #include "textview/disp_text.h"
 
 LRESULT OnMainNotify(int controlId, const NMHDR* header) {

@@ -12,8 +12,8 @@
 #include "app/views.h"
 #include "config/app_config.h"
 #include "dict/catalog.h"
-#include "search/search_command.h"
-#include "search/search_history.h"
+#include "searchbar/search_controller.h"
+#include "searchbar/search_history.h"
 #include "textview/disp_text.h"
 #include "ui/dialogs.h"
 

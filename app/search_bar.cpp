@@ -3,10 +3,10 @@
 #include "app/app_state.h"
 #include "app/views.h"
 #include "config/app_config.h"
+#include "engine/search_hit.h"
+#include "engine/search_walk.h"
 #include "results/result_list.h"
-#include "search/search_history.h"
-#include "search/search_hit.h"
-#include "search/search_walk.h"
+#include "searchbar/search_history.h"
 
 namespace {
 

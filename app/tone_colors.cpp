@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "search/pinyin_match.h"
+#include "keys/pinyin_line.h"
 #include "textview/disp_text.h"
 #include "ui/tone_colors.h"
 

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "search/search_hit.h"
+#include "engine/search_hit.h"
 
 class CResultList {
   public:

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "dict/dict.h"
-#include "search/pinyin_match.h"
+#include "keys/pinyin_line.h"
 #include "ui/tone_colors.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "search/pinyin_marks.h"
-#include "search/search_hit.h"
+#include "engine/search_hit.h"
+#include "keys/pinyin_marks.h"
 
 struct ResultRowText {
     std::u16string title;

@@ -3,8 +3,12 @@
 # The program's folders form layers, each including only those below it:
 #
 #   app/                   the composition root: the main window, which knows every view
-#   save/  results/  browse/  textview/  search/ (the search and its controller)
+#   save/  results/  browse/  textview/   the views and saving
+#   searchbar/             the window's search controller (button, worker) and history
 #   ui/                    the numbers and dialog helpers the views and the main window share
+#   tools/                 quelvar-dict's commands
+#   engine/  builder/      the look-ups over a catalogue; the dictionary builder
+#   keys/                  the key index and the pinyin-line reader
 #   dict/  config/         the data and the settings
 #   frequency/             the word frequency file (the layer's kernel only)
 #
@@ -19,15 +23,18 @@ declare -A allowed=(
   [config]=""
   [frequency]=""
   [dict]="config"
-  [search]="dict config"
+  [keys]="dict config"
+  [engine]="keys dict config"
+  [builder]="frequency keys dict config"
+  [searchbar]="engine keys dict config"
   [ui]=""
   [textview]="ui dict config"
   [browse]="ui dict"
-  [results]="ui search dict"
+  [results]="ui engine keys dict"
   [save]="ui textview config"
-  [tools]="dict search config frequency"
+  [tools]="builder engine keys dict config frequency"
 )
-folders="app config dict frequency search ui textview browse results save tools"
+folders="app config dict frequency keys engine builder searchbar ui textview browse results save tools"
 
 status=0
 for folder in "${!allowed[@]}"; do

@@ -15,11 +15,11 @@
 
 #include "bench/engine/generated_dict.h"
 #include "dict/catalog.h"
-#include "dict/key_index.h"
-#include "search/key_making.h"
-#include "search/key_search.h"
-#include "search/key_store.h"
-#include "search/search_walk.h"
+#include "engine/search_walk.h"
+#include "keys/key_index.h"
+#include "keys/key_making.h"
+#include "keys/key_search.h"
+#include "keys/key_store.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 
 #include "bench/engine/generated_dict.h"
 #include "dict/catalog.h"
-#include "search/english_search.h"
-#include "search/mode_search.h"
+#include "engine/english_search.h"
+#include "engine/mode_search.h"
 
 namespace {
 

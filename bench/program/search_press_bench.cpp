@@ -17,12 +17,12 @@
 
 #include "app/app_state.h"
 #include "backend/headless/headless.h"
+#include "builder/build_writer.h"
 #include "dict/catalog.h"
+#include "engine/search_walk.h"
 #include "kernel/path.h"
 #include "results/result_list.h"
-#include "search/search_walk.h"
 #include "testkit/testkit.h"
-#include "tools/quelvar-dict/build_writer.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <tuple>
 #include <vector>
 
-#include "search/search_walk.h"
+#include "engine/search_walk.h"
 #include "test_files.h"
 
 namespace {

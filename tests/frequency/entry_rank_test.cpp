@@ -4,11 +4,11 @@
 
 #include <string>
 
+#include "builder/frequency_sources.h"
 #include "frequency/entry_rank.h"
 #include "frequency/frequency_file.h"
 #include "frequency/frequency_writer.h"
 #include "test_files.h"
-#include "tools/quelvar-dict/frequency_sources.h"
 
 using qvtest::GbkFromUtf8;
 

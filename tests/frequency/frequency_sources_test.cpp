@@ -4,12 +4,12 @@
 
 #include <string>
 
+#include "builder/build_entry.h"
+#include "builder/frequency_sources.h"
 #include "frequency/frequency_file.h"
 #include "frequency/frequency_format.h"
 #include "frequency/frequency_writer.h"
 #include "test_files.h"
-#include "tools/quelvar-dict/build_entry.h"
-#include "tools/quelvar-dict/frequency_sources.h"
 
 namespace ff = frequency_format;
 using qvtest::GbkFromUtf8;

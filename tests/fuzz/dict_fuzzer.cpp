@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "dict/dict.h"
-#include "dict/key_index.h"
+#include "engine/pinyin_search.h"
+#include "engine/search_walk.h"
 #include "fuzz_support.h"
-#include "search/key_search.h"
-#include "search/key_store.h"
-#include "search/pinyin_search.h"
-#include "search/search_walk.h"
+#include "keys/key_index.h"
+#include "keys/key_search.h"
+#include "keys/key_store.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/mode_search.h"
+#include "engine/sentence_search.h"
 #include "fuzz_support.h"
-#include "search/mode_search.h"
-#include "search/sentence_search.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qvfuzz::ByteReader in(data, size);

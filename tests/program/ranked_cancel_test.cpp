@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "engine/english_search.h"
 #include "kernel/path.h"
 #include "program_fixture.h"
-#include "search/english_search.h"
-#include "search/search_command.h"
+#include "searchbar/search_controller.h"
 
 namespace {
 

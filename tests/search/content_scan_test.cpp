@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <random>
 
-#include "search/content_scan.h"
-#include "search/search_walk.h"
-#include "search/text_tests.h"
+#include "engine/byte_match.h"
+#include "engine/content_scan.h"
+#include "engine/search_walk.h"
 #include "test_files.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <random>
 #include <thread>
 
-#include "search/english_search.h"
+#include "engine/english_search.h"
 #include "test_files.h"
 #include "tests/tools/build_fixture.h"
 

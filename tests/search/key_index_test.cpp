@@ -14,11 +14,11 @@
 #include <map>
 #include <random>
 
-#include "dict/key_index.h"
-#include "search/key_making.h"
-#include "search/key_store.h"
-#include "search/pinyin_search.h"
-#include "search/search_walk.h"
+#include "engine/pinyin_search.h"
+#include "engine/search_walk.h"
+#include "keys/key_index.h"
+#include "keys/key_making.h"
+#include "keys/key_store.h"
 #include "test_files.h"
 
 namespace {

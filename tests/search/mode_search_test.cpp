@@ -3,8 +3,8 @@
 // forms, a repeated word), 自动 on its three kinds of query, and bad queries of every mode.
 #include <gtest/gtest.h>
 
-#include "search/mode_search.h"
-#include "search/sentence_search.h"
+#include "engine/mode_search.h"
+#include "engine/sentence_search.h"
 #include "test_files.h"
 #include "tests/tools/build_fixture.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "search/pinyin_marks.h"
+#include "keys/pinyin_marks.h"
 #include "test_files.h"
 
 namespace {

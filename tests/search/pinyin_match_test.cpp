@@ -2,7 +2,7 @@
 // are refused.
 #include <gtest/gtest.h>
 
-#include "search/pinyin_match.h"
+#include "keys/pinyin_line.h"
 #include "test_files.h"
 
 namespace {

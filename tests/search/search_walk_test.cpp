@@ -6,7 +6,7 @@
 #include <random>
 #include <thread>
 
-#include "search/search_walk.h"
+#include "engine/search_walk.h"
 #include "test_files.h"
 
 namespace {

@@ -6,12 +6,12 @@
 #include <functional>
 #include <set>
 
-#include "search/search_walk.h"
+#include "builder/gzip_inflate.h"
+#include "builder/stardict_fields.h"
+#include "builder/stardict_import.h"
+#include "engine/search_walk.h"
 #include "stardict_files.h"
 #include "tests/tools/build_fixture.h"
-#include "tools/quelvar-dict/gzip_inflate.h"
-#include "tools/quelvar-dict/stardict_fields.h"
-#include "tools/quelvar-dict/stardict_import.h"
 
 namespace {
 

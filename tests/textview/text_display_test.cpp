@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "app/resource_ids.h"
+#include "builder/build_writer.h"
 #include "config/app_config.h"
 #include "gdi/surface.h"
 #include "program_fixture.h"
 #include "test_files.h"
 #include "textview/disp_text.h"
 #include "textview/startup_page.h"
-#include "tools/quelvar-dict/build_writer.h"
 #include "ui/tone_colors.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "build_fixture.h"
-#include "dict/key_index.h"
-#include "search/search_walk.h"
-#include "tools/quelvar-dict/build_cedict.h"
+#include "builder/build_cedict.h"
+#include "engine/search_walk.h"
+#include "keys/key_index.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 
 #include "browse/browse_state.h"
 #include "browse/browse_window.h"
+#include "builder/build_writer.h"
 #include "dict/catalog.h"
 #include "kernel/path.h"
 #include "results/result_list.h"
 #include "save/save_writer.h"
 #include "test_files.h"
 #include "textview/disp_text.h"
-#include "tools/quelvar-dict/build_writer.h"
 #include "ui/program_ids.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <string>
 #include <system_error>
 
+#include "builder/build_entry.h"
+#include "builder/frequency_sources.h"
 #include "frequency/frequency_file.h"
 #include "frequency/frequency_writer.h"
-#include "tools/quelvar-dict/build_entry.h"
 #include "tools/quelvar-dict/commands.h"
-#include "tools/quelvar-dict/frequency_sources.h"
 
 namespace {
 

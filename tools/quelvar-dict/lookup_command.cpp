@@ -11,10 +11,10 @@
 #include <optional>
 #include <string>
 
+#include "builder/build_encoding.h"
 #include "config/user_folders.h"
 #include "dict/catalog.h"
-#include "search/mode_search.h"
-#include "tools/quelvar-dict/build_encoding.h"
+#include "engine/mode_search.h"
 #include "tools/quelvar-dict/commands.h"
 #include "tools/quelvar-dict/lookup_format.h"
 #include "tools/quelvar-dict/search_modes.h"

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <string>
 
+#include "builder/build_encoding.h"
 #include "dict/catalog.h"
-#include "search/mode_search.h"
-#include "search/sentence_search.h"
-#include "tools/quelvar-dict/build_encoding.h"
+#include "engine/mode_search.h"
+#include "engine/sentence_search.h"
 #include "tools/quelvar-dict/commands.h"
 #include "tools/quelvar-dict/search_modes.h"
 #include "tools/quelvar-dict/text_output.h"

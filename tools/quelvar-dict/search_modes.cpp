@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "search/mode_search.h"
-#include "search/search_walk.h"
-#include "search/sentence_search.h"
-#include "tools/quelvar-dict/build_encoding.h"
+#include "builder/build_encoding.h"
+#include "engine/mode_search.h"
+#include "engine/search_walk.h"
+#include "engine/sentence_search.h"
 #include "tools/quelvar-dict/text_output.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // How quelvar-dict reads its search options and answers one query in any of the search modes
-// (search/mode_search.h), printing the hits as search prints them. Kept apart from the search
+// (engine/mode_search.h), printing the hits as search prints them. Kept apart from the search
 // command so that every command that looks words up reads the same flags the same way.
 #pragma once
 
@@ -9,7 +9,7 @@
 #include "dict/catalog.h"
 
 struct SearchOptions {
-    int searchType = 0;   // the type searched (search/mode_search.h), once checked
+    int searchType = 0;   // the type searched (engine/mode_search.h), once checked
     int patternType = 0;  // --exact or --contains, or begins-with
     bool fullText = false;
     bool show = false;
