@@ -104,9 +104,12 @@ TEST_F(Lookup, JsonHoldsEveryTextAsItIs) {
     EXPECT_EQ(r.out.back(), '\n');
     json hits = json::parse(r.out);
     ASSERT_EQ(hits.size(), 2u);
+    // The pinyin line as "pinyin" beside the text; a text without one has none.
     EXPECT_EQ(hits[0], (json{{"dict", "词\"典"},
                              {"word", "中国"},
+                             {"pinyin", "zhōng guó"},
                              {"definition", "zhōng guó\nChina\n\"the Middle Kingdom\""}}));
+    EXPECT_FALSE(hits[1].contains("pinyin"));
     EXPECT_EQ(hits[1]["definition"],
               "a \\ b\tc\x01"
               "d");
