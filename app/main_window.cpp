@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/app_state.h"
+#include "app/dict_menus.h"
 #include "app/look_up.h"
 #include "app/main_routes.h"
 #include "app/resource_ids.h"
@@ -16,6 +17,7 @@
 #include "searchbar/search_history.h"
 #include "textview/disp_text.h"
 #include "ui/dialogs.h"
+#include "ui/dict_commands.h"
 
 namespace {
 
@@ -118,7 +120,9 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int show) {
         return App().startStatus;
     }
     HACCEL accelerators = LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDR_ACCELERATORS));
-    App().catalog = StartCatalog(DictionaryMenu());
+    App().catalog = StartCatalog();
+    if (HMENU dictMenu = DictionaryMenu())
+        ListDictionaries(dictMenu, *App().catalog);
     App().search.SetCatalog(App().catalog.get());
     SetSearchType(g_appConfig->SearchType);
     SetFullText(g_appConfig->SearchAll);
@@ -237,7 +241,7 @@ LRESULT OnCommand(HWND window, UINT, WPARAM wParam, LPARAM lParam) {
     const UINT command = LOWORD(wParam);
     if (int position = DictFromMenuCommand(command); position >= 0) {
         if (CDictCatalog* catalog = App().catalog.get())
-            catalog->ToggleDict(position);
+            ToggleDictionary(DictionaryMenu(), *catalog, position);
         return 0;
     }
     // The search box's own notifications drive searching as the user types; no table

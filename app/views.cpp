@@ -1,6 +1,7 @@
 #include "app/views.h"
 
 #include "app/app_state.h"
+#include "app/dict_menus.h"
 #include "app/resource_ids.h"
 #include "app/tone_colors.h"
 #include "browse/browse_window.h"
@@ -118,7 +119,7 @@ void OnBrowseCommand() {
         DestroyMenu(app.browseMenu);
     app.browseMenu = CreatePopupMenu();
     if (app.catalog)
-        app.catalog->FillBrowseMenu(app.browseMenu);
+        FillBrowseMenu(app.browseMenu, *app.catalog);
     TrackPopupMenuEx(app.browseMenu, 0, kBrowseMenuX, kBrowseMenuY, app.hwndBrowse, nullptr);
 }
 

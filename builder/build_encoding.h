@@ -11,6 +11,10 @@
 
 std::u16string Utf16FromUtf8(std::string_view utf8);
 
+// Whether the bytes are well-formed UTF-8: no overlong form, surrogate or value past U+10FFFF,
+// nothing cut off. A zero byte is a character like any other.
+bool IsUtf8(std::string_view bytes);
+
 // GBK bytes of `text`. Adds to `unmappable` the number of characters (a surrogate pair counts
 // once) that have no GBK form and were written as "?".
 std::string EncodeGbk(std::u16string_view text, size_t& unmappable);

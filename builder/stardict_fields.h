@@ -40,5 +40,3 @@ std::string StarDictText(const std::vector<StarDictField>& fields, size_t& skipp
 // end of a paragraph, division, list item, table row or heading end a line. `type` "w" also
 // takes away MediaWiki's quote runs and the brackets of its links.
 std::string TextWithoutMarkup(std::string_view markup, char type);
-
-bool IsValidUtf8(std::string_view bytes);

@@ -8,7 +8,7 @@
 // user-interface thread never interleave their seeks and reads of the content file.
 #pragma once
 
-#include <platform.h>
+#include <platform/kernel.h>
 
 #include <atomic>
 #include <cstdint>

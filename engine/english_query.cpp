@@ -1,6 +1,6 @@
 #include "engine/english_query.h"
 
-#include <platform.h>
+#include <platform/kernel.h>
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Pinyin look-up over a catalogue: the entries of the selected dictionaries whose text begins
-// with a pinyin line that starts with the query (keys/pinyin_line.h), in catalogue order
+// with a pinyin line that starts with the query (engine/pinyin_query.h), in catalogue order
 // and in each dictionary in the walk's order.
 //
 // Through a dictionary's key index, the query's letters find the range of reading keys that
@@ -8,8 +8,8 @@
 #pragma once
 
 #include "dict/catalog.h"
+#include "engine/pinyin_query.h"
 #include "engine/search_walk.h"
-#include "keys/pinyin_line.h"
 
 // With a cancel flag (read before every entry) and a pulse, as the search walk takes them, for
 // the search worker.

@@ -43,14 +43,14 @@ bool TitleEquals(const CDict& dict, int32_t offset, std::string_view pattern) {
 
 }  // namespace
 
-bool MatchEntry(CDict& dict, const IndexEntry& entry, std::string_view pattern, int searchType,
-                bool fullText) {
+bool MatchEntry(CDict& dict, const IndexEntry& entry, std::string_view pattern,
+                SearchType searchType, bool fullText) {
     switch (searchType) {
-        case kSearchBegins:
+        case SearchType::kBegins:
             return TitleBegins(dict, entry.titleOffset, pattern);
-        case kSearchExact:
+        case SearchType::kExact:
             return TitleEquals(dict, entry.titleOffset, pattern);
-        case kSearchContains:
+        case SearchType::kContains:
             if (TitleContains(dict, entry.titleOffset, pattern))
                 return true;
             return fullText && ContentContains(dict, entry.contentOffset, pattern);
@@ -151,7 +151,7 @@ struct Walk {
     CDict& dict;
     const HitSink& sink;
     std::string_view pattern;
-    int searchType;
+    SearchType searchType;
     bool fullText;
     const std::atomic<bool>& cancel;
     const WalkPulse& pulse;
@@ -194,7 +194,7 @@ bool ViewsFailed(Walk& walk) {
 
 void WalkNode(Walk& walk, const CDictIndex& node) {
     CDict& dict = walk.dict;
-    const int searchType = walk.searchType;
+    const SearchType searchType = walk.searchType;
     const bool fullText = walk.fullText;
     for (const IndexEntry& entry : node.entries) {
         if (walk.cancel.load(std::memory_order_relaxed) || walk.failed)
@@ -213,7 +213,7 @@ void WalkNode(Walk& walk, const CDictIndex& node) {
         }
         const bool alternate = walk.AlternateMatches();
         bool matches;
-        if (searchType == kSearchContains) {
+        if (searchType == SearchType::kContains) {
             matches = walk.titles.Contains(entry) || alternate;
             if (!matches && fullText) {
                 ContentScanner::Answer text = walk.texts.Contains(entry.contentOffset);
@@ -225,9 +225,9 @@ void WalkNode(Walk& walk, const CDictIndex& node) {
                     return;
                 matches = text == ContentScanner::Answer::kYes;
             }
-        } else if (searchType == kSearchBegins) {
+        } else if (searchType == SearchType::kBegins) {
             matches = walk.titles.Begins(entry);
-        } else if (searchType == kSearchExact) {
+        } else if (searchType == SearchType::kExact) {
             matches = walk.titles.Equals(entry);
         } else {
             matches = false;  // no other type matches anything
@@ -242,7 +242,7 @@ void WalkNode(Walk& walk, const CDictIndex& node) {
 namespace {
 
 void WalkDict(CDict& dict, const CDictIndex& node, const HitSink& sink, std::string_view pattern,
-              int searchType, bool fullText, const std::atomic<bool>& cancel,
+              SearchType searchType, bool fullText, const std::atomic<bool>& cancel,
               const WalkPulse& pulse, const std::vector<uint32_t>* alternates) {
     Walk walk{dict,
               sink,
@@ -283,11 +283,11 @@ void GiveHits(CDict& dict, const KeyIndex& keys, const std::vector<uint32_t>& wa
 // One selected dictionary. Exact and begins-with look-ups go through the key index; a contains
 // search over titles walks the index and takes in the alternate headwords of the keys; a
 // full-text search walks. Keys found damaged are refused and the look-up is made again.
-void SearchDict(CDict& dict, const HitSink& sink, std::string_view pattern, int searchType,
+void SearchDict(CDict& dict, const HitSink& sink, std::string_view pattern, SearchType searchType,
                 bool fullText, const std::atomic<bool>& cancel, const WalkPulse& pulse) {
     const bool keyed = !fullText && !pattern.empty() &&
-                       (searchType == kSearchExact || searchType == kSearchBegins);
-    const bool titlesOnly = !fullText && !pattern.empty() && searchType == kSearchContains;
+                       (searchType == SearchType::kExact || searchType == SearchType::kBegins);
+    const bool titlesOnly = !fullText && !pattern.empty() && searchType == SearchType::kContains;
     std::vector<uint32_t> walks;
     const std::vector<uint32_t>* alternates = nullptr;
     if (dict.opened && (keyed || titlesOnly) && !cancel.load(std::memory_order_relaxed)) {
@@ -299,7 +299,8 @@ void SearchDict(CDict& dict, const HitSink& sink, std::string_view pattern, int 
             KeyLookup answer = KeyLookup::kFound;
             if (keyed) {
                 const std::string_view titles(dict.titleView, dict.titleSize);
-                answer = FindHeadwords(*keys, titles, pattern, searchType == kSearchExact, walks);
+                answer =
+                    FindHeadwords(*keys, titles, pattern, searchType == SearchType::kExact, walks);
                 // A file cut short under its view reads zeros from there on: keys read so are
                 // refused, and a dictionary whose own files were cut gives no hits, as the
                 // walk gives none (the next search opens it again).
@@ -336,15 +337,15 @@ void SearchDict(CDict& dict, const HitSink& sink, std::string_view pattern, int 
 }  // namespace
 
 void SearchIndexNode(CDict& dict, const CDictIndex& node, const HitSink& sink,
-                     std::string_view pattern, int searchType, bool fullText,
+                     std::string_view pattern, SearchType searchType, bool fullText,
                      const std::atomic<bool>& cancel, const WalkPulse& pulse) {
     WalkDict(dict, node, sink, pattern, searchType, fullText, cancel, pulse, nullptr);
 }
 
 void SearchCatalog(CDictCatalog& catalog, const HitSink& sink, std::string_view pattern,
-                   int searchType, bool fullText, const std::atomic<bool>& cancel,
+                   SearchType searchType, bool fullText, const std::atomic<bool>& cancel,
                    const WalkPulse& pulse) {
-    const int effectiveType = fullText ? kSearchContains : searchType;
+    const SearchType effectiveType = fullText ? SearchType::kContains : searchType;
     for (const auto& dict : catalog.dicts) {
         if (dict->selected)
             SearchDict(*dict, sink, pattern, effectiveType, fullText, cancel, pulse);

@@ -16,9 +16,7 @@
 #include <string_view>
 
 #include "dict/catalog.h"
-
-// Search types as the settings store them.
-enum SearchTypeCode { kSearchBegins = 0, kSearchExact = 1, kSearchContains = 2 };
+#include "engine/search_type.h"
 
 // Receives a hit: the dictionary and the matching index record.
 using HitSink = std::function<void(CDict& dict, const IndexEntry& entry)>;
@@ -34,16 +32,16 @@ constexpr int kPulseEntries = 256;
 // has one, with the same hits in the same order as the walk; a contains search over titles
 // also finds the alternate headwords the keys hold; a full-text search walks.
 void SearchCatalog(CDictCatalog& catalog, const HitSink& sink, std::string_view pattern,
-                   int searchType, bool fullText, const std::atomic<bool>& cancel,
+                   SearchType searchType, bool fullText, const std::atomic<bool>& cancel,
                    const WalkPulse& pulse = {});
 
 // The walk of one node and everything below it, testing titles (and texts) alone: the
 // reference that the key look-ups give the same hits as.
 void SearchIndexNode(CDict& dict, const CDictIndex& node, const HitSink& sink,
-                     std::string_view pattern, int searchType, bool fullText,
+                     std::string_view pattern, SearchType searchType, bool fullText,
                      const std::atomic<bool>& cancel, const WalkPulse& pulse = {});
 
 // True when the entry's title (and, for a full-text search, its text) matches. All tests
 // compare GBK bytes: a contains-match may start at any byte, a trail byte included.
-bool MatchEntry(CDict& dict, const IndexEntry& entry, std::string_view pattern, int searchType,
-                bool fullText);
+bool MatchEntry(CDict& dict, const IndexEntry& entry, std::string_view pattern,
+                SearchType searchType, bool fullText);

@@ -73,7 +73,7 @@ size_t LongestIn(CDict& dict, const GbkText& gbk, size_t at, size_t most,
         const std::atomic<bool> keepGoing{false};
         SearchIndexNode(
             dict, dict.root, [&any](CDict&, const IndexEntry&) { any = true; },
-            window.substr(0, ends[units - 1]), kSearchExact, false, keepGoing);
+            window.substr(0, ends[units - 1]), SearchType::kExact, false, keepGoing);
         if (any || cancel.load(std::memory_order_relaxed))
             return any ? units : 0;
     }
@@ -135,7 +135,7 @@ size_t SearchCatalogSentence(CDictCatalog& catalog, std::u16string_view text, co
                 ++hits;
                 sink(dict, entry);
             },
-            word.gbk, kSearchExact, false, cancel, pulse);
+            word.gbk, SearchType::kExact, false, cancel, pulse);
         return !cancel.load(std::memory_order_relaxed);
     });
     return hits;

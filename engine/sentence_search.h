@@ -17,7 +17,6 @@
 #include "engine/search_walk.h"
 
 constexpr size_t kMaxWordUnits = 16;
-constexpr size_t kMaxSentenceUnits = 4096;
 
 // The words of `text` in the text's order, each as often as the text holds it. Reads the
 // cancel flag between look-ups; a cancelled cut returns the words found so far.

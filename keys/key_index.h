@@ -30,7 +30,7 @@
 // match, can still name other records of the dictionary, but never read outside its bytes.
 #pragma once
 
-#include <platform.h>
+#include <platform/kernel.h>
 
 #include <atomic>
 #include <cstdint>

@@ -1,72 +1,12 @@
 #include "keys/key_index.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
 
+#include "keys/key_file_layout.h"
+
 namespace {
-
-constexpr char kMagic[8] = {'Q', 'V', 'K', 'E', 'Y', 'I', 'D', 'X'};
-constexpr uint32_t kHasAlternates = 1;
-constexpr uint32_t kHasContent = 2;
-// Where the header keeps its counts and checks.
-constexpr size_t kCountsAt = 112;
-constexpr size_t kBlockBytesAt = 128;
-constexpr size_t kBlockCountAt = 132;
-constexpr size_t kHeaderCheckAt = KeyIndex::kHeaderBytes - 4;
-
-uint32_t Crc(const char* bytes, size_t length) {
-    return static_cast<uint32_t>(
-        crc32_z(0, reinterpret_cast<const Bytef*>(bytes), static_cast<z_size_t>(length)));
-}
-
-uint32_t Get32(const char* p) {
-    uint32_t v;
-    memcpy(&v, p, 4);  // the format is little-endian, as every host we build for
-    return v;
-}
-uint64_t Get64(const char* p) {
-    uint64_t v;
-    memcpy(&v, p, 8);
-    return v;
-}
-void Put32(std::string& out, uint32_t v) {
-    out.append(reinterpret_cast<const char*>(&v), 4);
-}
-void Put64(std::string& out, uint64_t v) {
-    out.append(reinterpret_cast<const char*>(&v), 8);
-}
-
-// A stamp as the key file keeps it: the size, the time of the last change of the bytes and the
-// file's number; the time of the entry's last change is left out, since renaming a file (as a
-// build does with every file it writes) changes it.
-void PutStamp(std::string& out, const FILE_STAMP& stamp) {
-    Put64(out, stamp.size);
-    Put64(out, stamp.writeTime);
-    Put64(out, 0);
-    Put64(out, stamp.index);
-}
-FILE_STAMP GetStamp(const char* p) {
-    FILE_STAMP stamp{};
-    stamp.size = Get64(p);
-    stamp.writeTime = Get64(p + 8);
-    stamp.index = Get64(p + 24);
-    return stamp;
-}
-bool SameStamp(const FILE_STAMP& a, const FILE_STAMP& b) {
-    return a.size == b.size && a.writeTime == b.writeTime && a.index == b.index;
-}
-
-// The title as the search walk reads it: up to its zero byte or the end of the file; empty
-// outside the file.
-std::string_view TitleIn(std::string_view titles, int32_t offset) {
-    if (offset < 0 || static_cast<size_t>(offset) >= titles.size())
-        return {};
-    std::string_view rest = titles.substr(static_cast<size_t>(offset));
-    return rest.substr(0, rest.find('\0'));
-}
 
 // Walks the loaded tree in pre-order, calling `visit` for each entry (groups are entered).
 template <typename Visit>
@@ -82,6 +22,8 @@ void ForEachEntry(const CDictIndex& node, Visit& visit) {
 }
 
 }  // namespace
+
+using namespace keyfile;
 
 bool KeySources::operator==(const KeySources& other) const {
     return SameStamp(index, other.index) && SameStamp(title, other.title) &&
@@ -220,31 +162,6 @@ bool KeyIndex::Checked(size_t at, size_t length) const {
     return true;
 }
 
-bool KeyIndex::Seal(std::string& file) {
-    if (file.size() < kHeaderBytes)
-        return false;
-    const char* header = file.data();
-    const uint64_t end =
-        kHeaderBytes + uint64_t{Get32(header + kCountsAt)} * kPlaceBytes +
-        (uint64_t{Get32(header + kCountsAt + 4)} + Get32(header + kCountsAt + 8)) * kKeyBytes +
-        Get32(header + kCountsAt + 12);
-    const uint64_t blocks = (end - kHeaderBytes + kCheckBlockBytes - 1) / kCheckBlockBytes;
-    if (end > file.size() || blocks > UINT32_MAX)
-        return false;
-    file.resize(static_cast<size_t>(end));
-    std::string checks;
-    checks.reserve(static_cast<size_t>(blocks) * 4);
-    for (size_t from = kHeaderBytes; from < file.size(); from += kCheckBlockBytes)
-        Put32(checks, Crc(file.data() + from, std::min(kCheckBlockBytes, file.size() - from)));
-    file += checks;
-    const uint32_t words[] = {static_cast<uint32_t>(kCheckBlockBytes),
-                              static_cast<uint32_t>(blocks), 0};
-    memcpy(file.data() + kBlockBytesAt, words, sizeof words);
-    const uint32_t check = Crc(file.data(), kHeaderCheckAt);
-    memcpy(file.data() + kHeaderCheckAt, &check, 4);
-    return true;
-}
-
 bool KeyIndex::Place(uint32_t walk, IndexEntry& entry) const {
     const size_t at = placesAt_ + size_t{walk} * kPlaceBytes;
     if (walk >= places_ || !Checked(at, kPlaceBytes))
@@ -370,108 +287,4 @@ bool KeyIndex::Verify(const CDict& dict, std::string& why) const {
         previousKey = key;
     }
     return true;
-}
-
-uint32_t KeyWriter::AddPlace(const IndexEntry& entry) {
-    if (places_.size() >= UINT32_MAX - 1)
-        overflow_ = true;
-    places_.push_back(entry);
-    return static_cast<uint32_t>(places_.size() - 1);
-}
-
-void KeyWriter::AddTitle(uint32_t walk) {
-    headwords_.push_back({walk, KeyIndex::kTitleKey});
-}
-
-void KeyWriter::AddAlternate(uint32_t walk, std::string_view bytes) {
-    headwords_.push_back({walk, PoolAdd(bytes)});
-}
-
-void KeyWriter::AddPinyin(uint32_t walk, std::string_view letters) {
-    pinyin_.push_back({walk, PoolAdd(letters)});
-}
-
-uint32_t KeyWriter::PoolAdd(std::string_view bytes) {
-    // Keys repeat (readings most of all), so each string is kept once.
-    if (pooled_.empty())
-        pooled_.reserve(1024);
-    auto found = pooled_.find(std::string(bytes));
-    if (found != pooled_.end())
-        return found->second;
-    if (pool_.size() + bytes.size() + 1 >= UINT32_MAX) {
-        overflow_ = true;
-        return 0;
-    }
-    const auto offset = static_cast<uint32_t>(pool_.size());
-    pool_.append(bytes);
-    pool_ += '\0';
-    pooled_.emplace(std::string(bytes), offset);
-    return offset;
-}
-
-std::string KeyWriter::Finish(const KeySources& sources, bool hasAlternates,
-                              std::string_view titles) {
-    if (overflow_ || headwords_.size() >= UINT32_MAX || pinyin_.size() >= UINT32_MAX)
-        return {};
-    auto poolBytes = [this](uint32_t offset) { return std::string_view(pool_.data() + offset); };
-    // Each key's bytes are found once, then the keys are sorted by them.
-    struct Sortable {
-        std::string_view bytes;
-        KeyIndex::Key key;
-    };
-    auto sortSection = [](std::vector<Sortable>& keys) {
-        std::sort(keys.begin(), keys.end(), [](const Sortable& a, const Sortable& b) {
-            if (int order = CompareKeyBytes(a.bytes, b.bytes))
-                return order < 0;
-            if (a.key.walk != b.key.walk)
-                return a.key.walk < b.key.walk;
-            return a.key.ref == KeyIndex::kTitleKey && b.key.ref != KeyIndex::kTitleKey;
-        });
-    };
-    std::vector<Sortable> headwords;
-    headwords.reserve(headwords_.size());
-    for (const KeyIndex::Key& key : headwords_) {
-        headwords.push_back({key.ref == KeyIndex::kTitleKey
-                                 ? TitleIn(titles, places_[key.walk].titleOffset)
-                                 : poolBytes(key.ref),
-                             key});
-    }
-    sortSection(headwords);
-    std::vector<Sortable> readings;
-    readings.reserve(pinyin_.size());
-    for (const KeyIndex::Key& key : pinyin_)
-        readings.push_back({poolBytes(key.ref), key});
-    sortSection(readings);
-
-    std::string out;
-    const size_t body = places_.size() * KeyIndex::kPlaceBytes +
-                        (headwords.size() + readings.size()) * KeyIndex::kKeyBytes + pool_.size();
-    out.reserve(KeyIndex::kHeaderBytes + body + (body / KeyIndex::kCheckBlockBytes + 1) * 4);
-    out.append(kMagic, sizeof kMagic);
-    Put32(out, KeyIndex::kVersion);
-    Put32(out, (hasAlternates ? kHasAlternates : 0) | (sources.hasContent ? kHasContent : 0));
-    PutStamp(out, sources.index);
-    PutStamp(out, sources.title);
-    PutStamp(out, sources.hasContent ? sources.content : FILE_STAMP{});
-    Put32(out, static_cast<uint32_t>(places_.size()));
-    Put32(out, static_cast<uint32_t>(headwords.size()));
-    Put32(out, static_cast<uint32_t>(readings.size()));
-    Put32(out, static_cast<uint32_t>(pool_.size()));
-    out.resize(KeyIndex::kHeaderBytes, '\0');
-    for (const IndexEntry& place : places_) {
-        Put32(out, static_cast<uint32_t>(place.titleOffset));
-        Put32(out, static_cast<uint32_t>(place.titleLength));
-        Put32(out, static_cast<uint32_t>(place.contentOffset));
-        Put32(out, place.extra);
-    }
-    for (const std::vector<Sortable>* section : {&headwords, &readings}) {
-        for (const Sortable& key : *section) {
-            Put32(out, key.key.walk);
-            Put32(out, key.key.ref);
-        }
-    }
-    out += pool_;
-    if (!KeyIndex::Seal(out))
-        return {};
-    return out;
 }

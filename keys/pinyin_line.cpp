@@ -1,6 +1,6 @@
 #include "keys/pinyin_line.h"
 
-#include <platform.h>
+#include <platform/kernel.h>
 
 #include <algorithm>
 #include <array>
@@ -334,56 +334,26 @@ bool IsSyllable(const Token& token) {
 
 }  // namespace
 
-std::optional<PinyinQuery> PinyinQuery::Parse(std::u16string_view text, std::string& error) {
-    PinyinQuery query;
-    bool afterLetter = false;
-    for (char16_t c : text) {
-        if (c == u' ' || c == u'\t')
-            continue;
-        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) {
-            query.letters_ += static_cast<char>(c | 0x20);
-        } else if (c == u'ü' || c == u'Ü') {
-            query.letters_ += 'v';
-        } else if (c == u':' && afterLetter && query.letters_.back() == 'u') {
-            query.letters_.back() = 'v';
-        } else if (c >= u'1' && c <= u'5' && afterLetter) {
-            query.tones_.push_back({query.letters_.size(), c - u'0'});
-            afterLetter = false;
-            continue;
-        } else {
-            error =
-                "the pinyin may hold only letters, ü or u:, spaces, and tone numbers 1 to 5 "
-                "after a syllable";
-            return std::nullopt;
-        }
-        afterLetter = true;
-    }
-    if (query.letters_.empty()) {
-        error = "the pinyin is empty";
-        return std::nullopt;
-    }
-    return query;
-}
-
-bool PinyinQuery::Matches(const char* text, const char* end) const {
+bool PinyinLineBeginsWith(std::string_view letters, const std::vector<PinyinToneMark>& tones,
+                          const char* text, const char* end) {
     const char* p = text;
     size_t matched = 0;  // letters of the query found so far
     size_t nextTone = 0;
     for (;;) {
         const Token token = NextToken(p, end);
         if (token.kind == Token::End)
-            return matched == letters_.size();
+            return matched == letters.size();
         if (token.kind == Token::Invalid)
             return false;
         if (token.kind == Token::Punctuation)
             continue;
-        if (matched < letters_.size()) {
-            const size_t compared = std::min(token.length, letters_.size() - matched);
-            if (memcmp(token.letters, letters_.data() + matched, compared) != 0)
+        if (matched < letters.size()) {
+            const size_t compared = std::min(token.length, letters.size() - matched);
+            if (memcmp(token.letters, letters.data() + matched, compared) != 0)
                 return false;
             const size_t syllableEnd = matched + token.length;
-            for (; nextTone < tones_.size() && tones_[nextTone].end <= syllableEnd; ++nextTone) {
-                if (tones_[nextTone].end != syllableEnd || tones_[nextTone].tone != token.tone)
+            for (; nextTone < tones.size() && tones[nextTone].end <= syllableEnd; ++nextTone) {
+                if (tones[nextTone].end != syllableEnd || tones[nextTone].tone != token.tone)
                     return false;
             }
             matched += compared;

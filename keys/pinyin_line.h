@@ -1,47 +1,31 @@
-// Pinyin look-up: finds the entries whose text begins with a line of pinyin syllables (the
-// first line of every CC-CEDICT entry our builder writes) that starts with what the user
-// typed, without tone marks.
+// The reader of an entry's pinyin line: the first line of a text, as every CC-CEDICT entry
+// our builder writes begins, read as syllables with their tones. The key index's reading keys
+// are made with it (keys/key_making.h), the pinyin look-up matches queries against it
+// (engine/pinyin_query.h) and the text display colours tones by it.
 //
-// The entry's line: syllables separated by spaces, each with its tone as a mark ("zhōng"), as
-// a number ("Ou1", "zhong1") or none (the neutral tone, 5); "u:", "ü" and "v" are one letter.
-// Latin letters as CC-CEDICT writes them in a headword stand for themselves (a single letter,
-// "O K", or capitals, "CP"), and tokens of punctuation ("," "·") are passed over. Any other
-// token, such as a word of English or a character, means the text does not begin with pinyin.
-//
-// The query: letters, compared without case with ü, v and "u:" as one; spaces are ignored, so
-// they may fall anywhere, even inside a syllable. A tone number 1 to 5 after a letter binds the
-// syllable that letter ends: that syllable of the entry must end there and carry the tone.
+// The line: syllables separated by spaces, each with its tone as a mark ("zhōng"), as a number
+// ("Ou1", "zhong1") or none (the neutral tone, 5); "u:", "ü" and "v" are one letter. Latin
+// letters as CC-CEDICT writes them in a headword stand for themselves (a single letter, "O K",
+// or capitals, "CP"), and tokens of punctuation ("," "·") are passed over. Any other token,
+// such as a word of English or a character, means the text does not begin with pinyin.
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-class PinyinQuery {
-  public:
-    // Reads a query typed by the user. Returns nullopt, with a sentence for the user in
-    // `error`, when it holds no letter, or anything but letters, "ü", "u:", spaces and tone
-    // numbers 1 to 5 that follow a letter.
-    static std::optional<PinyinQuery> Parse(std::u16string_view text, std::string& error);
-
-    // Whether the GBK text (ending at its zero byte, or at `end`) begins with a pinyin line
-    // that starts with the query.
-    bool Matches(const char* text, const char* end) const;
-
-    // The query's letters (lower case, "v" for ü) and where its tone numbers stand.
-    const std::string& Letters() const { return letters_; }
-    struct ToneMark {
-        size_t end;  // the number of letters before the tone number
-        int tone;    // 1 to 5
-    };
-    const std::vector<ToneMark>& Tones() const { return tones_; }
-
-  private:
-    std::string letters_;
-    std::vector<ToneMark> tones_;
+// Where a tone number stands in letters typed without marks: after `end` letters, tone 1 to 5.
+struct PinyinToneMark {
+    size_t end;
+    int tone;
 };
+
+// Whether the GBK text (ending at its zero byte, or at `end`) begins with a pinyin line whose
+// letters begin with `letters` (lower case, "v" for ü), each tone mark binding the syllable
+// that ends at its place to its tone; the rest of the line must be pinyin too.
+bool PinyinLineBeginsWith(std::string_view letters, const std::vector<PinyinToneMark>& tones,
+                          const char* text, const char* end);
 
 // One syllable of an entry's pinyin line, as the matcher sees it: lower-case letters with "v"
 // for ü, and the tone (5 when the syllable has none).

@@ -35,6 +35,7 @@ declare -A allowed=(
   [tools]="builder engine keys dict config frequency"
 )
 folders="app config dict frequency keys engine builder searchbar ui textview browse results save tools"
+kernel_only="config dict frequency keys engine builder tools"
 
 status=0
 for folder in "${!allowed[@]}"; do
@@ -49,6 +50,20 @@ for folder in "${!allowed[@]}"; do
       status=1
     done < <(grep -n -o -E '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[a-z_-]+/' "$file" |
       sed -E 's/^([0-9]+):.*"([a-z_-]+)\/$/\1:\2/')
+  done < <(git ls-files -z -- "$folder/*.cpp" "$folder/*.h")
+done
+# Below the window program (the data, the settings, the keys, the engine, the builder and the
+# tool), the device layer is reached through its kernel header alone: files, mappings,
+# threads and strings, never windows, menus, drawing or controls.
+for folder in $kernel_only; do
+  [ -d "$folder" ] || continue
+  while IFS= read -r -d '' file; do
+    while IFS=: read -r line target; do
+      [ "$target" = "platform/kernel.h" ] && continue
+      echo "check-includes: $file:$line includes <$target>; only <platform/kernel.h> of the layer is allowed here" >&2
+      status=1
+    done < <(grep -n -o -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*<platform[^>]*>' "$file" |
+      sed -E 's/^([0-9]+):.*<([^>]*)>$/\1:\2/')
   done < <(git ls-files -z -- "$folder/*.cpp" "$folder/*.h")
 done
 exit $status

@@ -26,10 +26,7 @@ const WCHAR kRestingCaption[] = u"查";
 struct SearchRequest {
     CDictCatalog* catalog = nullptr;
     HWND mainWindow = nullptr;
-    std::string pattern;
-    std::u16string text;  // what the box held, for the modes that read it as typed
-    int searchType = 0;
-    bool fullText = false;
+    Query query;
     unsigned id = 0;
     std::shared_ptr<const std::atomic<bool>> cancel;
 };
@@ -89,20 +86,29 @@ class HitBatcher {
     bool sentAny_ = false;
 };
 
-bool IsSpace(char16_t c) {
-    return c == u' ' || c == u'\t' || c == u'\u3000';
-}
-
 }  // namespace
 
-bool SearchesAsYouType(int searchType, bool fullText) {
+std::u16string BoxForm(std::u16string text) {
+    size_t end = text.find_first_of(u"\r\n");
+    if (end != std::u16string::npos)
+        text.resize(end);
+    if (text.size() > kMaxBoxUnits) {
+        size_t cut = kMaxBoxUnits;
+        if (text[cut - 1] >= 0xD800 && text[cut - 1] <= 0xDBFF)
+            --cut;
+        text.resize(cut);
+    }
+    return text;
+}
+
+bool SearchesAsYouType(SearchType searchType, bool fullText) {
     switch (searchType) {
-        case kSearchBegins:
-        case kSearchExact:
+        case SearchType::kBegins:
+        case SearchType::kExact:
             return !fullText;
         // Key look-ups first (自动 on characters, pinyin), and 全文检索 changes nothing in them.
-        case kSearchAuto:
-        case kSearchPinyin:
+        case SearchType::kAuto:
+        case SearchType::kPinyin:
             return true;
         default:
             return false;
@@ -140,50 +146,27 @@ void CSearchController::WorkerEnded() {
 }
 
 std::u16string CSearchController::BoxText() const {
-    WCHAR text[kMaxSearchText + 1] = {};
+    WCHAR text[kMaxBoxUnits + 1] = {};
     int got = GetWindowTextW(searchBox_, text, static_cast<int>(std::size(text)));
     return std::u16string(text, static_cast<size_t>(got > 0 ? got : 0));
 }
 
-SearchTextProblem CSearchController::CheckSearchText() const {
-    int length = GetWindowTextLengthW(searchBox_);
-    if (length > kMaxSearchText)
-        return SearchTextProblem::TooLong;
-    std::u16string text = BoxText();
-    // Only spaces find nothing anyone wants, and in the history they would read back as an
-    // empty item, which ends the history there at the next start.
-    if (std::all_of(text.begin(), text.end(), IsSpace))
-        return SearchTextProblem::Empty;
-    // A character GBK cannot write would be searched as "?", which matches every "?".
-    BOOL usedDefault = FALSE;
-    WideCharToMultiByte(CP_GBK, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
-                        &usedDefault);
-    return usedDefault ? SearchTextProblem::NotGbk : SearchTextProblem::None;
-}
-
-bool CSearchController::ReadSearchText(HWND owner) {
-    switch (CheckSearchText()) {
-        case SearchTextProblem::None:
-            break;
-        case SearchTextProblem::TooLong:
-            if (owner)
-                MessageBoxW(owner, u"要搜索的字符串太长了.", u"注意", MB_OK);
-            return false;
-        case SearchTextProblem::NotGbk:
-            if (owner)
-                MessageBoxW(owner, u"要搜索的字符串里有辞典无法表示的字符 (不在 GBK 中).", u"注意",
-                            MB_OK);
-            return false;
-        case SearchTextProblem::Empty:
-            return false;
+std::optional<Query> CSearchController::ReadSearchText(HWND owner, SearchType type,
+                                                       bool fullText) const {
+    // One unit more than the box takes, so that a longer text is known as one.
+    WCHAR text[kMaxBoxUnits + 2] = {};
+    int got = GetWindowTextW(searchBox_, text, static_cast<int>(std::size(text)));
+    const std::u16string_view typed(text, static_cast<size_t>(got > 0 ? got : 0));
+    QueryError error;
+    std::optional<Query> query = Query::Make(typed, type, fullText, QueryRules::kBox, &error);
+    if (!query && owner) {
+        if (const char16_t* message = InfoOf(error.fault).boxMessage)
+            MessageBoxW(owner, message, u"注意", MB_OK);
     }
-    GetWindowTextW(searchBox_, searchText, static_cast<int>(std::size(searchText)));
-    size_t bytes = wcstombs(searchPattern, searchText, sizeof(searchPattern) - 1);
-    searchPattern[bytes == static_cast<size_t>(-1) ? 0 : bytes] = 0;
-    return true;
+    return query;
 }
 
-void CSearchController::Start(int searchType, bool fullText) {
+void CSearchController::Start(Query query) {
     // Dictionaries whose files changed on disk are opened again before the walk uses them;
     // the result list has been emptied, so no row reads one meanwhile. (While an older,
     // cancelled search still walks, the catalogue leaves them to the next search.)
@@ -201,8 +184,8 @@ void CSearchController::Start(int searchType, bool fullText) {
     if (searchId == 0)
         searchId = 1;  // 0 names no search
     searchInHistory = false;
-    searchTypeUsed = searchType;
-    fullTextUsed = fullText;
+    searchText = query.Text();
+    searchQuery = query;
     searchRunning = true;
     if (workersWalking_++ == 0 && catalog_)
         catalog_->SetSearchRunning(true);
@@ -210,10 +193,7 @@ void CSearchController::Start(int searchType, bool fullText) {
     auto request = std::make_unique<SearchRequest>();
     request->catalog = catalog_;
     request->mainWindow = mainWindow_;
-    request->pattern = searchPattern;
-    request->text = searchText;
-    request->searchType = searchType;
-    request->fullText = fullText;
+    request->query = std::move(query);
     request->id = searchId;
     request->cancel = cancel_;
     g_liveWorkers.fetch_add(1);
@@ -278,18 +258,7 @@ DWORD SearchThreadProc(LPVOID parameter) {
                 hook();
             batcher.SendIfDue();
         };
-        if (request->searchType >= kSearchAuto && request->searchType <= kSearchSentence) {
-            // A query that is not of the mode's form (pinyin letters that make no syllable,
-            // English without a letter) finds nothing.
-            std::string error;
-            if (std::optional<ModeQuery> query =
-                    ModeQuery::Parse(request->text, request->searchType, error))
-                SearchCatalogMode(*request->catalog, *query, sink, request->fullText,
-                                  *request->cancel, pulse);
-        } else {
-            SearchCatalog(*request->catalog, sink, request->pattern, request->searchType,
-                          request->fullText, *request->cancel, pulse);
-        }
+        SearchCatalogMode(*request->catalog, request->query, sink, *request->cancel, pulse);
         batcher.Send();
     }
     SendMessageW(request->mainWindow, WM_APP_SEARCH_DONE, request->id, 0);

@@ -21,7 +21,10 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "engine/query.h"
 
 class CDictCatalog;
 
@@ -38,12 +41,12 @@ struct SearchBatch {
 };
 
 constexpr UINT kSearchTimerMs = 500;
-constexpr int kMaxSearchText = 255;  // characters; a longer text is refused with a message
 constexpr int kBatchWaitMs = 20;
 constexpr UINT kTypingPauseMs = 150;  // a pause this long in typing searches the box's text
 
-// Why the box's text cannot be searched (ReadSearchText).
-enum class SearchTextProblem { None, Empty, TooLong, NotGbk };
+// A text as the box takes it: its first line, at most kMaxBoxUnits characters (never half a
+// surrogate pair). Every text handed to the box from outside is cut so, once.
+std::u16string BoxForm(std::u16string text);
 
 class CSearchController {
   public:
@@ -54,44 +57,43 @@ class CSearchController {
     CSearchController(const CSearchController&) = delete;
     CSearchController& operator=(const CSearchController&) = delete;
 
-    WCHAR searchText[256] = {};
-    char searchPattern[512] = {};
-    std::atomic<bool> searchRunning{false};
-    UINT_PTR searchTimerId = 0;
-    int searchAnimStep = 0;
-    // The current search: its number (0 before the first), and whether its text went into the
-    // history (a search started by a pause in typing adds it only when the user asks for it).
-    unsigned searchId = 0;
-    bool searchInHistory = false;
-    int searchTypeUsed = 0;  // the settings the current search runs with
-    bool fullTextUsed = false;
-
     // The main window (where the worker reports), the search box, the button whose caption
     // shows the animation, and the catalogue searched (may be none: a search then finds
     // nothing). Set before the first search.
     void Attach(HWND mainWindow, HWND searchBox, HWND searchButton);
     void SetCatalog(CDictCatalog* catalog) { catalog_ = catalog; }
 
-    // Checks the search box's text: empty (or only spaces), longer than kMaxSearchText, or
-    // with a character GBK cannot write (which no dictionary holds). Sets nothing.
-    SearchTextProblem CheckSearchText() const;
-    // The box's text as it stands (at most 255 characters are read).
+    // The box's text as it stands (at most kMaxBoxUnits characters are read).
     std::u16string BoxText() const;
-    // Reads the search box into searchText and searchPattern. False when there is nothing to
-    // search; with `owner`, a message box owned by it names the problem of a text that is too
-    // long or not in GBK, without it (a search as the user types) nothing is said.
-    bool ReadSearchText(HWND owner);
-    // Starts a new search of searchPattern with the given settings (read now, so that a change
-    // during the search applies to the next one), first cancelling one that runs. When no
-    // worker can be started, the search ends at once, as one that found nothing. First opens
-    // again the dictionaries whose files changed on disk (CDictCatalog::ReopenChanged); the
-    // caller empties the result list before.
-    void Start(int searchType, bool fullText);
+    // The box's text as a query of these settings, by the box's rules (engine/query.h).
+    // Nullopt when there is nothing to search; with `owner`, a message box owned by it names
+    // the fault of a text that is too long or not in GBK; without it (a search as the user
+    // types) nothing is said.
+    std::optional<Query> ReadSearchText(HWND owner, SearchType type, bool fullText) const;
+    // Starts a new search of the query, first cancelling one that runs. When no worker can be
+    // started, the search ends at once, as one that found nothing. First opens again the
+    // dictionaries whose files changed on disk (CDictCatalog::ReopenChanged); the caller
+    // empties the result list before.
+    void Start(Query query);
     // Asks the current search's worker to stop; it reports the end as usual.
     void Cancel();
     bool CancelRequested() const;
     // Whether a report with this number is of the current search.
     bool IsCurrent(unsigned id) const { return id != 0 && id == searchId; }
+
+    // The current search: its number (0 before the first), whether it runs (from its start
+    // until its worker's end has been handled), its text, and the settings it runs with.
+    unsigned SearchId() const { return searchId; }
+    bool Running() const { return searchRunning.load(); }
+    const std::u16string& SearchText() const { return searchText; }
+    SearchType TypeUsed() const { return searchQuery ? searchQuery->Type() : SearchType::kBegins; }
+    bool FullTextUsed() const { return searchQuery && searchQuery->FullText(); }
+    // Whether its text went into the history (a search started by a pause in typing adds it
+    // only when the user asks for it), and the note that it has.
+    bool InHistory() const { return searchInHistory; }
+    void MarkInHistory() { searchInHistory = true; }
+    // The caption animation's timer (0 when none runs).
+    UINT_PTR TimerId() const { return searchTimerId; }
 
     // A worker's end (WM_APP_SEARCH_DONE); only the current search's ends the animation.
     void OnSearchDone(unsigned id);
@@ -105,6 +107,16 @@ class CSearchController {
     void WorkerEnded();
     static void OnSearchTimer(HWND window, UINT message, UINT_PTR id, DWORD time);
 
+    // The search state of the first design, kept under its names; the GBK pattern it kept
+    // beside the text is the query's now.
+    std::u16string searchText;
+    std::optional<Query> searchQuery;
+    std::atomic<bool> searchRunning{false};
+    UINT_PTR searchTimerId = 0;
+    int searchAnimStep = 0;
+    unsigned searchId = 0;
+    bool searchInHistory = false;
+
     HWND mainWindow_ = nullptr;
     HWND searchBox_ = nullptr;
     HWND searchButton_ = nullptr;
@@ -116,7 +128,7 @@ class CSearchController {
 // Whether a search of this type looks at titles alone, or (自动, 拼音) goes through the key
 // index first, so that it may run as the user types (the searches through texts, contains,
 // 英文 and 句子 wait for 查 or Enter).
-bool SearchesAsYouType(int searchType, bool fullText);
+bool SearchesAsYouType(SearchType searchType, bool fullText);
 
 // The worker; its parameter is the search it runs (owned by it from then on).
 DWORD SearchThreadProc(LPVOID parameter);

@@ -68,7 +68,7 @@ double BareWalkMs(const std::string& folder, size_t& hits) {
         size_t count = 0;
         auto start = Clock::now();
         SearchCatalog(
-            catalog, [&](CDict&, const IndexEntry&) { ++count; }, "a", kSearchContains, true,
+            catalog, [&](CDict&, const IndexEntry&) { ++count; }, "a", SearchType::kContains, true,
             cancel);
         best = std::min(best, Ms(Clock::now() - start));
         hits = count;
@@ -121,7 +121,7 @@ void PressToRows(benchmark::State& state, const std::string& folder) {
             // that shows the search's end, every hit listed.
             int presentsWhileRunning = qv::HeadlessPresentCount();
             for (;;) {
-                const bool running = app.search.searchRunning.load();
+                const bool running = app.search.Running();
                 const int presents = qv::HeadlessPresentCount();
                 if (!seenFirst && FirstRowDrawn()) {
                     first = Clock::now();

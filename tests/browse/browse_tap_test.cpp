@@ -8,6 +8,7 @@
 #include "dict/catalog.h"
 #include "dict/dict.h"
 #include "test_files.h"
+#include "ui/dict_commands.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // are refused.
 #include <gtest/gtest.h>
 
-#include "keys/pinyin_line.h"
+#include "engine/pinyin_query.h"
 #include "test_files.h"
 
 namespace {

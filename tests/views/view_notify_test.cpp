@@ -16,6 +16,7 @@
 #include "save/save_writer.h"
 #include "test_files.h"
 #include "textview/disp_text.h"
+#include "ui/dict_commands.h"
 #include "ui/program_ids.h"
 
 namespace {

@@ -7,10 +7,12 @@
 #include <string_view>
 
 #include "dict/catalog.h"
+#include "engine/search_type.h"
 
 struct SearchOptions {
-    int searchType = 0;   // the type searched (engine/mode_search.h), once checked
-    int patternType = 0;  // --exact or --contains, or begins-with
+    SearchType searchType =
+        SearchType::kBegins;  // the type searched (engine/mode_search.h), once checked
+    SearchType patternType = SearchType::kBegins;  // --exact or --contains, or begins-with
     bool fullText = false;
     bool show = false;
     bool modeClash = false;  // two of --pinyin, --english, --sentence and --auto

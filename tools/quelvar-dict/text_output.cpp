@@ -1,6 +1,6 @@
 #include "tools/quelvar-dict/text_output.h"
 
-#include <platform.h>
+#include <platform/kernel.h>
 #include <unistd.h>
 
 #include <cinttypes>

@@ -44,4 +44,16 @@ TEST(Menus, ItemsCheckMarksAndSubMenus) {
     EXPECT_FALSE(DestroyMenu(bar));
 }
 
+// A menu with static lifetime may be destroyed after main has returned, when the layer's own
+// statics could already be gone; the process must still end cleanly.
+struct DestroyedAtExit {
+    HMENU menu = nullptr;
+    ~DestroyedAtExit() { DestroyMenu(menu); }
+} g_destroyedAtExit;
+
+TEST(Menus, CanBeDestroyedAfterMain) {
+    g_destroyedAtExit.menu = CreatePopupMenu();
+    ASSERT_NE(g_destroyedAtExit.menu, nullptr);
+}
+
 }  // namespace
