@@ -52,8 +52,8 @@ bool LoadHits() {
             dict->selected = true;
             dict->Open();
         }
-        std::string error;
-        std::optional<ModeQuery> query = ModeQuery::Parse(u"hao", kSearchAuto, error);
+        std::optional<Query> query =
+            Query::Make(u"hao", SearchType::kAuto, false, QueryRules::kTool);
         const std::atomic<bool> cancel{false};
         SearchCatalogMode(
             *catalog, *query,
@@ -61,7 +61,7 @@ bool LoadHits() {
                 g_hits.push_back({&dict, entry.titleOffset, entry.titleLength, entry.contentOffset,
                                   entry.extra});
             },
-            false, cancel);
+            cancel);
         return !g_hits.empty();
     }();
     return loaded;
