@@ -104,6 +104,11 @@ TEST(SearchSample, AutoOnTheCcCedictSample) {
     // would not count and the keys would be made again first.
     std::filesystem::create_directory_symlink(std::filesystem::absolute(cedict),
                                               program.Path("dicts/cedict"));
+    // The sample's key file names the frequency file beside the build's programs; the program
+    // finds it in its own folder.
+    const std::string frequency = std::string(QV_BIN_DIR) + "/frequency.dat";
+    if (std::filesystem::exists(frequency))
+        std::filesystem::create_symlink(frequency, program.Path("frequency.dat"));
     ASSERT_TRUE(program.Start(WinMain));
     ASSERT_TRUE(OptionChecked(program, IDM_TYPE_AUTO));
     auto titles = [&] {

@@ -17,6 +17,7 @@
 #include "engine/mode_search.h"
 #include "tools/quelvar-dict/commands.h"
 #include "tools/quelvar-dict/lookup_format.h"
+#include "tools/quelvar-dict/program_folder.h"
 #include "tools/quelvar-dict/search_modes.h"
 #include "tools/quelvar-dict/text_output.h"
 
@@ -34,15 +35,9 @@ int Usage() {
 // folder in an install; the tool's own folder in the build tree), then the user's.
 std::vector<std::u16string> ProgramFolders() {
     std::vector<std::u16string> folders;
-    std::error_code error;
-    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        std::filesystem::path toolDir = self.parent_path();
-        std::filesystem::path installed = toolDir.parent_path() / "lib" / "quelvar";
-        std::filesystem::path programDir =
-            std::filesystem::is_directory(installed, error) ? installed : toolDir;
-        folders.push_back(DevicePathFromHostArgument(programDir.string()));
-    }
+    std::u16string program = InstalledProgramFolder();
+    if (!program.empty())
+        folders.push_back(program);
     std::u16string user = UserDictionaryFolder();
     if (!user.empty())
         folders.push_back(user);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "tools/quelvar-dict/commands.h"
+#include "tools/quelvar-dict/program_folder.h"
 
 namespace {
 
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const char* command = argv[1];
+    // Keys made by any command (a build, a first look-up) take their ranks from it.
+    UseProgramFrequencyFile();
     if (!strcmp(command, "dump"))
         return RunDump(argc - 2, argv + 2);
     if (!strcmp(command, "rows"))
