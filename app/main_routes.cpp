@@ -39,7 +39,7 @@ LRESULT OnSearchHits(HWND, UINT, WPARAM wParam, LPARAM lParam) {
     // A late batch of a search that a newer one replaced belongs to no list any more.
     if (!batch || !app.resultList || !app.search.IsCurrent(static_cast<unsigned>(wParam)))
         return 0;
-    size_t before = app.resultList->hits.size();
+    size_t before = app.resultList->Hits().size();
     app.resultList->AddHits(batch->hits, batch->count);
     NoteHitsArrived(before, batch->count);
     return 0;
@@ -62,7 +62,7 @@ LRESULT OnSaveCommand(HWND window, UINT, HWND, UINT) {
     const CDispText* text = DispText(app.hwndText);
     CAppConfig& config = *g_appConfig;
     SaveSettings settings{config.FileName, config.UseTitle, config.Append};
-    RunSaveDialog(app.hInst, window, text ? text->shown : kNothingShown, settings,
+    RunSaveDialog(app.hInst, window, text ? text->Shown() : kNothingShown, settings,
                   [](const SaveSettings& chosen) {
                       g_appConfig->FileName = chosen.fileName;
                       g_appConfig->UseTitle = chosen.useTitle;

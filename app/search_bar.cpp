@@ -116,11 +116,11 @@ void NoteHitOpened() {
 void NoteHitsArrived(size_t firstRow, size_t count) {
     AppState& app = App();
     if (app.lookUpSearchId == 0 || app.lookUpSearchId != app.search.SearchId() || firstRow != 0 ||
-        count == 0 || !app.resultList || app.resultList->hits.empty()) {
+        count == 0 || !app.resultList || app.resultList->Hits().empty()) {
         return;
     }
     app.lookUpSearchId = 0;
-    const SearchHit& hit = app.resultList->hits.front();
+    const SearchHit& hit = app.resultList->Hits().front();
     OpenEntry(hit.dict, hit.titleOffset, hit.contentOffset);
 }
 

@@ -55,7 +55,7 @@ void CreateResultList() {
     AppState& app = App();
     app.resultList = std::make_unique<CResultList>();
     app.resultList->Create(app.hInst, app.hwndMain, ViewArea(), IDC_RESULT_LIST);
-    app.hwndResultList = app.resultList->listView;
+    app.hwndResultList = app.resultList->Window();
 }
 
 void OpenEntry(CDict* dict, int32_t titleOffset, int32_t contentOffset) {

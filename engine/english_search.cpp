@@ -9,9 +9,6 @@
 
 namespace {
 
-// How many records pass between two looks at the views and two pulses, as in the search walk.
-constexpr int kCheckEntries = kPulseEntries;
-
 // A look-up with many hits (a common word finds most entries) makes room for as many as the
 // dictionary could still give once it has this many, rather than doubling its list again and
 // again: each doubling copies every hit into fresh memory, and a fresh process pays a page
@@ -34,15 +31,11 @@ size_t CountRecords(const CDictIndex& node) {
 struct EnglishWalk {
     CDict& dict;
     const EnglishQuery& query;
-    const std::atomic<bool>& cancel;
-    const WalkPulse& pulse;
+    RecordCheck check;
     std::vector<EnglishHit>& hits;
     FoldedScanner titles;
     FoldedScanner texts;
     std::string text;  // a text read from the file, when the content is not mapped
-    int untilCheck = kCheckEntries;
-    DWORD repairs = GetViewRepairCount();
-    bool failed = dict.ViewsDamaged();
     bool madeRoom = false;
 
     void Keep(const IndexEntry& entry, const EnglishMatch& match) {
@@ -51,20 +44,6 @@ struct EnglishWalk {
             hits.reserve(hits.size() + std::min(CountRecords(dict.root), kMostRoom));
         }
         hits.push_back({&dict, entry, match, hits.size()});
-    }
-
-    // Whether a view of the dictionary has read zeros where its file was cut short: what the
-    // index points to is then gone, and the dictionary's part of the look-up ends, as the
-    // search walk's does. Polls one counter; the views are asked only when it has moved.
-    bool ViewsFailed() {
-        if (failed)
-            return true;
-        const DWORD now = GetViewRepairCount();
-        if (now != repairs) {
-            repairs = now;
-            failed = dict.ViewsDamaged();
-        }
-        return failed;
     }
 
     // The entry's text, in place when the content file is mapped.
@@ -98,17 +77,9 @@ struct EnglishWalk {
 
     bool Walk(const CDictIndex& node) {
         for (const IndexEntry& entry : node.entries) {
-            if (cancel.load(std::memory_order_relaxed))
-                return false;
-            if (failed)
-                return true;  // the dictionary's part ends; the look-up goes on
-            if (--untilCheck == 0) {
-                untilCheck = kCheckEntries;
-                if (ViewsFailed())
-                    return true;
-                if (pulse)
-                    pulse();
-            }
+            // A dictionary found damaged ends its part; the look-up goes on.
+            if (!check.Next())
+                return !check.Cancelled();
             if (entry.IsGroup()) {
                 if (const CDictIndex* child = node.Child(entry)) {
                     if (!Walk(*child))
@@ -121,13 +92,13 @@ struct EnglishWalk {
             if (cancelled)
                 return false;
             // A scan may cover megabytes: a view damaged meanwhile leaves its answer undecided.
-            if (ViewsFailed())
+            if (check.ViewsFailed())
                 return true;
             if (!candidate)
                 continue;
             std::optional<EnglishMatch> match =
                 MatchEnglishEntry(query, dict.GetTitle(entry.titleOffset), Text(entry));
-            if (match && !ViewsFailed())
+            if (match && !check.ViewsFailed())
                 Keep(entry, *match);
         }
         return true;
@@ -143,13 +114,12 @@ bool CollectEnglishHits(CDict& dict, const CDictIndex& node, const EnglishQuery&
     const std::string_view scanFor = anchor.empty() ? std::string_view("?") : anchor;
     EnglishWalk walk{dict,
                      query,
-                     cancel,
-                     pulse,
+                     RecordCheck(dict, cancel, pulse),
                      hits,
                      FoldedScanner(dict.titleView, dict.titleSize, scanFor, cancel),
                      FoldedScanner(dict.contentView, dict.contentSize, scanFor, cancel),
                      {}};
-    return walk.failed || walk.Walk(node);
+    return walk.check.Damaged() || walk.Walk(node);
 }
 
 namespace {
@@ -219,15 +189,10 @@ std::vector<EnglishHit> CollectCatalogEnglishHits(CDictCatalog& catalog, const E
                                                   const std::atomic<bool>& cancel,
                                                   const WalkPulse& pulse) {
     std::vector<EnglishHit> hits;
-    for (const auto& dict : catalog.dicts) {
-        if (!dict->selected)
-            continue;
-        dict->LoadDeferredIndex();  // the look-up walks every entry
-        if (!CollectEnglishHits(*dict, dict->root, query, cancel, hits, pulse))
-            break;
-        if (pulse)
-            pulse();
-    }
+    ForEachSelectedDict(catalog, cancel, pulse, [&](CDict& dict) {
+        dict.LoadDeferredIndex();  // the look-up walks every entry
+        return CollectEnglishHits(dict, dict.root, query, cancel, hits, pulse);
+    });
     return hits;
 }
 

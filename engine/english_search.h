@@ -6,7 +6,7 @@
 // they point at are read and matched, so the cost is about that of one full-text search.
 // Meant to run on a search worker: the cancel flag is read before every entry and between
 // slices of a scan, and a cancelled look-up still returns the hits found so far, ranked among
-// themselves. The pulse comes as in the search walk (search_walk.h's WalkPulse), every
+// themselves. The pulse comes as in the search walk (engine/dict_loop.h's WalkPulse), every
 // kPulseEntries records and once at the end of each dictionary, though no hit is passed on
 // before the end. The look-up only reads the dictionaries; as for the search walk, the caller
 // keeps them from being opened or closed meanwhile (CDictCatalog::SetSearchRunning) and opens

@@ -23,40 +23,48 @@ bool TextMatches(CDict& dict, const IndexEntry& entry, const PinyinQuery& query,
     return query.Matches(text.data(), text.data() + text.size());
 }
 
-// What a walk carries along: the cancel flag (may be none) and the pulse.
-struct PinyinWalk {
-    const std::atomic<bool>* cancel = nullptr;
-    const WalkPulse* pulse = nullptr;
-    int untilPulse = kPulseEntries;
-
-    // False once cancelled; gives the pulse every kPulseEntries records.
-    bool Step() {
-        if (cancel && cancel->load(std::memory_order_relaxed))
-            return false;
-        if (--untilPulse == 0) {
-            untilPulse = kPulseEntries;
-            if (pulse && *pulse)
-                (*pulse)();
-        }
-        return true;
-    }
-};
-
 bool WalkPinyin(CDict& dict, const CDictIndex& node, const PinyinQuery& query, const HitSink& sink,
-                std::string& text, PinyinWalk& walk) {
+                std::string& text, RecordCheck& check) {
     for (const IndexEntry& entry : node.entries) {
-        if (!walk.Step())
+        if (!check.Next())
             return false;
         if (entry.IsGroup()) {
             if (const CDictIndex* child = node.Child(entry))
-                if (!WalkPinyin(dict, *child, query, sink, text, walk))
+                if (!WalkPinyin(dict, *child, query, sink, text, check))
                     return false;
             continue;
         }
-        if (TextMatches(dict, entry, query, text))
+        if (TextMatches(dict, entry, query, text) && !check.ViewsFailed())
             sink(dict, entry);
     }
     return true;
+}
+
+// One dictionary: the texts of the range of reading keys that begin with the query's letters,
+// or every text when the dictionary has no keys. False when cancelled.
+bool SearchDictPinyin(CDict& dict, const PinyinQuery& query, const HitSink& sink,
+                      const std::atomic<bool>& cancel, const WalkPulse& pulse) {
+    std::string text;
+    RecordCheck check(dict, cancel, pulse);
+    std::vector<uint32_t> walks;
+    std::shared_ptr<const KeyIndex> keys;
+    const KeysAnswer through = ThroughKeys(
+        dict,
+        [&](const KeyIndex& index, bool&) { return FindReadings(index, query.Letters(), walks); },
+        &keys);
+    if (through == KeysAnswer::kAnswered) {
+        for (uint32_t number : walks) {
+            if (!check.Next())
+                return !check.Cancelled();
+            IndexEntry entry;
+            if (keys->Place(number, entry) && TextMatches(dict, entry, query, text) &&
+                !check.ViewsFailed())
+                sink(dict, entry);
+        }
+        return true;
+    }
+    dict.LoadDeferredIndex();
+    return WalkPinyin(dict, dict.root, query, sink, text, check) || !check.Cancelled();
 }
 
 }  // namespace
@@ -64,43 +72,15 @@ bool WalkPinyin(CDict& dict, const CDictIndex& node, const PinyinQuery& query, c
 void SearchNodePinyin(CDict& dict, const CDictIndex& node, const PinyinQuery& query,
                       const HitSink& sink) {
     std::string text;
-    PinyinWalk walk;
-    WalkPinyin(dict, node, query, sink, text, walk);
+    const std::atomic<bool> keepGoing{false};
+    const WalkPulse none;
+    RecordCheck check(dict, keepGoing, none);
+    WalkPinyin(dict, node, query, sink, text, check);
 }
 
 void SearchCatalogPinyin(CDictCatalog& catalog, const PinyinQuery& query, const HitSink& sink,
-                         const std::atomic<bool>* cancel, const WalkPulse& pulse) {
-    std::string text;
-    PinyinWalk walk{cancel, &pulse};
-    std::vector<uint32_t> walks;
-    for (const auto& dictOwned : catalog.dicts) {
-        CDict& dict = *dictOwned;
-        if (!dict.selected)
-            continue;
-        bool answered = false;
-        for (int attempt = 0; attempt < 2 && dict.opened && !answered; ++attempt) {
-            const std::shared_ptr<const KeyIndex> keys = KeysFor(dict);
-            if (!keys)
-                break;
-            if (FindReadings(*keys, query.Letters(), walks) == KeyLookup::kDamaged) {
-                RefuseKeys(dict);
-                continue;
-            }
-            for (uint32_t number : walks) {
-                if (!walk.Step())
-                    return;
-                IndexEntry entry;
-                if (keys->Place(number, entry) && TextMatches(dict, entry, query, text))
-                    sink(dict, entry);
-            }
-            answered = true;
-        }
-        if (!answered) {
-            dict.LoadDeferredIndex();
-            if (!WalkPinyin(dict, dict.root, query, sink, text, walk))
-                return;
-        }
-        if (pulse)
-            pulse();
-    }
+                         const std::atomic<bool>& cancel, const WalkPulse& pulse) {
+    ForEachSelectedDict(catalog, cancel, pulse, [&](CDict& dict) {
+        return SearchDictPinyin(dict, query, sink, cancel, pulse);
+    });
 }

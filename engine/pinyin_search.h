@@ -12,9 +12,10 @@
 #include "engine/search_walk.h"
 
 // With a cancel flag (read before every entry) and a pulse, as the search walk takes them, for
-// the search worker.
+// the search worker. A dictionary whose views are found damaged gives no further hits, as in
+// the walk.
 void SearchCatalogPinyin(CDictCatalog& catalog, const PinyinQuery& query, const HitSink& sink,
-                         const std::atomic<bool>* cancel = nullptr, const WalkPulse& pulse = {});
+                         const std::atomic<bool>& cancel, const WalkPulse& pulse = {});
 
 // The walk of one node and everything below it, testing every entry's text: the reference.
 void SearchNodePinyin(CDict& dict, const CDictIndex& node, const PinyinQuery& query,

@@ -153,11 +153,9 @@ struct Walk {
     std::string_view pattern;
     SearchType searchType;
     bool fullText;
-    const std::atomic<bool>& cancel;
-    const WalkPulse& pulse;
+    RecordCheck check;
     TitleScanner titles;
     ContentScanner texts;
-    int untilPulse = kPulseEntries;
     // For a contains search over titles: the walk numbers of the entries that an alternate
     // headword matches, in walk order, and the entry count so far.
     const std::vector<uint32_t>* alternates = nullptr;
@@ -173,39 +171,15 @@ struct Walk {
             ++nextAlternate;
         return nextAlternate < alternates->size() && (*alternates)[nextAlternate] == walk;
     }
-    DWORD repairs = GetViewRepairCount();
-    bool failed = dict.ViewsDamaged();
 };
-
-// Whether a view of the dictionary has read zeros where its file was cut short during the
-// walk: what the index points to is then gone, so the dictionary's part of the search ends
-// there (the next search opens it again). Polls one counter; the views are looked up only
-// when some view in the process has been damaged since the last look.
-bool ViewsFailed(Walk& walk) {
-    if (walk.failed)
-        return true;
-    const DWORD repairs = GetViewRepairCount();
-    if (repairs != walk.repairs) {
-        walk.repairs = repairs;
-        walk.failed = walk.dict.ViewsDamaged();
-    }
-    return walk.failed;
-}
 
 void WalkNode(Walk& walk, const CDictIndex& node) {
     CDict& dict = walk.dict;
     const SearchType searchType = walk.searchType;
     const bool fullText = walk.fullText;
     for (const IndexEntry& entry : node.entries) {
-        if (walk.cancel.load(std::memory_order_relaxed) || walk.failed)
+        if (!walk.check.Next())
             return;
-        if (--walk.untilPulse == 0) {
-            walk.untilPulse = kPulseEntries;
-            if (ViewsFailed(walk))
-                return;
-            if (walk.pulse)
-                walk.pulse();
-        }
         if (entry.IsGroup()) {
             if (const CDictIndex* child = node.Child(entry))
                 WalkNode(walk, *child);
@@ -221,7 +195,7 @@ void WalkNode(Walk& walk, const CDictIndex& node) {
                     return;  // the entry stays undecided; every level sees the flag next
                 // A look through the texts may cover megabytes; a view damaged meanwhile
                 // leaves this answer undecided too.
-                if (ViewsFailed(walk))
+                if (walk.check.ViewsFailed())
                     return;
                 matches = text == ContentScanner::Answer::kYes;
             }
@@ -232,14 +206,10 @@ void WalkNode(Walk& walk, const CDictIndex& node) {
         } else {
             matches = false;  // no other type matches anything
         }
-        if (matches && !ViewsFailed(walk))
+        if (matches && !walk.check.ViewsFailed())
             walk.sink(dict, entry);
     }
 }
-
-}  // namespace
-
-namespace {
 
 void WalkDict(CDict& dict, const CDictIndex& node, const HitSink& sink, std::string_view pattern,
               SearchType searchType, bool fullText, const std::atomic<bool>& cancel,
@@ -249,35 +219,23 @@ void WalkDict(CDict& dict, const CDictIndex& node, const HitSink& sink, std::str
               pattern,
               searchType,
               fullText,
-              cancel,
-              pulse,
+              RecordCheck(dict, cancel, pulse),
               TitleScanner(dict, pattern),
               ContentScanner(dict, pattern, cancel)};
     walk.alternates = alternates;
-    if (!walk.failed)
-        WalkNode(walk, node);
-    if (pulse)
-        pulse();
+    WalkNode(walk, node);
 }
 
-// Gives the places of `walks` as hits, in order, with the walk's cancel test and pulses.
+// Gives the places of `walks` as hits, in order, with the walk's checks between them.
 void GiveHits(CDict& dict, const KeyIndex& keys, const std::vector<uint32_t>& walks,
-              const HitSink& sink, const std::atomic<bool>& cancel, const WalkPulse& pulse) {
-    int untilPulse = kPulseEntries;
+              const HitSink& sink, RecordCheck& check) {
     for (uint32_t walk : walks) {
-        if (cancel.load(std::memory_order_relaxed))
+        if (!check.Next())
             break;
-        if (--untilPulse == 0) {
-            untilPulse = kPulseEntries;
-            if (pulse)
-                pulse();
-        }
         IndexEntry entry;
         if (keys.Place(walk, entry))  // the look-up has checked every walk number
             sink(dict, entry);
     }
-    if (pulse)
-        pulse();
 }
 
 // One selected dictionary. Exact and begins-with look-ups go through the key index; a contains
@@ -290,45 +248,36 @@ void SearchDict(CDict& dict, const HitSink& sink, std::string_view pattern, Sear
     const bool titlesOnly = !fullText && !pattern.empty() && searchType == SearchType::kContains;
     std::vector<uint32_t> walks;
     const std::vector<uint32_t>* alternates = nullptr;
-    if (dict.opened && (keyed || titlesOnly) && !cancel.load(std::memory_order_relaxed)) {
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            const std::shared_ptr<const KeyIndex> keys = KeysFor(dict);
-            if (!keys)
-                break;
+    if ((keyed || titlesOnly) && !cancel.load(std::memory_order_relaxed)) {
+        std::shared_ptr<const KeyIndex> answered;
+        const auto lookUp = [&](const KeyIndex& keys, bool& giveUp) {
+            walks.clear();
             const DWORD repairs = GetViewRepairCount();
             KeyLookup answer = KeyLookup::kFound;
             if (keyed) {
                 const std::string_view titles(dict.titleView, dict.titleSize);
                 answer =
-                    FindHeadwords(*keys, titles, pattern, searchType == SearchType::kExact, walks);
-                // A file cut short under its view reads zeros from there on: keys read so are
-                // refused, and a dictionary whose own files were cut gives no hits, as the
-                // walk gives none (the next search opens it again).
-                if (GetViewRepairCount() != repairs) {
-                    if (dict.ViewsDamaged())
-                        return;
-                    if (keys->MappedView() && IsViewDamaged(keys->MappedView()))
-                        answer = KeyLookup::kDamaged;
-                }
-                if (answer == KeyLookup::kFound) {
-                    GiveHits(dict, *keys, walks, sink, cancel, pulse);
-                    return;
-                }
-            } else if (keys->HasAlternates()) {
-                answer = FindAlternatesContaining(*keys, pattern, walks);
-                if (GetViewRepairCount() != repairs && keys->MappedView() &&
-                    IsViewDamaged(keys->MappedView()))
-                    answer = KeyLookup::kDamaged;
-                if (answer == KeyLookup::kFound) {
-                    alternates = &walks;
-                    break;
-                }
+                    FindHeadwords(keys, titles, pattern, searchType == SearchType::kExact, walks);
+                // A dictionary whose own files were cut short under their views gives no hits,
+                // as the walk gives none (the next search opens it again).
+                giveUp = GetViewRepairCount() != repairs && dict.ViewsDamaged();
+            } else if (keys.HasAlternates()) {
+                answer = FindAlternatesContaining(keys, pattern, walks);
             } else {
-                break;
+                walks.clear();  // no alternate headwords to take in
             }
-            RefuseKeys(dict);
-            walks.clear();
+            return answer;
+        };
+        const KeysAnswer through = ThroughKeys(dict, lookUp, &answered);
+        if (through == KeysAnswer::kGiveUp)
+            return;
+        if (through == KeysAnswer::kAnswered && keyed) {
+            RecordCheck check(dict, cancel, pulse);
+            GiveHits(dict, *answered, walks, sink, check);
+            return;
         }
+        if (through == KeysAnswer::kAnswered && !walks.empty())
+            alternates = &walks;
     }
     dict.LoadDeferredIndex();
     WalkDict(dict, dict.root, sink, pattern, searchType, fullText, cancel, pulse, alternates);
@@ -340,14 +289,16 @@ void SearchIndexNode(CDict& dict, const CDictIndex& node, const HitSink& sink,
                      std::string_view pattern, SearchType searchType, bool fullText,
                      const std::atomic<bool>& cancel, const WalkPulse& pulse) {
     WalkDict(dict, node, sink, pattern, searchType, fullText, cancel, pulse, nullptr);
+    if (pulse)
+        pulse();
 }
 
 void SearchCatalog(CDictCatalog& catalog, const HitSink& sink, std::string_view pattern,
                    SearchType searchType, bool fullText, const std::atomic<bool>& cancel,
                    const WalkPulse& pulse) {
     const SearchType effectiveType = fullText ? SearchType::kContains : searchType;
-    for (const auto& dict : catalog.dicts) {
-        if (dict->selected)
-            SearchDict(*dict, sink, pattern, effectiveType, fullText, cancel, pulse);
-    }
+    ForEachSelectedDict(catalog, cancel, pulse, [&](CDict& dict) {
+        SearchDict(dict, sink, pattern, effectiveType, fullText, cancel, pulse);
+        return true;
+    });
 }

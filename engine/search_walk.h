@@ -16,16 +16,11 @@
 #include <string_view>
 
 #include "dict/catalog.h"
+#include "engine/dict_loop.h"
 #include "engine/search_type.h"
 
 // Receives a hit: the dictionary and the matching index record.
 using HitSink = std::function<void(CDict& dict, const IndexEntry& entry)>;
-
-// Called now and then during a walk (after every kPulseEntries records, groups included, and
-// once at the end of each dictionary), so that a caller can act on time passing even while no
-// hit comes, for instance to pass on hits it has been holding.
-using WalkPulse = std::function<void()>;
-constexpr int kPulseEntries = 256;
 
 // Hits come in catalogue order, and in each dictionary in the walk's order. Exact and
 // begins-with look-ups are answered by the dictionary's key index (keys/key_store.h) when it

@@ -4,8 +4,8 @@
 #include <memory>
 #include <set>
 
+#include "engine/dict_loop.h"
 #include "keys/key_search.h"
-#include "keys/key_store.h"
 
 namespace {
 
@@ -49,16 +49,12 @@ size_t LongestIn(CDict& dict, const GbkText& gbk, size_t at, size_t most,
     std::vector<size_t> ends;
     for (size_t k = 0; k < most; ++k)
         ends.push_back(gbk.starts[at + k] + gbk.sizes[at + k] - gbk.starts[at]);
-    for (int attempt = 0; attempt < 2 && dict.opened; ++attempt) {
-        const std::shared_ptr<const KeyIndex> keys = KeysFor(dict);
-        if (!keys)
-            break;
-        std::vector<size_t> lengths;
+    std::vector<size_t> lengths;
+    const KeysAnswer through = ThroughKeys(dict, [&](const KeyIndex& keys, bool&) {
         const std::string_view titles(dict.titleView, dict.titleSize);
-        if (FindHeadwordPrefixes(*keys, titles, window, ends, lengths) == KeyLookup::kDamaged) {
-            RefuseKeys(dict);
-            continue;
-        }
+        return FindHeadwordPrefixes(keys, titles, window, ends, lengths);
+    });
+    if (through == KeysAnswer::kAnswered) {
         if (lengths.empty())
             return 0;
         return static_cast<size_t>(std::find(ends.begin(), ends.end(), lengths.back()) -
@@ -94,10 +90,12 @@ void Cut(CDictCatalog& catalog, std::u16string_view text, const std::atomic<bool
             ++most;
         size_t taken = 0;
         if (most) {
-            for (const auto& dict : catalog.dicts) {
-                if (dict->selected)
-                    taken = std::max(taken, LongestIn(*dict, gbk, at, most, cancel));
-            }
+            ForEachSelectedDict(catalog, cancel, {}, [&](CDict& dict) {
+                taken = std::max(taken, LongestIn(dict, gbk, at, most, cancel));
+                return true;
+            });
+            if (cancel.load(std::memory_order_relaxed))
+                return;  // some dictionary was not asked: the word may be longer
         }
         if (taken) {
             const size_t bytes =

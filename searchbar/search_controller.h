@@ -134,7 +134,7 @@ bool SearchesAsYouType(SearchType searchType, bool fullText);
 DWORD SearchThreadProc(LPVOID parameter);
 
 // For tests: a function every search worker calls on its own thread at each pulse of its
-// look-up (search_walk.h's WalkPulse), before it passes on the hits that are due; none when
+// look-up (engine/dict_loop.h's WalkPulse), before it passes on the hits that are due; none when
 // null, as in the program. A test stops a worker part-way through a walk with it.
 using SearchPulseHook = void (*)();
 void SetSearchPulseHook(SearchPulseHook hook);

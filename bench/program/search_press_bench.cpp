@@ -151,7 +151,7 @@ void PressToRows(benchmark::State& state, const std::string& folder) {
     const double lastMedian = lasts[lasts.size() / 2];
     state.counters["hits"] = static_cast<double>(hits);
     state.counters["listed"] =
-        static_cast<double>(app.resultList ? app.resultList->hits.size() : 0);
+        static_cast<double>(app.resultList ? app.resultList->Hits().size() : 0);
     state.counters["walk_ms"] = walk;
     state.counters["first_row_ms"] = firsts[firsts.size() / 2];
     state.counters["last_row_ms"] = lastMedian;

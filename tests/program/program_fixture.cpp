@@ -132,14 +132,14 @@ std::vector<std::u16string> HistoryItems(const Program& program) {
     return items;
 }
 
-ShownEntry& Shown() {
+const ShownEntry& Shown() {
     static ShownEntry none;
     CDispText* text = DispText(App().hwndText);
     if (!text) {
         none = ShownEntry{};
         return none;
     }
-    return text->shown;
+    return text->Shown();
 }
 
 bool ButtonChecked(const Program& program, UINT command) {

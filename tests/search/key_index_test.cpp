@@ -107,9 +107,10 @@ std::vector<Hit> PinyinReference(CDictCatalog& catalog, const PinyinQuery& query
 
 std::vector<Hit> PinyinKeyed(CDictCatalog& catalog, const PinyinQuery& query) {
     std::vector<Hit> hits;
-    SearchCatalogPinyin(catalog, query, [&](CDict& dict, const IndexEntry& entry) {
-        hits.push_back(HitOf(dict, entry));
-    });
+    const std::atomic<bool> cancel{false};
+    SearchCatalogPinyin(
+        catalog, query,
+        [&](CDict& dict, const IndexEntry& entry) { hits.push_back(HitOf(dict, entry)); }, cancel);
     return hits;
 }
 
