@@ -12,6 +12,8 @@
 // not come first; a reading the file does not list is taken as half a use of the uses its
 // shares were counted from.
 // Without a frequency file every entry's rank is kNoRank: the hits keep the walk's order.
+// kNoRank is also the rank of an entry whose keys cannot be had: that of a word the file does
+// not list, so that such hits neither lead nor trail for it.
 #pragma once
 
 #include <cstdint>
@@ -20,8 +22,8 @@
 class FrequencyFile;
 
 using EntryRank = uint16_t;
-constexpr EntryRank kNoRank = 0;
 constexpr EntryRank kMoreThanAPointer = 0x100;  // above every level
+constexpr EntryRank kNoRank = kMoreThanAPointer;
 
 // The syllable of an entry whose pinyin line has one: its letters (lower case, "v" for ü) and
 // tone 1 to 5, as the pinyin line reader gives them.

@@ -113,8 +113,9 @@ TEST(ResultList, ASelectedRowOpensAndStaysSelectedWhenComingBack) {
     POINT second = RowPoint(program, 1);
     ASSERT_TRUE(program.Tap(second.x, second.y));
     EXPECT_TRUE(ButtonChecked(program, IDM_VIEW_TEXT));
-    EXPECT_EQ(qvprogram::Shown().shownTitle, u"中文");
-    EXPECT_EQ(qvprogram::Shown().shownContent, "Chinese");
+    // 自动 lists the title that is the text first: 中, 中国, 中文.
+    EXPECT_EQ(qvprogram::Shown().shownTitle, u"中国");
+    EXPECT_EQ(qvprogram::Shown().shownContent, "China");
     ASSERT_TRUE(PostCommand(program, IDM_VIEW_LIST));
     EXPECT_EQ(SelectedRow(program), 1);
     EXPECT_EQ(ResultRows(program).size(), 3u);
@@ -124,7 +125,7 @@ TEST(ResultList, ASelectedRowOpensAndStaysSelectedWhenComingBack) {
     POINT third = RowPoint(program, 2);
     ASSERT_TRUE(program.Tap(third.x, third.y));
     EXPECT_TRUE(ButtonChecked(program, IDM_VIEW_TEXT));
-    EXPECT_EQ(qvprogram::Shown().shownTitle, u"中");
+    EXPECT_EQ(qvprogram::Shown().shownTitle, u"中文");
     EXPECT_TRUE(program.SaveScreen(std::string(QV_BIN_DIR) + "/program_entry.png"));
     // A new search clears the selection with the rows.
     ASSERT_TRUE(Search(program, u"中国"));

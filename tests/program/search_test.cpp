@@ -32,7 +32,7 @@ class SearchTest : public ::testing::Test {
 };
 
 TEST_F(SearchTest, FillsTheListInWalkOrderShowsItAndAddsTheHistory) {
-    StartWith();
+    StartWith("[Tobrim]\nSearchType=0\n");  // 正常 keeps the walk's order
     ASSERT_TRUE(Search(program, u"中"));
     EXPECT_EQ(ResultRows(program), (Rows{"中国|词", "中国人|词", "中|词"}));
     EXPECT_TRUE(ButtonChecked(program, IDM_VIEW_LIST));
@@ -66,9 +66,10 @@ TEST_F(SearchTest, ModesAndTheFullTextFlag) {
          u"国",
          {"中国|词", "国家|词", "中国人|词", "人民|词"}},
         {"[Tobrim]\nSearchType=2\nSearchAll=1\n", u"China", {"中国|词"}},
-        // 自动: characters begin titles; a text that nothing begins is cut as a sentence;
-        // pinyin without tones and English senses; 全文检索 changes nothing.
-        {"[Tobrim]\nSearchType=10\n", u"中", {"中国|词", "中国人|词", "中|词"}},
+        // 自动: characters begin titles, the title that is the text first; a text that nothing
+        // begins is cut as a sentence; pinyin without tones and English senses; 全文检索
+        // changes nothing.
+        {"[Tobrim]\nSearchType=10\n", u"中", {"中|词", "中国|词", "中国人|词"}},
         {"[Tobrim]\nSearchType=10\nSearchAll=1\n", u"人民中国", {"人民|词", "中国|词"}},
         {"[Tobrim]\nSearchType=10\n", u"zhongguo", {"中国|词"}},
         {"[Tobrim]\nSearchType=10\n", u"china", {"中国|词"}},
@@ -169,7 +170,7 @@ TEST_F(SearchTest, EnterInTheBoxSearchesAsTheButtonDoes) {
     ASSERT_TRUE(program.Type(u"中"));
     ASSERT_TRUE(program.Press(VK_RETURN));
     EXPECT_EQ(program.Text(App().hwndSearchBox), u"中");
-    EXPECT_EQ(ResultRows(program), (Rows{"中国|词", "中国人|词", "中|词"}));
+    EXPECT_EQ(ResultRows(program), (Rows{"中|词", "中国|词", "中国人|词"}));  // 自动's order
     EXPECT_EQ(HistoryItems(program), std::vector<std::u16string>{u"中"});
     EXPECT_TRUE(ButtonChecked(program, IDM_VIEW_LIST));
     // Never a command to the main window (command 1 would close it).
@@ -228,7 +229,7 @@ TEST_F(SearchTest, CaptionTicksEvery500MsWhileTheWorkerRunsThenRests) {
 }
 
 TEST_F(SearchTest, CancelKeepsTheHitsFoundAndTheHistory) {
-    StartWith();
+    StartWith("[Tobrim]\nSearchType=0\n");  // 正常 hands its hits on as it finds them
     // The worker stops before it hands over its first hit; the press asks it to stop.
     program.HoldSends(WM_APP_SEARCH_HITS);
     ASSERT_TRUE(Search(program, u"中"));
@@ -296,7 +297,7 @@ TEST(ChangedDictionary, TheNextSearchOpensItAgain) {
     AddDictionary(program, "dicts/words", kWords, u"词");
     ASSERT_TRUE(program.Start(WinMain));
     ASSERT_TRUE(Search(program, u"中"));
-    EXPECT_EQ(ResultRows(program), (Rows{"中国|词", "中国人|词", "中|词"}));
+    EXPECT_EQ(ResultRows(program), (Rows{"中|词", "中国|词", "中国人|词"}));
 
     Program other;
     AddDictionary(other, "dicts/words", {{"人", "person"}, {"中午", "noon"}}, u"词");

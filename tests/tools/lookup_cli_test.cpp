@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "test_files.h"
+#include "tool_run.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ class Lookup : public ::testing::Test {
                const std::string& prefix = "", const std::string& tool = "") {
         qvtest::WriteFile(dir.Host("stdin"), input);
         std::string command =
-            prefix + " '" + (tool.empty() ? std::string(QV_BIN_DIR) + "/quelvar-dict" : tool) + "'";
+            prefix + " '" + (tool.empty() ? qvtest::FixtureQuelvarDict() : tool) + "'";
         for (const std::string& arg : args)
             command += " '" + arg + "'";
         command += " <'" + dir.Host("stdin") + "' >'" + dir.Host("stdout") + "' 2>'" +
