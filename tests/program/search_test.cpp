@@ -8,6 +8,7 @@
 #include "app/resource_ids.h"
 #include "program_fixture.h"
 #include "test_files.h"
+#include "tool_run.h"
 
 namespace {
 
@@ -126,6 +127,25 @@ TEST(SearchSample, AutoOnTheCcCedictSample) {
     EXPECT_TRUE(titles().front() == "电脑" || titles().front() == "计算机") << titles().front();
     ASSERT_TRUE(Search(program, u"我们今天去北京大学"));
     EXPECT_EQ(titles(), (std::vector<std::string>{"我们", "今天", "去", "北京大学"}));
+    if (!std::filesystem::exists(frequency))
+        return;
+    // Ranked by how common a word is: the word a learner means first, in the same order as
+    // the tool's.
+    for (const char16_t* query : {u"hao", u"good", u"中", u"water", u"xuexi"}) {
+        ASSERT_TRUE(Search(program, query));
+        const std::vector<std::string> rows = titles();
+        ASSERT_FALSE(rows.empty());
+        qvtest::TempDir out;
+        qvtest::ToolResult tool =
+            qvtest::RunBuildQuelvarDict(out, {"search", "--auto", Utf8(query), cedict});
+        EXPECT_EQ(rows, qvtest::HitTitles(tool)) << Utf8(query);
+    }
+    const std::pair<const char16_t*, const char*> firsts[] = {
+        {u"hao", "好"}, {u"good", "好"}, {u"中", "中"}, {u"water", "水"}, {u"xuexi", "学习"}};
+    for (const auto& [query, word] : firsts) {
+        ASSERT_TRUE(Search(program, query));
+        EXPECT_EQ(titles().front(), word) << Utf8(query);
+    }
 }
 
 TEST_F(SearchTest, AContainsSearchMatchesAcrossATrailByte) {
