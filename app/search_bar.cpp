@@ -34,6 +34,7 @@ void BeginSearch(Query query, bool explicitly) {
     if (!app.resultList)
         CreateResultList();
     app.resultList->Clear();
+    SetResultRowLook();
     app.lookUpSearchId = 0;
     app.search.Start(std::move(query));
     ShowView(View::List, explicitly);

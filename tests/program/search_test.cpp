@@ -6,9 +6,11 @@
 
 #include "app/main_window.h"
 #include "app/resource_ids.h"
+#include "gdi/surface.h"
 #include "program_fixture.h"
 #include "test_files.h"
 #include "tool_run.h"
+#include "ui/tone_colors.h"
 
 namespace {
 
@@ -145,6 +147,36 @@ TEST(SearchSample, AutoOnTheCcCedictSample) {
     for (const auto& [query, word] : firsts) {
         ASSERT_TRUE(Search(program, query));
         EXPECT_EQ(titles().front(), word) << Utf8(query);
+    }
+    // Each row says what it is: the first ten rows of hao, ma and le (entries of one syllable,
+    // several of one title) are ten different images, each with pinyin in a tone's colour and
+    // a sense in its grey.
+    RECT first{};
+    program.Send(App().hwndResultList, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+    const int height = first.bottom - first.top, width = first.right - first.left;
+    ASSERT_GT(height, 10);
+    for (const char16_t* query : {u"hao", u"ma", u"le"}) {
+        ASSERT_TRUE(Search(program, query));
+        const qv::Surface screen = program.Screen();
+        std::vector<std::vector<uint32_t>> rows;
+        for (int row = 0; row < 10; ++row) {
+            std::vector<uint32_t> pixels;
+            bool tone = false, sense = false;
+            for (int y = kViewTop + row * height; y < kViewTop + (row + 1) * height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    const uint32_t pixel = screen.At(x, y);
+                    pixels.push_back(pixel);
+                    for (int t = 1; t <= 5; ++t)
+                        tone |= pixel == qv::PixelFromColor(ToneColor(t));
+                    sense |= pixel == qv::PixelFromColor(RGB(0x48, 0x48, 0x48));
+                }
+            }
+            EXPECT_TRUE(tone) << Utf8(query) << " row " << row;
+            EXPECT_TRUE(sense) << Utf8(query) << " row " << row;
+            for (size_t other = 0; other < rows.size(); ++other)
+                EXPECT_NE(rows[other], pixels) << Utf8(query) << " rows " << other << ", " << row;
+            rows.push_back(std::move(pixels));
+        }
     }
 }
 
