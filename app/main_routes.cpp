@@ -22,6 +22,12 @@ LRESULT OnMainNotify(int controlId, const NMHDR* header) {
         OpenEntry(open->dict, open->titleOffset, open->contentOffset);
         return 0;
     }
+    if (header->code == QVN_LOOKUPTEXT) {
+        const auto* request = reinterpret_cast<const NMLOOKUPTEXT*>(header);
+        if (request->text)
+            SearchEnteredText(App().hwndMain, request->text);
+        return 0;
+    }
     AppState& app = App();
     // The result list's rows are drawn by the list's owner: the custom draw's answer goes back.
     if (controlId == IDC_RESULT_LIST && app.resultList)
@@ -31,6 +37,11 @@ LRESULT OnMainNotify(int controlId, const NMHDR* header) {
 
 LRESULT OnSearchButtonCommand(HWND window, UINT, HWND, UINT) {
     SearchExplicitly(window);
+    return 0;
+}
+
+LRESULT OnFocusSearchCommand(HWND, UINT, HWND, UINT) {
+    FocusSearchBox();
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <optional>
 
+#include "app/accelerators.h"
 #include "app/app_state.h"
 #include "app/dict_menus.h"
 #include "app/look_up.h"
@@ -79,6 +80,7 @@ const CommandEntry kCommandTable[] = {
     {IDM_VIEW_TEXT, OnViewTextCommand},
     {IDM_VIEW_BROWSE, OnViewBrowseCommand},
     {IDM_SEARCH, OnSearchButtonCommand},
+    {IDM_FOCUS_SEARCH, OnFocusSearchCommand},
     {IDM_TYPE_BEGINS, OnSearchTypeCommand},
     {IDM_TYPE_EXACT, OnSearchTypeCommand},
     {IDM_TYPE_CONTAINS, OnSearchTypeCommand},
@@ -136,9 +138,9 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int show) {
 
     MSG msg{};
     while (GetMessageW(&msg, nullptr, 0, 0)) {
-        // Translated for the window the message is addressed to: with the focus in the search
-        // box or a view, Ctrl+A and Ctrl+Q reach that window, which ignores them.
-        if (!TranslateAcceleratorW(msg.hwnd, accelerators, &msg)) {
+        // Translated for the main window wherever the focus is (a text field keeps its own
+        // Ctrl+A and Escape), so that the keys act from the search box and every view.
+        if (!TranslateAcceleratorW(AcceleratorWindow(App().hwndMain, msg), accelerators, &msg)) {
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
         }

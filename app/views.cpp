@@ -75,7 +75,7 @@ void SetResultRowLook() {
     app.resultList->SetLook(look);
 }
 
-void OpenEntry(CDict* dict, int32_t titleOffset, int32_t contentOffset) {
+void OpenEntry(CDict* dict, int32_t titleOffset, int32_t contentOffset, bool takeFocus) {
     CDispText* text = DispText(App().hwndText);
     if (!dict || !text)
         return;
@@ -85,7 +85,7 @@ void OpenEntry(CDict* dict, int32_t titleOffset, int32_t contentOffset) {
     ShowEntry(*text, dict, titleOffset, contentOffset, style);
     if (!g_appConfig || g_appConfig->ToneColors)
         ColorPinyinLine(*text);
-    ShowView(View::Text);
+    ShowView(View::Text, takeFocus);
 }
 
 void ShowView(View view, bool takeFocus) {

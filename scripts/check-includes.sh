@@ -30,7 +30,7 @@ declare -A allowed=(
   [ui]=""
   [textview]="ui dict config"
   [browse]="ui dict"
-  [results]="ui engine keys dict"
+  [results]="ui engine keys dict config"
   [save]="ui textview config"
   [tools]="builder engine keys dict config frequency"
 )

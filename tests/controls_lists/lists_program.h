@@ -50,7 +50,9 @@ constexpr COLORREF kEvenBackColor = 0x00FFFF;  // yellow
 constexpr COLORREF kOwnListColor = 0xFF0000;   // blue
 
 struct Event {
-    std::string what;  // "changed", "command", "gesture", "track", "pad-up", "pad-move"
+    // "changed", "command", "gesture", "track", "pad-up", "pad-move", "wheel" (the turn and
+    // the screen point, as MAKELONG(x, y), that reached the main window)
+    std::string what;
     long long a = 0;
     long long b = 0;
     bool operator==(const Event& o) const { return what == o.what && a == o.a && b == o.b; }

@@ -3,12 +3,53 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <vector>
 
 #include "builder/build_encoding.h"
+#include "config/user_folders.h"
 #include "engine/mode_search.h"
 #include "engine/search_walk.h"
 #include "engine/sentence_search.h"
+#include "tools/quelvar-dict/program_folder.h"
 #include "tools/quelvar-dict/text_output.h"
+
+namespace {
+
+// The folders the installed program searches: its own, then the user's.
+std::vector<std::u16string> ProgramFolders() {
+    std::vector<std::u16string> folders;
+    std::u16string program = InstalledProgramFolder();
+    if (!program.empty())
+        folders.push_back(program);
+    std::u16string user = UserDictionaryFolder();
+    if (!user.empty())
+        folders.push_back(user);
+    return folders;
+}
+
+}  // namespace
+
+CDictCatalog* OpenCatalog(const char* folder) {
+    if (folder) {
+        // A folder that is not there would only look like one without hits.
+        std::error_code error;
+        if (!std::filesystem::is_directory(folder, error)) {
+            bool exists = std::filesystem::exists(folder, error);
+            fprintf(stderr, "quelvar-dict: %s %s\n", folder,
+                    exists ? "is not a folder" : "does not exist");
+            return nullptr;
+        }
+    }
+    static CDictCatalog* const catalog = new CDictCatalog(true);
+    if (folder) {
+        catalog->Scan(DevicePathFromHostArgument(folder));
+    } else {
+        for (const std::u16string& programFolder : ProgramFolders())
+            catalog->Scan(programFolder);
+    }
+    return catalog;
+}
 
 bool ReadSearchOption(const char* option, SearchOptions& options) {
     struct Flag {
