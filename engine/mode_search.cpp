@@ -1,6 +1,7 @@
 #include "engine/mode_search.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -20,107 +21,151 @@ HitKey KeyOf(const CDict* dict, const IndexEntry& entry) {
 }
 
 // The one place where a mode's hits are put in their order on their way to the sink. Hits in
-// the walk's order (正常, 精确, 包含: the catalogue's order, and in each dictionary the walk's)
-// and in the text's (句子: word by word) pass on as they are found. The ranked modes (自动,
-// 拼音, 英文) hold their hits until their look-up has ended, then give them best first: by
-// their group (an exact match, all the query's syllables, an English match rank), then by
-// each entry's rank (frequency/entry_rank.h: the commoner word first, entries that only point
-// at others last), then as they were found. A cancelled look-up gives those found so far,
-// ranked among themselves.
+// the walk's order and in the text's pass on as they are found, unless an earlier pass's are
+// held; held hits (an order that needs the pass's end, or one that follows held hits) are
+// given when the mode ends, block after block: a block of a ranked order by the entries' ranks
+// (HitRanks), then as held; the English block best first (RankEnglishHits' order, with each
+// entry's rank). A block placed last (PlaceLast) comes after the blocks of every later pass.
 class OrderedHits {
   public:
-    explicit OrderedHits(const HitSink& sink) : sink_(sink) {}
+    OrderedHits(const HitSink& sink, bool distinct) : sink_(sink), distinct_(distinct) {}
 
-    // A sink that gives each hit as it comes, in the order of the matcher that finds it.
+    // The hits that follow are of the mode's last pass: with kDistinct they are checked against
+    // those of the passes before, and need not be remembered (a last pass may give many).
+    void BeginLastPass() { lastPass_ = true; }
+
+    // A sink for the hits of a pass in the walk's or the text's order.
     HitSink AsFound() {
-        return [this](CDict& dict, const IndexEntry& entry) { Give(dict, entry); };
+        return [this](CDict& dict, const IndexEntry& entry) {
+            if (blocks_.empty())
+                Give(dict, entry, lastPass_);
+            else
+                Hold(dict, entry);
+        };
     }
-    // Holds a hit of a ranked pass in `group`, with its rank read at its walk number.
-    void Hold(CDict& dict, const IndexEntry& entry, uint32_t walk, uint8_t group) {
-        held_.push_back({&dict, entry, group, ranks_.Of(dict, entry, walk)});
-        sorted_ = false;
+    // Opens a block of hits held until the mode ends, ranked by their entries' ranks or not;
+    // Hold and HoldRanked add to the last one.
+    void NewBlock(bool ranked = false) { blocks_.push_back({{}, {}, lastPass_, ranked, false}); }
+    void Hold(CDict& dict, const IndexEntry& entry) {
+        if (blocks_.empty() || !blocks_.back().english.empty() || blocks_.back().ranked ||
+            blocks_.back().last != lastPass_)
+            NewBlock();
+        blocks_.back().hits.push_back({&dict, entry, 0, kNoRank});
+        ++held_;
     }
-    // Gives the held hits of `group` in their order.
-    void GiveHeld(uint8_t group) {
-        if (!sorted_) {
-            OrderRankedHits(held_);
-            sorted_ = true;
-        }
-        for (const RankedHit& hit : held_) {
-            if (hit.group == group)
-                Give(*hit.dict, hit.entry);
-        }
+    // Adds a hit with its walk number to the last block, a ranked one.
+    void HoldRanked(CDict& dict, const IndexEntry& entry, uint32_t walk) {
+        blocks_.back().hits.push_back({&dict, entry, 0, ranks_.Of(dict, entry, walk)});
+        ++held_;
     }
-    // The entries held so far.
-    std::set<HitKey> HeldKeys() const {
-        std::set<HitKey> keys;
-        for (const RankedHit& hit : held_)
-            keys.insert(KeyOf(hit.dict, hit.entry));
-        return keys;
-    }
-    // The hits of an English look-up, best first (RankEnglishHits' order, with each entry's
-    // rank), but those `skip` holds.
-    void Rank(std::vector<EnglishHit>& hits, const std::set<HitKey>& skip = {}) {
+    // The hits of an English pass, to be given best first.
+    void HoldEnglish(std::vector<EnglishHit>&& hits) {
         for (EnglishHit& hit : hits)
             hit.rank = ranks_.Of(*hit.dict, hit.entry, hit.walk);
-        VisitRankedEnglishHits(hits, [&](const EnglishHit& hit) {
-            if (skip.empty() || !skip.count(KeyOf(hit.dict, hit.entry)))
-                Give(*hit.dict, hit.entry);
-        });
+        held_ += hits.size();
+        blocks_.push_back({{}, std::move(hits), lastPass_, true, false});
     }
+    // Puts the last block after the blocks of the passes that follow.
+    void PlaceLast() { blocks_.back().placedLast = true; }
     HitRanks& Ranks() { return ranks_; }
-    size_t Given() const { return given_; }
+    // Hits given or held so far.
+    size_t Found() const { return given_ + held_; }
+
+    // Gives what is held, block after block.
+    void Finish() {
+        if (distinct_) {
+            // Every entry an earlier pass holds counts as given before the last pass's, also
+            // those that come after them (a block placed last).
+            for (const Block& block : blocks_) {
+                if (!block.last) {
+                    for (const RankedHit& hit : block.hits)
+                        earlier_.insert(KeyOf(hit.dict, hit.entry));
+                }
+            }
+        }
+        std::stable_partition(blocks_.begin(), blocks_.end(),
+                              [](const Block& block) { return !block.placedLast; });
+        for (Block& block : blocks_) {
+            if (block.ranked)
+                OrderRankedHits(block.hits);
+            for (const RankedHit& hit : block.hits)
+                Give(*hit.dict, hit.entry, block.last);
+            VisitRankedEnglishHits(block.english, [&](const EnglishHit& hit) {
+                Give(*hit.dict, hit.entry, block.last);
+            });
+        }
+        blocks_.clear();
+    }
 
   private:
-    void Give(CDict& dict, const IndexEntry& entry) {
+    struct Block {
+        std::vector<RankedHit> hits;
+        std::vector<EnglishHit> english;
+        bool last;        // of the last pass
+        bool ranked;      // ordered by the entries' ranks
+        bool placedLast;  // after the blocks of the passes that follow
+    };
+
+    void Give(CDict& dict, const IndexEntry& entry, bool ofLastPass) {
+        if (distinct_ && !(ofLastPass && earlier_.empty())) {
+            const HitKey key = KeyOf(&dict, entry);
+            if (ofLastPass) {
+                if (earlier_.count(key))
+                    return;
+            } else {
+                earlier_.insert(key);
+                if (!givenEarlier_.insert(key).second)
+                    return;
+            }
+        }
         ++given_;
         sink_(dict, entry);
     }
 
     const HitSink& sink_;
+    const bool distinct_;
+    bool lastPass_ = false;
+    // With kDistinct, the entries of the passes before the last, and those of them given.
+    std::set<HitKey> earlier_, givenEarlier_;
+    std::vector<Block> blocks_;
     HitRanks ranks_;
-    std::vector<RankedHit> held_;
-    bool sorted_ = true;
     size_t given_ = 0;
+    size_t held_ = 0;
 };
 
-// The groups of the ranked passes.
-constexpr uint8_t kWholeSyllables = 0;  // pinyin: no syllable past the query's
-constexpr uint8_t kMoreSyllables = 1;   // pinyin: a longer word
-constexpr uint8_t kSameHeadword = 0;    // characters: a title or alternate that is the query
-constexpr uint8_t kLongerHeadword = 1;  // characters: the rest of begins-with
+// A hit with its walk number, as a ranked pass keeps it until its groups are known.
+struct NumberedHit {
+    CDict* dict;
+    IndexEntry entry;
+    uint32_t walk;
+};
 
-// The pinyin hits, held in their groups (PinyinLineComplete).
-void HoldPinyin(CDictCatalog& catalog, const PinyinQuery& query, OrderedHits& ordered,
-                const std::atomic<bool>& cancel, const WalkPulse& pulse) {
-    std::string scratch;
-    SearchCatalogPinyinNumbered(
-        catalog, query,
-        [&](CDict& dict, const IndexEntry& entry, uint32_t walk) {
-            bool inPlace = false;
-            std::string_view text = dict.GetContentInPlace(entry.contentOffset, inPlace);
-            if (!inPlace) {
-                dict.ReadContent(entry.contentOffset, scratch);
-                text = scratch;
-            }
-            const bool whole = PinyinLineComplete(query, text.data(), text.data() + text.size());
-            ordered.Hold(dict, entry, walk, whole ? kWholeSyllables : kMoreSyllables);
-        },
-        cancel, pulse);
+// Holds groups of hits, each a ranked block, in this order; an empty group holds nothing (a
+// later pass's hits then pass on as found).
+void HoldGroups(OrderedHits& ordered,
+                std::initializer_list<const std::vector<NumberedHit>*> groups) {
+    for (const std::vector<NumberedHit>* group : groups) {
+        if (group->empty())
+            continue;
+        ordered.NewBlock(true);
+        for (const NumberedHit& hit : *group)
+            ordered.HoldRanked(*hit.dict, hit.entry, hit.walk);
+    }
 }
 
-// 自动 on characters: the begins-with hits over titles and alternate headwords, held with
-// those whose title or an alternate is the query itself first.
+// The begins-with hits of 自动 on characters: those whose title or an alternate headword is the
+// query, then the others.
 void HoldBeginsWith(CDictCatalog& catalog, const std::string& pattern, OrderedHits& ordered,
                     const std::atomic<bool>& cancel, const WalkPulse& pulse) {
+    std::vector<NumberedHit> same, longer;
     CDict* exactOf = nullptr;
-    std::vector<uint32_t> exact;  // in walk order
+    std::vector<uint32_t> exact;  // the walk numbers of the exact headwords, in walk order
     SearchCatalogNumbered(
         catalog,
         [&](CDict& dict, const IndexEntry& entry, uint32_t walk) {
             if (&dict != exactOf) {
-                // The entries an alternate headword names are found in the keys; the walk of
-                // a dictionary without keys has none.
+                // The entries an alternate headword names are found in the keys; a dictionary
+                // without keys has no alternates.
                 exactOf = &dict;
                 exact.clear();
                 if (const KeyIndex* keys = ordered.Ranks().KeysOf(dict)) {
@@ -129,76 +174,128 @@ void HoldBeginsWith(CDictCatalog& catalog, const std::string& pattern, OrderedHi
                         exact.clear();
                 }
             }
-            const bool same =
+            const bool isQuery =
                 dict.GetTitle(entry.titleOffset) == pattern ||
                 (walk != kNoWalkNumber && std::binary_search(exact.begin(), exact.end(), walk));
-            ordered.Hold(dict, entry, walk, same ? kSameHeadword : kLongerHeadword);
+            (isQuery ? same : longer).push_back({&dict, entry, walk});
         },
         pattern, SearchType::kBegins, false, cancel, pulse);
+    HoldGroups(ordered, {&same, &longer});
 }
 
-// 自动 on Latin letters: the pinyin hits of the query's whole syllables, then the English
-// hits ranked, then the pinyin hits of longer words, no entry twice: a query that is a whole
-// word of pinyin finds it first, and one that is an English word finds what it means before
-// the words whose pinyin merely begins with its letters.
-void SearchLatin(CDictCatalog& catalog, const Query& query, OrderedHits& ordered,
-                 const std::atomic<bool>& cancel, const WalkPulse& pulse) {
-    if (query.Pinyin())
-        HoldPinyin(catalog, *query.Pinyin(), ordered, cancel, pulse);
-    std::vector<EnglishHit> english;
-    if (query.English() && !cancel.load(std::memory_order_relaxed))
-        english = CollectCatalogEnglishHits(catalog, *query.English(), cancel, pulse);
-    // Each look-up gives an entry once: only English hits that pinyin gave already are left
-    // out, so the set holds the pinyin hits alone (few, against many English ones).
-    const std::set<HitKey> pinyin = ordered.HeldKeys();
-    ordered.GiveHeld(kWholeSyllables);
-    ordered.Rank(english, pinyin);
-    ordered.GiveHeld(kMoreSyllables);
+// Runs one pass over the selected dictionaries.
+void RunPass(CDictCatalog& catalog, const Query& query, const MatcherPass& pass,
+             OrderedHits& ordered, const std::atomic<bool>& cancel, const WalkPulse& pulse) {
+    using Matcher = MatcherPass::Matcher;
+    using Order = MatcherPass::Order;
+    switch (pass.matcher) {
+        case Matcher::kTitles:
+            if (pass.order == Order::kSameHeadwordFirst) {
+                HoldBeginsWith(catalog, query.Pattern(), ordered, cancel, pulse);
+                return;
+            }
+            SearchCatalog(catalog, ordered.AsFound(), query.Pattern(), pass.type, pass.fullText,
+                          cancel, pulse);
+            return;
+        case Matcher::kSentence:
+            SearchCatalogSentence(catalog, query.Text(), ordered.AsFound(), cancel, pulse);
+            return;
+        case Matcher::kEnglish:
+            ordered.HoldEnglish(
+                CollectCatalogEnglishHits(catalog, *query.English(), cancel, pulse));
+            return;
+        case Matcher::kPinyin:
+            break;
+    }
+    if (pass.order != Order::kCompleteLinesFirst) {
+        SearchCatalogPinyin(catalog, *query.Pinyin(), ordered.AsFound(), cancel, pulse);
+        return;
+    }
+    std::vector<NumberedHit> complete, partial;
+    std::string scratch;
+    SearchCatalogPinyinNumbered(
+        catalog, *query.Pinyin(),
+        [&](CDict& dict, const IndexEntry& entry, uint32_t walk) {
+            bool inPlace = false;
+            std::string_view text = dict.GetContentInPlace(entry.contentOffset, inPlace);
+            if (!inPlace) {
+                dict.ReadContent(entry.contentOffset, scratch);
+                text = scratch;
+            }
+            const bool whole =
+                PinyinLineComplete(*query.Pinyin(), text.data(), text.data() + text.size());
+            (whole ? complete : partial).push_back({&dict, entry, walk});
+        },
+        cancel, pulse);
+    HoldGroups(ordered, {&complete, &partial});
+    if (pass.longerLinesLast && !partial.empty())
+        ordered.PlaceLast();
 }
 
 }  // namespace
 
-void SearchCatalogMode(CDictCatalog& catalog, const Query& query, const HitSink& sink,
-                       const std::atomic<bool>& cancel, const WalkPulse& pulse) {
+ModePlan PlanOf(const Query& query) {
     using Kind = Query::Kind;
-    OrderedHits ordered(sink);
+    using Matcher = MatcherPass::Matcher;
+    using Order = MatcherPass::Order;
+    ModePlan plan;
     switch (query.GetKind()) {
         case Kind::kNothing:
-            return;
+            break;
         case Kind::kPattern:
             // 自动's "anything else" is begins-with over titles, whatever 全文检索 says.
-            SearchCatalog(catalog, ordered.AsFound(), query.Pattern(), query.PatternType(),
-                          query.FullText() && !query.TitlesOnly(), cancel, pulse);
-            return;
+            plan.passes.push_back({Matcher::kTitles, Order::kWalk, query.PatternType(),
+                                   query.FullText() && !query.TitlesOnly()});
+            break;
         case Kind::kPinyin:
-            HoldPinyin(catalog, *query.Pinyin(), ordered, cancel, pulse);
-            ordered.GiveHeld(kWholeSyllables);
-            ordered.GiveHeld(kMoreSyllables);
-            return;
-        case Kind::kEnglish: {
-            std::vector<EnglishHit> hits =
-                CollectCatalogEnglishHits(catalog, *query.English(), cancel, pulse);
-            ordered.Rank(hits);
-            return;
-        }
+            plan.passes.push_back({Matcher::kPinyin, Order::kCompleteLinesFirst});
+            break;
+        case Kind::kEnglish:
+            plan.passes.push_back({Matcher::kEnglish, Order::kRanked});
+            break;
         case Kind::kSentence:
-            SearchCatalogSentence(catalog, query.Text(), ordered.AsFound(), cancel, pulse);
-            return;
+            plan.passes.push_back({Matcher::kSentence, Order::kText});
+            break;
         case Kind::kAutoChinese:
-            if (!query.Pattern().empty()) {
-                HoldBeginsWith(catalog, query.Pattern(), ordered, cancel, pulse);
-                ordered.GiveHeld(kSameHeadword);
-                ordered.GiveHeld(kLongerHeadword);
-            }
-            // When nothing begins with a query of two or more characters, its words.
-            if (ordered.Given() == 0 && query.Text().size() >= 2 &&
-                !cancel.load(std::memory_order_relaxed))
-                SearchCatalogSentence(catalog, query.Text(), ordered.AsFound(), cancel, pulse);
-            return;
+            // Begins-with; when nothing begins with a query of two or more characters, its
+            // words as a sentence.
+            plan.merge = PassMerge::kFirstThatFinds;
+            if (!query.Pattern().empty())
+                plan.passes.push_back(
+                    {Matcher::kTitles, Order::kSameHeadwordFirst, SearchType::kBegins, false});
+            if (query.Text().size() >= 2)
+                plan.passes.push_back({Matcher::kSentence, Order::kText});
+            break;
         case Kind::kAutoLatin:
-            SearchLatin(catalog, query, ordered, cancel, pulse);
-            return;
+            // The pinyin hits of complete lines, then the English hits ranked, then the pinyin
+            // hits of longer lines, no entry twice.
+            plan.merge = PassMerge::kDistinct;
+            if (query.Pinyin()) {
+                MatcherPass pinyin{Matcher::kPinyin, Order::kCompleteLinesFirst};
+                pinyin.longerLinesLast = true;
+                plan.passes.push_back(pinyin);
+            }
+            if (query.English())
+                plan.passes.push_back({Matcher::kEnglish, Order::kRanked});
+            break;
     }
+    return plan;
+}
+
+void SearchCatalogMode(CDictCatalog& catalog, const Query& query, const HitSink& sink,
+                       const std::atomic<bool>& cancel, const WalkPulse& pulse) {
+    const ModePlan plan = PlanOf(query);
+    OrderedHits ordered(sink, plan.merge == PassMerge::kDistinct);
+    for (size_t i = 0; i < plan.passes.size(); ++i) {
+        if (i > 0 && cancel.load(std::memory_order_relaxed))
+            break;
+        if (i > 0 && plan.merge == PassMerge::kFirstThatFinds && ordered.Found() > 0)
+            break;
+        if (i + 1 == plan.passes.size())
+            ordered.BeginLastPass();
+        RunPass(catalog, query, plan.passes[i], ordered, cancel, pulse);
+    }
+    ordered.Finish();
 }
 
 bool PinyinLineComplete(const PinyinQuery& query, const char* text, const char* end) {
