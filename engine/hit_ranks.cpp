@@ -5,12 +5,22 @@
 #include "engine/search_walk.h"
 #include "keys/key_store.h"
 
-const KeyIndex* HitRanks::KeysOf(CDict& dict) {
-    if (&dict != dict_) {
-        dict_ = &dict;
-        keys_ = KeysFor(dict);
+void HitRanks::Prepare(CDictCatalog& catalog) {
+    for (const auto& dict : catalog.dicts) {
+        if (dict->selected)
+            KeysOf(*dict);
     }
-    return keys_.get();
+}
+
+const KeyIndex* HitRanks::KeysOf(CDict& dict) {
+    if (&dict == last_)
+        return lastKeys_;
+    auto found = keys_.find(&dict);
+    if (found == keys_.end())
+        found = keys_.emplace(&dict, KeysFor(dict)).first;
+    last_ = &dict;
+    lastKeys_ = found->second.get();
+    return lastKeys_;
 }
 
 EntryRank HitRanks::Of(CDict& dict, const IndexEntry& entry, uint32_t walk) {

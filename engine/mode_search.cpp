@@ -201,6 +201,8 @@ void RunPass(CDictCatalog& catalog, const Query& query, const MatcherPass& pass,
             SearchCatalogSentence(catalog, query.Text(), ordered.AsFound(), cancel, pulse);
             return;
         case Matcher::kEnglish:
+            // The keys before the look-up loads the indexes it walks.
+            ordered.Ranks().Prepare(catalog);
             ordered.HoldEnglish(
                 CollectCatalogEnglishHits(catalog, *query.English(), cancel, pulse));
             return;
