@@ -111,7 +111,7 @@ void DrawIconImage(HDC hdc, int x, int y, HICON icon) {
             uint32_t p = image->pixels[static_cast<size_t>(iy) * image->width + ix];
             if (p == kQvTransparentPixel)
                 continue;
-            s.pixels[static_cast<size_t>(sy) * s.width + sx] = p & 0x00FFFFFFu;
+            s.FillDevice(sx, sy, sx + 1, sy + 1, p & 0x00FFFFFFu);  // a block at any scale
         }
     }
 }

@@ -130,6 +130,9 @@ void DeliverInputLocked(const BackendEvent& e) {
             if (HWND first = FirstProgramWindowLocked())
                 PostToLocked(first, WM_CLOSE, 0, 0, 0, 0);
             break;
+        case BackendEvent::ScaleChanged:
+            RescaleLocked(e.x);
+            break;
         case BackendEvent::Wake:
             break;
     }

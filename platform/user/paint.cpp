@@ -48,7 +48,7 @@ HDC ContextLocked(Window& w, RECT clip) {
 
 std::shared_ptr<Surface>& ScratchSurface() {
     static auto* scratch =
-        new std::shared_ptr<Surface>(std::make_shared<Surface>(kScreenWidth, kScreenHeight));
+        new std::shared_ptr<Surface>(NewDeviceSurface(kScreenWidth, kScreenHeight));
     return *scratch;
 }
 
@@ -91,16 +91,10 @@ void DrawFrameLocked(Window& w) {
     if (FrameWidth(w) == 0)
         return;
     Surface& s = *w.surface;
-    for (int x = 0; x < s.width; ++x) {
-        s.pixels[x] = 0;
-        if (s.height > 0)
-            s.pixels[static_cast<size_t>(s.height - 1) * s.width + x] = 0;
-    }
-    for (int y = 0; y < s.height; ++y) {
-        s.pixels[static_cast<size_t>(y) * s.width] = 0;
-        if (s.width > 0)
-            s.pixels[static_cast<size_t>(y) * s.width + s.width - 1] = 0;
-    }
+    s.FillDevice(0, 0, s.width, 1, 0);
+    s.FillDevice(0, s.height - 1, s.width, s.height, 0);
+    s.FillDevice(0, 0, 1, s.height, 0);
+    s.FillDevice(s.width - 1, 0, s.width, s.height, 0);
 }
 
 HWND WindowToPaintLocked(const ThreadState& thread, HWND filter) {

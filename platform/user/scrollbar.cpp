@@ -57,13 +57,7 @@ BarLayout Layout(const Window& w, int which, int pos) {
 }
 
 void Fill(Surface& s, int left, int top, int right, int bottom, uint32_t color) {
-    left = std::max(left, 0);
-    top = std::max(top, 0);
-    right = std::min(right, s.width);
-    bottom = std::min(bottom, s.height);
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x)
-            s.pixels[static_cast<size_t>(y) * s.width + x] = color;
+    s.FillDevice(left, top, right, bottom, color);
 }
 
 void Box(Surface& s, int left, int top, int right, int bottom, uint32_t face) {

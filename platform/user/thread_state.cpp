@@ -127,8 +127,12 @@ void WaitLocked(std::unique_lock<std::mutex>& lock, ThreadState& self,
             bool present = s.screenDirty;
             s.screenDirty = false;
             lock.unlock();
-            if (present)
-                ActiveBackend().Present(ComposeScreen());
+            if (present) {
+                // Only the input thread presents: one screen kept for it, not one a frame.
+                static Surface* screen = new Surface;
+                ComposeScreenInto(*screen);
+                ActiveBackend().Present(*screen);
+            }
             BackendEvent event;
             bool got = ActiveBackend().WaitEvent(&event, deadline);
             lock.lock();

@@ -241,6 +241,9 @@ void ScrollBarUpLocked(Window& w);
 // The screen as the visible windows make it, without the taskbar strip.
 void ComposeLocked(Surface& screen);
 void MarkScreenDirtyLocked();
+// The host now shows `scale` host pixels per device pixel: every surface is resampled to it,
+// every window repaints, and the screen is presented once they have.
+void RescaleLocked(int scale);
 
 // ---- Idle census (census.cpp) -------------------------------------------------------------
 // The number of threads started with CreateThread that are still running (kernel/thread.cpp).

@@ -1,7 +1,12 @@
-// The SDL backend: a real window on the host desktop showing the device's screen scaled by a
-// whole number, with nearest-neighbour pixels. The scale follows the display (window_scale.h)
-// and Ctrl+plus and Ctrl+minus change it while the program runs. The window draws through
-// SDL's software renderer into the plain X (or Wayland) window surface: no OpenGL is loaded.
+// The SDL backend: a real window on the host desktop showing the device's screen at a whole
+// number of window pixels per device pixel. The layer draws every surface at that scale (the
+// device scale, gdi/surface.h), so the screen arrives here at the window's own pixels and is
+// shown one to one. The scale follows the display (window_scale.h), and Ctrl+plus and
+// Ctrl+minus change it while the program runs: the window is resized at once, the window
+// system is told (a ScaleChanged event) and repaints every window, and nothing is shown until
+// a screen at the new scale arrives, so no frame of the old scale is stretched. The window
+// draws through SDL's software renderer into the plain X (or Wayland) window surface: no
+// OpenGL is loaded.
 //
 // SDL's video calls belong to the thread that called Init (the program's window thread, which
 // also runs WaitEvent). Present, Raise and SetClipboardText may come from any thread: from
@@ -55,10 +60,14 @@ struct SdlState {
     // or "-", right after it) is dropped too.
     bool dropKeyText = false;
     bool shown = false;           // mapped at the first Render
+    bool textureHolds = false;    // the texture holds a screen at the current scale
     std::bitset<256> windowKeys;  // VK_ codes of the window's keys held down
 
     std::mutex mutex;  // guards the fields below
+    // A screen presented from another thread, for the window thread to show.
     std::vector<uint32_t> frame;
+    int frameScale = 0;
+    bool frameWaiting = false;
     std::optional<std::string> clipboardToOffer;
     std::optional<RECT> textRect;  // the caret of the field taking text, in screen pixels
 };
@@ -85,15 +94,20 @@ void PushUserEvent(Sint32 code) {
     SDL_PushEvent(&event);
 }
 
-// Draws the last frame Present was given. Window thread only.
+// Shows the texture's screen (after taking one presented from another thread). Nothing is
+// drawn before the texture holds a screen at the window's scale. Window thread only.
 void Render() {
     SdlState& s = State();
     {
         std::lock_guard<std::mutex> lock(s.mutex);
-        if (s.frame.empty())
-            return;
-        SDL_UpdateTexture(s.texture, nullptr, s.frame.data(), kScreenWidth * 4);
+        if (s.frameWaiting && s.frameScale == s.scale) {
+            SDL_UpdateTexture(s.texture, nullptr, s.frame.data(), kScreenWidth * s.scale * 4);
+            s.textureHolds = true;
+        }
+        s.frameWaiting = false;
     }
+    if (!s.textureHolds)
+        return;
     // The window appears with its first screen: a start that only hands a look-up to the
     // running program ends before that, so it never shows a window.
     if (!s.shown) {
@@ -129,10 +143,11 @@ void ApplyTextInputRect() {
     if (!rect)
         return;  // the input method keeps the last place; text input itself stays on
     int left = 0, top = 0, right = 0, bottom = 0;
-    SDL_RenderLogicalToWindow(s.renderer, static_cast<float>(rect->left),
-                              static_cast<float>(rect->top), &left, &top);
-    SDL_RenderLogicalToWindow(s.renderer, static_cast<float>(rect->right),
-                              static_cast<float>(rect->bottom), &right, &bottom);
+    const auto k = static_cast<float>(s.scale);
+    SDL_RenderLogicalToWindow(s.renderer, static_cast<float>(rect->left) * k,
+                              static_cast<float>(rect->top) * k, &left, &top);
+    SDL_RenderLogicalToWindow(s.renderer, static_cast<float>(rect->right) * k,
+                              static_cast<float>(rect->bottom) * k, &right, &bottom);
     SDL_Rect area{left, top, std::max(1, right - left), std::max(1, bottom - top)};
     SDL_SetTextInputRect(&area);
 }
@@ -147,8 +162,28 @@ int DisplayHeight() {
     return mode.h;
 }
 
-// Ctrl+plus or Ctrl+minus: the window one step bigger or smaller, and the choice kept for the
-// next start. Window thread only.
+// The texture the screen is shown from, at the window's scale, and the renderer's logical
+// size to match (the screen's window pixels). False when SDL cannot make it.
+bool MakeTexture() {
+    SdlState& s = State();
+    if (s.texture)
+        SDL_DestroyTexture(s.texture);
+    s.textureHolds = false;
+    const int width = kScreenWidth * s.scale;
+    const int height = kScreenHeight * s.scale;
+    // The screen keeps its shape and whole-number scale even if the desktop resizes the window;
+    // SDL then also gives mouse positions in the screen's window pixels.
+    SDL_RenderSetLogicalSize(s.renderer, width, height);
+    SDL_RenderSetIntegerScale(s.renderer, SDL_TRUE);
+    s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                  width, height);
+    return s.texture != nullptr;
+}
+
+void Emit(BackendEvent::Kind kind, int x = 0, int y = 0);
+
+// Ctrl+plus or Ctrl+minus: the window one step bigger or smaller, the window system told to
+// draw at the new scale, and the choice kept for the next start. Window thread only.
 void StepScale(int step) {
     SdlState& s = State();
     int next = SteppedScale(s.scale, step, DisplayHeight());
@@ -156,19 +191,21 @@ void StepScale(int step) {
         return;
     s.scale = next;
     SDL_SetWindowSize(s.window, kScreenWidth * next, kScreenHeight * next);
+    MakeTexture();
+    Emit(BackendEvent::ScaleChanged, next);
     SaveScale(s.scaleFile, next);
-    Render();
     ApplyTextInputRect();
 }
 
-// A mouse position in window pixels to a screen pixel. SDL has already undone the logical
-// scaling; a position in the letterbox around the screen is pulled to its edge.
+// A mouse position in the screen's window pixels to a device pixel. SDL has already undone
+// any further scaling; a position in the letterbox around the screen is pulled to its edge.
 void PlacePoint(BackendEvent& event, Sint32 x, Sint32 y) {
-    event.x = std::clamp(static_cast<int>(x), 0, kScreenWidth - 1);
-    event.y = std::clamp(static_cast<int>(y), 0, kScreenHeight - 1);
+    const int scale = State().scale;
+    event.x = std::clamp(static_cast<int>(x) / scale, 0, kScreenWidth - 1);
+    event.y = std::clamp(static_cast<int>(y) / scale, 0, kScreenHeight - 1);
 }
 
-void Emit(BackendEvent::Kind kind, int x = 0, int y = 0) {
+void Emit(BackendEvent::Kind kind, int x, int y) {
     BackendEvent event;
     event.kind = kind;
     event.x = x;
@@ -322,6 +359,7 @@ void DestroyWindow() {
     s.texture = nullptr;
     s.renderer = nullptr;
     s.window = nullptr;
+    s.textureHolds = false;
 }
 
 bool Fail(const char* what) {
@@ -385,6 +423,8 @@ bool SdlInit() {
     s.scaleFile = ScaleFilePath();
     s.scale = ChooseScale(std::getenv("QV_SCALE"), ReadSavedScale(s.scaleFile), DisplayHeight());
     const int scale = s.scale;
+    // Before the program makes its first window: every surface is made at this scale.
+    SetDeviceScale(scale);
     s.userEvent = SDL_RegisterEvents(1);
     if (s.userEvent == static_cast<Uint32>(-1))
         return Fail("cannot register an event type");
@@ -399,13 +439,7 @@ bool SdlInit() {
     s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
     if (!s.renderer)
         return Fail("cannot draw in the window");
-    // The screen keeps its shape and whole-number scale even if the desktop resizes the window;
-    // SDL then also gives mouse positions in screen pixels.
-    SDL_RenderSetLogicalSize(s.renderer, kScreenWidth, kScreenHeight);
-    SDL_RenderSetIntegerScale(s.renderer, SDL_TRUE);
-    s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                  kScreenWidth, kScreenHeight);
-    if (!s.texture)
+    if (!MakeTexture())
         return Fail("cannot draw in the window");
     SDL_StartTextInput();
     s.windowThread = std::this_thread::get_id();
@@ -423,18 +457,27 @@ bool SdlInit() {
 
 void SdlPresent(const Surface& screen) {
     SdlState& s = State();
+    const size_t hostPixels = static_cast<size_t>(screen.HostWidth()) * screen.HostHeight();
     if (screen.width != kScreenWidth || screen.height != kScreenHeight ||
-        screen.pixels.size() < static_cast<size_t>(kScreenWidth) * kScreenHeight)
+        screen.pixels.size() < hostPixels)
         return;
+    if (OnWindowThread()) {
+        // A screen composed for another scale (before a change reached the window system) is
+        // not shown: the window waits for one at its own.
+        if (screen.scale != s.scale)
+            return;
+        SDL_UpdateTexture(s.texture, nullptr, screen.pixels.data(), screen.HostWidth() * 4);
+        s.textureHolds = true;
+        Render();
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(s.mutex);
-        s.frame.assign(screen.pixels.begin(),
-                       screen.pixels.begin() + static_cast<size_t>(kScreenWidth) * kScreenHeight);
+        s.frame.assign(screen.pixels.begin(), screen.pixels.begin() + hostPixels);
+        s.frameScale = screen.scale;
+        s.frameWaiting = true;
     }
-    if (OnWindowThread())
-        Render();
-    else
-        PushUserEvent(kPresentCode);
+    PushUserEvent(kPresentCode);
 }
 
 int64_t SdlNowMs() {
@@ -559,6 +602,7 @@ void SdlShutdown() {
     s.frame.clear();
     s.clipboardToOffer.reset();
     s.textRect.reset();
+    s.frameWaiting = false;
 }
 
 }  // namespace
