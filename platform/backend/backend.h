@@ -25,7 +25,7 @@ struct BackendEvent {
         HoldDown,  // right button: a tap-and-hold at once
         KeyDown,   // vk = VK_ code
         KeyUp,
-        Char,  // ch = one UTF-16 unit of committed text
+        Char,          // ch = one UTF-16 unit of committed text
         Quit,          // the host closed the window
         Wake,          // Wake() was called (no input)
         ScaleChanged,  // the host window now shows x window pixels per device pixel

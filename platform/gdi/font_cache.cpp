@@ -376,8 +376,8 @@ std::shared_ptr<FontInstance> AcquireFont(const LOGFONTW& logfont) {
     }
 
     auto& instances = Instances();
-    InstanceKey key{file.path, file.index, pixelSize, static_cast<int>(mode), synthBold,
-                    synthItalic};
+    InstanceKey key{file.path, file.index, pixelSize, static_cast<int>(mode),
+                    synthBold, synthItalic};
     auto found = instances.find(key);
     if (found != instances.end())
         return found->second;

@@ -46,8 +46,7 @@ void Surface::Resize(int w, int h, uint32_t fill, int hostScale) {
     pixels.assign(static_cast<size_t>(HostWidth()) * HostHeight(), fill);
 }
 
-void Surface::FillDevice(int64_t left, int64_t top, int64_t right, int64_t bottom,
-                         uint32_t pixel) {
+void Surface::FillDevice(int64_t left, int64_t top, int64_t right, int64_t bottom, uint32_t pixel) {
     left = std::max<int64_t>(left, 0);
     top = std::max<int64_t>(top, 0);
     right = std::min<int64_t>(right, width);

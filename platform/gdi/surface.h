@@ -39,11 +39,10 @@ struct Surface {
     int HostHeight() const { return height * scale; }
     // The device pixel (x, y): the top-left host pixel of its block.
     uint32_t At(int x, int y) const {
-        return pixels[static_cast<size_t>(y) * scale * HostWidth() + static_cast<size_t>(x) * scale];
+        return pixels[static_cast<size_t>(y) * scale * HostWidth() +
+                      static_cast<size_t>(x) * scale];
     }
-    uint32_t HostAt(int x, int y) const {
-        return pixels[static_cast<size_t>(y) * HostWidth() + x];
-    }
+    uint32_t HostAt(int x, int y) const { return pixels[static_cast<size_t>(y) * HostWidth() + x]; }
     // Fills the device rectangle left..right-1 x top..bottom-1, cut to the surface.
     void FillDevice(int64_t left, int64_t top, int64_t right, int64_t bottom, uint32_t pixel);
     // Resamples the content to `hostScale` (nearest pixel, keeping device pixels' blocks

@@ -1,6 +1,6 @@
 // The composed screen and the shell's part in it. The window system composes the 240 x 320
-// screen (at the device scale) from the windows' surfaces; the shell paints the taskbar strip over the top 26 rows
-// through a hook it installs once.
+// screen (at the device scale) from the windows' surfaces; the shell paints the taskbar strip over
+// the top 26 rows through a hook it installs once.
 #pragma once
 
 #include <string>

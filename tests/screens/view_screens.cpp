@@ -8,7 +8,8 @@
 // picks the first dictionary, so a tree dictionary shows its groups). The program is driven
 // only through its windows and the screen, never through its own state, so that the same
 // steps run on any version of it. --scale draws the screens at N host pixels per device pixel,
-// as a desktop window at that scale shows them. Exit status 0 when every screen was saved, 1 otherwise.
+// as a desktop window at that scale shows them. Exit status 0 when every screen was saved, 1
+// otherwise.
 // --compare prints each screen's count of differing pixels and ends with status 0 only when
 // every screen is there in both folders, of the same size, with no pixel different.
 #include <platform.h>
