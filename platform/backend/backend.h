@@ -29,6 +29,7 @@ struct BackendEvent {
         Quit,          // the host closed the window
         Wake,          // Wake() was called (no input)
         ScaleChanged,  // the host window now shows x window pixels per device pixel
+        Redraw,        // the host lost the screen it showed: present it again
     } kind = Wake;
     int x = 0;
     int y = 0;

@@ -11,8 +11,8 @@ struct Clip {
     int left, top, right, bottom;
 };
 
-void BlitWindowLocked(Surface& screen, const Window& w, int x, int y, Clip clip) {
-    const Surface& src = *w.surface;
+void BlitWindowLocked(Surface& screen, Window& w, int x, int y, Clip clip) {
+    const Surface& src = WindowSurfaceLocked(w);
     int left = std::max(clip.left, x);
     int top = std::max(clip.top, y);
     int right = std::min(clip.right, x + src.width);
@@ -37,7 +37,7 @@ void BlitWindowLocked(Surface& screen, const Window& w, int x, int y, Clip clip)
 // A window and all its children: their frames and scroll bars drawn, their clients invalid.
 void RepaintTreeLocked(HWND window) {
     auto w = FindWindowLocked(window);
-    if (!w || !w->surface)
+    if (!w)
         return;
     DrawFrameLocked(*w);
     DrawScrollBarsLocked(*w);

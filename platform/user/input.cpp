@@ -133,6 +133,9 @@ void DeliverInputLocked(const BackendEvent& e) {
         case BackendEvent::ScaleChanged:
             RescaleLocked(e.x);
             break;
+        case BackendEvent::Redraw:
+            MarkScreenDirtyLocked();
+            break;
         case BackendEvent::Wake:
             break;
     }

@@ -40,6 +40,7 @@ std::map<HDC, HWND>& OpenContextsLocked() {
 HDC ContextLocked(Window& w, RECT clip) {
     int f = FrameWidth(w);
     RECT onSurface{clip.left + f, clip.top + f, clip.right + f, clip.bottom + f};
+    WindowSurfaceLocked(w);
     HDC dc = CreateSurfaceDC(w.surface, POINT{f, f}, onSurface);
     if (dc)
         OpenContextsLocked()[dc] = w.handle;
@@ -87,8 +88,17 @@ void InvalidateLocked(Window& w, const RECT* clientRect, bool erase) {
     NotifyLocked(*w.thread);
 }
 
+Surface& WindowSurfaceLocked(Window& w) {
+    if (!w.surface) {
+        w.surface = NewDeviceSurface(w.rect.right - w.rect.left, w.rect.bottom - w.rect.top);
+        DrawFrameLocked(w);
+        DrawScrollBarsLocked(w);
+    }
+    return *w.surface;
+}
+
 void DrawFrameLocked(Window& w) {
-    if (FrameWidth(w) == 0)
+    if (FrameWidth(w) == 0 || !w.surface)
         return;
     Surface& s = *w.surface;
     s.FillDevice(0, 0, s.width, 1, 0);

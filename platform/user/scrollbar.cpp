@@ -90,8 +90,8 @@ void Arrow(Surface& s, int left, int top, int dir) {
 }
 
 void DrawBarLocked(Window& w, int which) {
-    if (!w.bars[which].shown)
-        return;
+    if (!w.bars[which].shown || !w.surface)
+        return;  // a window without pixels yet gets its bars when it gets them
     BarLayout l = Layout(w, which, w.bars[which].pos);
     Surface& s = *w.surface;
     int f = FrameWidth(w);

@@ -10,6 +10,8 @@ namespace {
 // Copies what fits of the old content into a resized surface, so a window that shrinks
 // without repainting keeps its pixels.
 void ResizeSurface(Window& w, int width, int height) {
+    if (!w.surface)
+        return;  // made at the new size when first needed
     std::shared_ptr<Surface> fresh = NewDeviceSurface(width, height);
     const Surface& old = *w.surface;
     CopyDeviceRect(*fresh, 0, 0, old, 0, 0, std::min(fresh->width, old.width),
