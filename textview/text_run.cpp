@@ -26,7 +26,7 @@ int32_t MeasureWidth(HDC dc, const WCHAR* text, int32_t count) {
 // count is then the same, and a long paragraph costs each line its own length rather than the
 // length of all the text that follows it.
 void MeasureLine(HDC dc, const WCHAR* text, int32_t n, int32_t extent, INT& fit, SIZE& size) {
-    constexpr int32_t kFirstPrefix = 64;
+    constexpr int32_t kFirstPrefix = 40;
     int32_t count = n < kFirstPrefix ? n : kFirstPrefix;
     while (true) {
         fit = 0;
