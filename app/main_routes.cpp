@@ -5,10 +5,10 @@
 #include "app/search_bar.h"
 #include "app/views.h"
 #include "config/app_config.h"
+#include "engine/search_hit.h"
 #include "results/result_list.h"
 #include "save/save_dialog.h"
-#include "search/search_history.h"
-#include "search/search_hit.h"
+#include "searchbar/search_history.h"
 #include "textview/disp_text.h"
 
 LRESULT OnMainNotify(int controlId, const NMHDR* header) {
@@ -22,6 +22,12 @@ LRESULT OnMainNotify(int controlId, const NMHDR* header) {
         OpenEntry(open->dict, open->titleOffset, open->contentOffset);
         return 0;
     }
+    if (header->code == QVN_LOOKUPTEXT) {
+        const auto* request = reinterpret_cast<const NMLOOKUPTEXT*>(header);
+        if (request->text)
+            SearchEnteredText(App().hwndMain, request->text);
+        return 0;
+    }
     AppState& app = App();
     if (controlId == IDC_RESULT_LIST && app.resultList)
         app.resultList->OnNotify(header);
@@ -33,13 +39,18 @@ LRESULT OnSearchButtonCommand(HWND window, UINT, HWND, UINT) {
     return 0;
 }
 
+LRESULT OnFocusSearchCommand(HWND, UINT, HWND, UINT) {
+    FocusSearchBox();
+    return 0;
+}
+
 LRESULT OnSearchHits(HWND, UINT, WPARAM wParam, LPARAM lParam) {
     AppState& app = App();
     const auto* batch = reinterpret_cast<const SearchBatch*>(lParam);
     // A late batch of a search that a newer one replaced belongs to no list any more.
     if (!batch || !app.resultList || !app.search.IsCurrent(static_cast<unsigned>(wParam)))
         return 0;
-    size_t before = app.resultList->hits.size();
+    size_t before = app.resultList->Hits().size();
     app.resultList->AddHits(batch->hits, batch->count);
     NoteHitsArrived(before, batch->count);
     return 0;
@@ -62,7 +73,7 @@ LRESULT OnSaveCommand(HWND window, UINT, HWND, UINT) {
     const CDispText* text = DispText(app.hwndText);
     CAppConfig& config = *g_appConfig;
     SaveSettings settings{config.FileName, config.UseTitle, config.Append};
-    RunSaveDialog(app.hInst, window, text ? text->shown : kNothingShown, settings,
+    RunSaveDialog(app.hInst, window, text ? text->Shown() : kNothingShown, settings,
                   [](const SaveSettings& chosen) {
                       g_appConfig->FileName = chosen.fileName;
                       g_appConfig->UseTitle = chosen.useTitle;

@@ -4,7 +4,9 @@
 #include <iterator>
 #include <optional>
 
+#include "app/accelerators.h"
 #include "app/app_state.h"
+#include "app/dict_menus.h"
 #include "app/look_up.h"
 #include "app/main_routes.h"
 #include "app/resource_ids.h"
@@ -12,10 +14,11 @@
 #include "app/views.h"
 #include "config/app_config.h"
 #include "dict/catalog.h"
-#include "search/search_command.h"
-#include "search/search_history.h"
+#include "searchbar/search_controller.h"
+#include "searchbar/search_history.h"
 #include "textview/disp_text.h"
 #include "ui/dialogs.h"
+#include "ui/dict_commands.h"
 
 namespace {
 
@@ -75,6 +78,7 @@ const CommandEntry kCommandTable[] = {
     {IDM_VIEW_TEXT, OnViewTextCommand},
     {IDM_VIEW_BROWSE, OnViewBrowseCommand},
     {IDM_SEARCH, OnSearchButtonCommand},
+    {IDM_FOCUS_SEARCH, OnFocusSearchCommand},
     {IDM_TYPE_BEGINS, OnSearchTypeCommand},
     {IDM_TYPE_EXACT, OnSearchTypeCommand},
     {IDM_TYPE_CONTAINS, OnSearchTypeCommand},
@@ -118,7 +122,9 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int show) {
         return App().startStatus;
     }
     HACCEL accelerators = LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDR_ACCELERATORS));
-    App().catalog = StartCatalog(DictionaryMenu());
+    App().catalog = StartCatalog();
+    if (HMENU dictMenu = DictionaryMenu())
+        ListDictionaries(dictMenu, *App().catalog);
     App().search.SetCatalog(App().catalog.get());
     SetSearchType(g_appConfig->SearchType);
     SetFullText(g_appConfig->SearchAll);
@@ -126,9 +132,9 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int show) {
 
     MSG msg{};
     while (GetMessageW(&msg, nullptr, 0, 0)) {
-        // Translated for the window the message is addressed to: with the focus in the search
-        // box or a view, Ctrl+A and Ctrl+Q reach that window, which ignores them.
-        if (!TranslateAcceleratorW(msg.hwnd, accelerators, &msg)) {
+        // Translated for the main window wherever the focus is (a text field keeps its own
+        // Ctrl+A and Escape), so that the keys act from the search box and every view.
+        if (!TranslateAcceleratorW(AcceleratorWindow(App().hwndMain, msg), accelerators, &msg)) {
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
         }
@@ -237,7 +243,7 @@ LRESULT OnCommand(HWND window, UINT, WPARAM wParam, LPARAM lParam) {
     const UINT command = LOWORD(wParam);
     if (int position = DictFromMenuCommand(command); position >= 0) {
         if (CDictCatalog* catalog = App().catalog.get())
-            catalog->ToggleDict(position);
+            ToggleDictionary(DictionaryMenu(), *catalog, position);
         return 0;
     }
     // The search box's own notifications drive searching as the user types; no table

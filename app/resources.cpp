@@ -40,10 +40,17 @@ const WCHAR kGuideScreen[] =
     u"搜索栏下面显示三个视图之一：结果列表、正文和浏览。底部菜单栏右边的四个按钮依次切换到这三个"
     u"视图和保存当前的词条。\r"
     u"结果列表：每行一个词条，左边是标题，右边是辞典的名字。点一行即显示该词条。\r"
-    u"正文：用鼠标左键拖动来选择文字；按住左键不放或按右键，弹出“全选”和“复制”菜单。复制的"
-    u"文字可以粘贴到别的程序中。\r"
+    u"正文：用鼠标左键拖动来选择文字；按住左键不放或按右键，弹出“全选”、“复制”和“查词”菜单，"
+    u"“查词”查找选中的文字。复制的文字可以粘贴到别的程序中。鼠标滚轮、方向键、Page Up、"
+    u"Page Down、空格键、Home 和 End 都能滚动。\r"
     u"浏览：以树形列出一部辞典的全部词条。点方框展开或收起一组，点标题显示该词条。在浏览视图中再按"
-    u"一次浏览按钮，可以选择要浏览的辞典。方向键、Page Up、Page Down、Home 和 End 也能滚动。\r"
+    u"一次浏览按钮，可以选择要浏览的辞典。鼠标滚轮、方向键、Page Up、Page Down、Home 和 End "
+    u"也能滚动。\r"
+    u"按键\r"
+    u"在任何地方按 Ctrl+L、F6 或 Esc，都回到输入框并选中其中的文字，直接输入就能查下一个词；"
+    u"下拉列表打开时，Esc 先关闭它。输入框中：Ctrl+A 全选，Ctrl+←/→ 按词移动（加 Shift 即选择），"
+    u"Ctrl+Backspace 和 Ctrl+Delete 删除一个词，Ctrl+Z 撤销，Ctrl+Y 或 Ctrl+Shift+Z 重做，"
+    u"双击选中一个词，三击全选。在别处按 Ctrl+A 显示“关于”。Ctrl+Q 关闭程序。\r"
     u"菜单\r"
     u"“辞典”菜单列出找到的全部辞典，打勾的辞典参加搜索，点一下即可打开或关闭。\r"
     u"“选项”菜单：“自动”按输入的内容决定怎样查：汉字查以它开头的词条，查不到时把它当作句子"
@@ -63,7 +70,7 @@ const WCHAR kGuideSave[] =
     u"· 字体和字号只能在 Tobrim.ini 中修改。\r"
     u"· 正文中的词还不能点击跳转。\r"
     u"· 窗口固定为 240 × 320 像素，可以用环境变量 QV_SCALE 放大。\r"
-    u"关闭程序：点桌面窗口的关闭按钮；焦点在主窗口上时，也可以按 Ctrl+Q。\r"
+    u"关闭程序：点桌面窗口的关闭按钮，或按 Ctrl+Q。\r"
     u"2026 年 12 月";
 
 const QvStringResource kStrings[] = {
@@ -204,9 +211,12 @@ const QvImageResource kBitmaps[] = {{IDB_MENUBAR, kStripWidth, kImage, g_stripPi
 
 // ---- Accelerators, menus, menu bar --------------------------------------------------------
 
+// Translated for the main window wherever the focus is, but a text field keeps Ctrl+A and
+// Escape (app/accelerators.h).
 const ACCEL kKeys[] = {
-    {FVIRTKEY | FCONTROL, 'A', IDM_ABOUT},
-    {FVIRTKEY | FCONTROL, 'Q', IDM_CLOSE},
+    {FVIRTKEY | FCONTROL, 'A', IDM_ABOUT},        {FVIRTKEY | FCONTROL, 'Q', IDM_CLOSE},
+    {FVIRTKEY | FCONTROL, 'L', IDM_FOCUS_SEARCH}, {FVIRTKEY, VK_F6, IDM_FOCUS_SEARCH},
+    {FVIRTKEY, VK_ESCAPE, IDM_FOCUS_SEARCH},
 };
 const QvAcceleratorResource kAccelerators[] = {{IDR_ACCELERATORS, kKeys, std::size(kKeys)}};
 

@@ -3,48 +3,72 @@
 #include "app/app_state.h"
 #include "app/views.h"
 #include "config/app_config.h"
+#include "engine/search_hit.h"
+#include "engine/search_walk.h"
 #include "results/result_list.h"
-#include "search/search_history.h"
-#include "search/search_hit.h"
-#include "search/search_walk.h"
+#include "searchbar/search_history.h"
 
 namespace {
 
 void EnterIntoHistory() {
     AppState& app = App();
     CSearchController& search = app.search;
-    if (search.searchId == 0 || search.searchInHistory)
+    if (search.SearchId() == 0 || search.InHistory())
         return;
-    AddToHistory(app.hwndSearchBox, search.searchText, g_appConfig->HistoryNum);
-    search.searchInHistory = true;
+    AddToHistory(app.hwndSearchBox, search.SearchText().c_str(), g_appConfig->HistoryNum);
+    search.MarkInHistory();
 }
 
-// Starts the search of what ReadSearchText has read. A search the user asked for shows the
-// result list with the focus in it and enters the history; one started by a pause in typing
-// leaves the focus in the box, so typing goes on.
-void BeginSearch(bool explicitly) {
+// The box's text as a query of the settings now (ReadSearchText).
+std::optional<Query> ReadBox(HWND owner) {
+    return App().search.ReadSearchText(owner, SearchTypeOf(g_appConfig->SearchType),
+                                       g_appConfig->SearchAll);
+}
+
+// Starts the search of a query the box gave. A search the user asked for shows the result
+// list with the focus in it (unless `listTakesFocus` is false) and enters the history; one
+// started by a pause in typing leaves the focus in the box, so typing goes on.
+void BeginSearch(Query query, bool explicitly, bool listTakesFocus = true) {
     AppState& app = App();
     // Emptied before the worker starts, so that no hit of the new search is dropped.
     if (!app.resultList)
         CreateResultList();
     app.resultList->Clear();
     app.lookUpSearchId = 0;
-    app.search.Start(g_appConfig->SearchType, g_appConfig->SearchAll);
-    ShowView(View::List, explicitly);
+    app.search.Start(std::move(query));
+    ShowView(View::List, explicitly && listTakesFocus);
     if (explicitly)
         EnterIntoHistory();
 }
 
+// Whether a text handed to the box (BoxForm'ed) holds nothing to search: the box then stays
+// as it was.
+bool NothingToSearch(const std::u16string& text) {
+    QueryError fault;
+    return !Query::Make(text, SearchType::kBegins, false, QueryRules::kBox, &fault) &&
+           fault.fault == QueryFault::kEmpty;
+}
+
+// The search box's whole text selected, so that typing replaces it.
+void SelectBoxText() {
+    SendMessageW(App().hwndSearchBox, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+}
+
 bool TypingSearches() {
     return g_appConfig && g_appConfig->SearchAsYouType &&
-           SearchesAsYouType(g_appConfig->SearchType, g_appConfig->SearchAll);
+           SearchesAsYouType(SearchTypeOf(g_appConfig->SearchType), g_appConfig->SearchAll);
 }
 
 LRESULT SearchFieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam) {
     AppState& app = App();
-    if (message == WM_KEYDOWN && wParam == VK_RETURN &&
-        !SendMessageW(app.hwndSearchBox, CB_GETDROPPEDSTATE, 0, 0)) {
+    // With the list open, Enter picks its item and Escape closes it, as the box does.
+    const bool closed = !SendMessageW(app.hwndSearchBox, CB_GETDROPPEDSTATE, 0, 0);
+    if (message == WM_KEYDOWN && wParam == VK_RETURN && closed) {
         SearchExplicitly(app.hwndMain);
+        return 0;
+    }
+    if (message == WM_KEYDOWN && wParam == VK_ESCAPE && closed) {
+        SelectBoxText();
         return 0;
     }
     return CallWindowProcW(app.searchFieldProc, field, message, wParam, lParam);
@@ -64,16 +88,15 @@ void SearchExplicitly(HWND mainWindow) {
     AppState& app = App();
     CSearchController& search = app.search;
     KillTimer(mainWindow, kTypingTimerId);
-    if (search.searchRunning && search.BoxText() == search.searchText) {
-        if (search.searchInHistory)
+    if (search.Running() && search.BoxText() == search.SearchText()) {
+        if (search.InHistory())
             search.Cancel();  // asked for twice: the second press stops it
         else
             EnterIntoHistory();  // started by a pause in typing: it goes on, now asked for
         return;
     }
-    if (!search.ReadSearchText(mainWindow))
-        return;
-    BeginSearch(true);
+    if (std::optional<Query> query = ReadBox(mainWindow))
+        BeginSearch(std::move(*query), true);
 }
 
 void OnSearchBoxNotify(HWND mainWindow, UINT code) {
@@ -91,17 +114,16 @@ bool OnSearchBarTimer(HWND mainWindow, UINT_PTR timerId) {
     if (!TypingSearches())
         return true;
     CSearchController& search = App().search;
-    if (search.CheckSearchText() != SearchTextProblem::None)
+    std::optional<Query> query = ReadBox(nullptr);
+    if (!query)
         return true;  // said only when the user asks for the search
     // The text that is searched already, or was last, with the same settings: the list shows
     // its hits, and searching it again would only take the entry on show away.
-    if (search.searchId != 0 && search.BoxText() == search.searchText &&
-        search.searchTypeUsed == g_appConfig->SearchType &&
-        search.fullTextUsed == g_appConfig->SearchAll) {
+    if (search.SearchId() != 0 && query->Text() == search.SearchText() &&
+        search.TypeUsed() == query->Type() && search.FullTextUsed() == query->FullText()) {
         return true;
     }
-    if (search.ReadSearchText(nullptr))
-        BeginSearch(false);
+    BeginSearch(std::move(*query), false);
     return true;
 }
 
@@ -111,34 +133,44 @@ void NoteHitOpened() {
 
 void NoteHitsArrived(size_t firstRow, size_t count) {
     AppState& app = App();
-    if (app.lookUpSearchId == 0 || app.lookUpSearchId != app.search.searchId || firstRow != 0 ||
-        count == 0 || !app.resultList || app.resultList->hits.empty()) {
+    if (app.lookUpSearchId == 0 || app.lookUpSearchId != app.search.SearchId() || firstRow != 0 ||
+        count == 0 || !app.resultList || app.resultList->Hits().empty()) {
         return;
     }
     app.lookUpSearchId = 0;
-    const SearchHit& hit = app.resultList->hits.front();
-    OpenEntry(hit.dict, hit.titleOffset, hit.contentOffset);
+    const SearchHit& hit = app.resultList->Hits().front();
+    OpenEntry(hit.dict, hit.titleOffset, hit.contentOffset, false);
 }
 
 void LookUpText(HWND mainWindow, std::u16string text) {
-    size_t end = text.find_first_of(u"\r\n");
-    if (end != std::u16string::npos)
-        text.resize(end);
-    if (text.size() > static_cast<size_t>(kMaxSearchText)) {
-        size_t cut = kMaxSearchText;
-        // Never half a surrogate pair.
-        if (text[cut - 1] >= 0xD800 && text[cut - 1] <= 0xDBFF)
-            --cut;
-        text.resize(cut);
-    }
+    text = BoxForm(std::move(text));
     AppState& app = App();
-    if (text.find_first_not_of(u" \t\u3000") == std::u16string::npos)
+    if (NothingToSearch(text))
         return;  // nothing to look up: the box stays as it was
     KillTimer(mainWindow, kTypingTimerId);
     SetWindowTextW(app.hwndSearchBox, text.c_str());
-    CSearchController& search = app.search;
-    if (!search.ReadSearchText(mainWindow))
+    // The focus stays in the box with the text selected, so that typing looks up the next
+    // word; the entry shows below it.
+    FocusSearchBox();
+    std::optional<Query> query = ReadBox(mainWindow);
+    if (!query)
         return;
-    BeginSearch(true);
-    app.lookUpSearchId = search.searchId;
+    BeginSearch(std::move(*query), true, false);
+    app.lookUpSearchId = app.search.SearchId();
+}
+
+void SearchEnteredText(HWND mainWindow, std::u16string text) {
+    text = BoxForm(std::move(text));
+    if (NothingToSearch(text))
+        return;
+    KillTimer(mainWindow, kTypingTimerId);
+    SetWindowTextW(App().hwndSearchBox, text.c_str());
+    SearchExplicitly(mainWindow);
+}
+
+void FocusSearchBox() {
+    HWND box = App().hwndSearchBox;
+    SendMessageW(box, CB_SHOWDROPDOWN, FALSE, 0);
+    SetFocus(box);
+    SelectBoxText();
 }

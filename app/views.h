@@ -23,8 +23,9 @@ void OnBrowseCommand();
 // Makes the result list below the search bar; it stays until the program ends.
 void CreateResultList();
 // Opens an entry of `dict` in the text display, in the style of the settings, and shows the
-// text display. Nothing happens without a dictionary.
-void OpenEntry(CDict* dict, int32_t titleOffset, int32_t contentOffset);
+// text display, giving it the focus unless `takeFocus` is false. Nothing happens without a
+// dictionary.
+void OpenEntry(CDict* dict, int32_t titleOffset, int32_t contentOffset, bool takeFocus = true);
 // Store the setting and set the Options menu's check marks; neither saves.
 void SetSearchType(int type);
 void SetFullText(bool flag);

@@ -26,6 +26,7 @@ struct BackendEvent {
         KeyDown,   // vk = VK_ code
         KeyUp,
         Char,          // ch = one UTF-16 unit of committed text
+        Wheel,         // delta = the turn in WHEEL_DELTA units a notch (+: away from the user), at x, y
         Quit,          // the host closed the window
         Wake,          // Wake() was called (no input)
         ScaleChanged,  // the host window now shows x window pixels per device pixel
@@ -35,6 +36,7 @@ struct BackendEvent {
     int y = 0;
     UINT vk = 0;
     char16_t ch = 0;
+    int delta = 0;
 };
 
 struct Backend {

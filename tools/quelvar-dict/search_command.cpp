@@ -3,27 +3,25 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
+#include "builder/build_encoding.h"
 #include "dict/catalog.h"
-#include "search/mode_search.h"
-#include "search/sentence_search.h"
-#include "tools/quelvar-dict/build_encoding.h"
+#include "engine/mode_search.h"
+#include "engine/query.h"
 #include "tools/quelvar-dict/commands.h"
 #include "tools/quelvar-dict/search_modes.h"
 #include "tools/quelvar-dict/text_output.h"
 
 namespace {
 
-constexpr size_t kMaxSearchUnits = 256;  // the search box refuses 256 units or more
-
-// A batch line longer than this cannot be a query the mode takes (fewer than 256 units of at
-// most four UTF-8 bytes each; a sentence, for 自动 too, 4,096); only its length is kept.
+// A batch line longer than this cannot be a query the mode takes (the box's units, of at most
+// four UTF-8 bytes each, with one to spare; a sentence, for 自动 too, 4,096); only its length
+// is kept.
 size_t MaxLineBytes(const SearchOptions& options) {
     const bool sentence =
-        options.searchType == kSearchSentence || options.searchType == kSearchAuto;
-    return 4 * (sentence ? kMaxSentenceUnits : kMaxSearchUnits);
+        options.searchType == SearchType::kSentence || options.searchType == SearchType::kAuto;
+    return 4 * (sentence ? kMaxSentenceUnits : kMaxBoxUnits + 1);
 }
 constexpr char kAnswerEnd = '\x1E';  // the record separator: escaped output never holds it
 
@@ -95,23 +93,12 @@ int RunSearch(int argc, char** argv) {
     const std::string query = argv[i];
     const bool batch = query == "-";
     std::string error;
-    // A folder that is not there would only look like one without hits.
-    std::error_code folderError;
-    if (!std::filesystem::is_directory(argv[i + 1], folderError)) {
-        bool exists = std::filesystem::exists(argv[i + 1], folderError);
-        fprintf(stderr, "quelvar-dict: %s %s\n", argv[i + 1],
-                exists ? "is not a folder" : "does not exist");
+    CDictCatalog* catalog = OpenCatalog(argv[i + 1]);
+    if (!catalog)
         return 2;
-    }
-    // The dictionaries open with their indexes deferred: a look-up that the key index answers
-    // needs none. The catalogue is left to the end of the process, as the program leaves it:
-    // taking index trees apart one node at a time would only add to the time a look-up takes.
-    static CDictCatalog* const catalogKept = new CDictCatalog(nullptr, true);
-    CDictCatalog& catalog = *catalogKept;
-    catalog.Scan(DevicePathFromHostArgument(argv[i + 1]));
     if (batch)
-        return RunBatch(catalog, options);
-    const int status = AnswerQuery(catalog, query, options, error);
+        return RunBatch(*catalog, options);
+    const int status = AnswerQuery(*catalog, query, options, error);
     if (status == 2)
         fprintf(stderr, "quelvar-dict: %s\n", error.c_str());
     return status;

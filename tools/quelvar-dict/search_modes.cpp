@@ -3,55 +3,69 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <vector>
 
-#include "search/mode_search.h"
-#include "search/search_walk.h"
-#include "search/sentence_search.h"
-#include "tools/quelvar-dict/build_encoding.h"
+#include "builder/build_encoding.h"
+#include "config/user_folders.h"
+#include "engine/mode_search.h"
+#include "engine/search_walk.h"
+#include "engine/sentence_search.h"
 #include "tools/quelvar-dict/text_output.h"
 
 namespace {
 
-// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or values past
-// U+10FFFF).
-bool IsUtf8(std::string_view text) {
-    for (size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        size_t length = c < 0x80         ? 1
-                        : (c >> 5) == 6  ? 2
-                        : (c >> 4) == 14 ? 3
-                        : (c >> 3) == 30 ? 4
-                                         : 0;
-        if (length == 0 || i + length > text.size())
-            return false;
-        uint32_t value = length == 1 ? c : c & (0x7F >> length);
-        for (size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return false;
-            value = value << 6 | (next & 0x3F);
-        }
-        static const uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (value < kSmallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-            return false;
-        i += length;
+std::vector<std::u16string> ProgramFolders() {
+    std::vector<std::u16string> folders;
+    std::error_code error;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        std::filesystem::path toolDir = self.parent_path();
+        std::filesystem::path installed = toolDir.parent_path() / "lib" / "quelvar";
+        std::filesystem::path programDir =
+            std::filesystem::is_directory(installed, error) ? installed : toolDir;
+        folders.push_back(DevicePathFromHostArgument(programDir.string()));
     }
-    return true;
+    std::u16string user = UserDictionaryFolder();
+    if (!user.empty())
+        folders.push_back(user);
+    return folders;
 }
 
 }  // namespace
 
+CDictCatalog* OpenCatalog(const char* folder) {
+    if (folder) {
+        // A folder that is not there would only look like one without hits.
+        std::error_code error;
+        if (!std::filesystem::is_directory(folder, error)) {
+            bool exists = std::filesystem::exists(folder, error);
+            fprintf(stderr, "quelvar-dict: %s %s\n", folder,
+                    exists ? "is not a folder" : "does not exist");
+            return nullptr;
+        }
+    }
+    static CDictCatalog* const catalog = new CDictCatalog(true);
+    if (folder) {
+        catalog->Scan(DevicePathFromHostArgument(folder));
+    } else {
+        for (const std::u16string& programFolder : ProgramFolders())
+            catalog->Scan(programFolder);
+    }
+    return catalog;
+}
+
 bool ReadSearchOption(const char* option, SearchOptions& options) {
     struct Flag {
         const char* name;
-        int type;
+        SearchType type;
     };
-    static const Flag kModes[] = {{"--pinyin", kSearchPinyin},
-                                  {"--english", kSearchEnglish},
-                                  {"--sentence", kSearchSentence},
-                                  {"--auto", kSearchAuto}};
+    static const Flag kModes[] = {{"--pinyin", SearchType::kPinyin},
+                                  {"--english", SearchType::kEnglish},
+                                  {"--sentence", SearchType::kSentence},
+                                  {"--auto", SearchType::kAuto}};
     if (!strcmp(option, "--exact") || !strcmp(option, "--contains")) {
-        options.patternType = option[2] == 'e' ? kSearchExact : kSearchContains;
+        options.patternType = option[2] == 'e' ? SearchType::kExact : SearchType::kContains;
         return true;
     }
     if (!strcmp(option, "--full-text")) {
@@ -64,7 +78,7 @@ bool ReadSearchOption(const char* option, SearchOptions& options) {
     }
     for (const Flag& mode : kModes) {
         if (!strcmp(option, mode.name)) {
-            if (options.searchType != kSearchBegins && options.searchType != mode.type)
+            if (options.searchType != SearchType::kBegins && options.searchType != mode.type)
                 options.modeClash = true;
             options.searchType = mode.type;
             return true;
@@ -78,19 +92,20 @@ bool CheckSearchOptions(SearchOptions& options, std::string& error) {
         error = "--pinyin, --english, --sentence and --auto each ask for a mode of their own";
         return false;
     }
-    if (options.searchType == kSearchBegins) {
+    if (options.searchType == SearchType::kBegins) {
         options.searchType = options.patternType;
         return true;
     }
-    if (options.patternType != kSearchBegins || options.fullText) {
+    if (options.patternType != SearchType::kBegins || options.fullText) {
         static const char* const kWhat[] = {"searches by the query", "searches the pinyin alone",
                                             "searches the senses alone",
                                             "cuts the text into words"};
-        error = std::string(options.searchType == kSearchAuto      ? "--auto"
-                            : options.searchType == kSearchPinyin  ? "--pinyin"
-                            : options.searchType == kSearchEnglish ? "--english"
-                                                                   : "--sentence") +
-                " " + kWhat[options.searchType - kSearchAuto] + "; it takes no search mode";
+        error = std::string(options.searchType == SearchType::kAuto      ? "--auto"
+                            : options.searchType == SearchType::kPinyin  ? "--pinyin"
+                            : options.searchType == SearchType::kEnglish ? "--english"
+                                                                         : "--sentence") +
+                " " + kWhat[SettingOf(options.searchType) - SettingOf(SearchType::kAuto)] +
+                "; it takes no search mode";
         return false;
     }
     return true;
@@ -103,9 +118,13 @@ int AnswerQuery(CDictCatalog& catalog, std::string_view query, const SearchOptio
         return 2;
     }
     const std::u16string text = Utf16FromUtf8(query);
-    std::optional<ModeQuery> parsed = ModeQuery::Parse(text, options.searchType, error);
-    if (!parsed)
+    QueryError fault;
+    std::optional<Query> parsed =
+        Query::Make(text, options.searchType, options.fullText, QueryRules::kTool, &fault);
+    if (!parsed) {
+        error = fault.sentence;
         return 2;
+    }
     std::atomic<bool> cancel{false};
     size_t hits = 0;
     std::string content;
@@ -119,6 +138,6 @@ int AnswerQuery(CDictCatalog& catalog, std::string_view query, const SearchOptio
             ++hits;
             PrintHit(dict, entry, options.show, content);
         },
-        options.fullText, cancel);
+        cancel);
     return hits ? 0 : 1;
 }

@@ -1,5 +1,5 @@
 // How quelvar-dict reads its search options and answers one query in any of the search modes
-// (search/mode_search.h), printing the hits as search prints them. Kept apart from the search
+// (engine/mode_search.h), printing the hits as search prints them. Kept apart from the search
 // command so that every command that looks words up reads the same flags the same way.
 #pragma once
 
@@ -7,14 +7,25 @@
 #include <string_view>
 
 #include "dict/catalog.h"
+#include "engine/search_type.h"
 
 struct SearchOptions {
-    int searchType = 0;   // the type searched (search/mode_search.h), once checked
-    int patternType = 0;  // --exact or --contains, or begins-with
+    SearchType searchType =
+        SearchType::kBegins;  // the type searched (engine/mode_search.h), once checked
+    SearchType patternType = SearchType::kBegins;  // --exact or --contains, or begins-with
     bool fullText = false;
     bool show = false;
     bool modeClash = false;  // two of --pinyin, --english, --sentence and --auto
 };
+
+// The catalogue the look-up commands search: the dictionaries below `folder` (a host path),
+// or without one those the installed program finds (its own folder, ../lib/quelvar beside the
+// tool's in an install or the tool's own in the build tree, then the user's). The dictionaries
+// open with their indexes deferred: a look-up that the key index answers needs none. The
+// catalogue is left to the end of the process, as the program leaves it (taking index trees
+// apart one node at a time would only add to the time a look-up takes). Null, having said
+// why on standard error, when `folder` is not a folder.
+CDictCatalog* OpenCatalog(const char* folder);
 
 // Takes one option into `options`. False when it is not a search option.
 bool ReadSearchOption(const char* option, SearchOptions& options);
