@@ -25,10 +25,10 @@ struct BackendEvent {
         HoldDown,  // right button: a tap-and-hold at once
         KeyDown,   // vk = VK_ code
         KeyUp,
-        Char,          // ch = one UTF-16 unit of committed text
-        Wheel,         // delta = the turn in WHEEL_DELTA units a notch (+: away from the user), at x, y
-        Quit,          // the host closed the window
-        Wake,          // Wake() was called (no input)
+        Char,   // ch = one UTF-16 unit of committed text
+        Wheel,  // delta = the turn in WHEEL_DELTA units a notch (+: away from the user), at x, y
+        Quit,   // the host closed the window
+        Wake,   // Wake() was called (no input)
         ScaleChanged,  // the host window now shows x window pixels per device pixel
         Redraw,        // the host lost the screen it showed: present it again
     } kind = Wake;
