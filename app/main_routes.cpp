@@ -1,6 +1,7 @@
 #include "app/main_routes.h"
 
 #include "app/app_state.h"
+#include "app/pad_view.h"
 #include "app/resource_ids.h"
 #include "app/search_bar.h"
 #include "app/views.h"
@@ -26,6 +27,10 @@ LRESULT OnMainNotify(int controlId, const NMHDR* header) {
         const auto* request = reinterpret_cast<const NMLOOKUPTEXT*>(header);
         if (request->text)
             SearchEnteredText(App().hwndMain, request->text);
+        return 0;
+    }
+    if (header->code == QVN_PICKCHAR) {
+        OnPickChar(*reinterpret_cast<const NMPICKCHAR*>(header));
         return 0;
     }
     AppState& app = App();

@@ -9,6 +9,7 @@
 #include "app/dict_menus.h"
 #include "app/look_up.h"
 #include "app/main_routes.h"
+#include "app/pad_view.h"
 #include "app/resource_ids.h"
 #include "app/search_bar.h"
 #include "app/views.h"
@@ -25,6 +26,7 @@ namespace {
 constexpr int kNameBufferUnits = 100;
 constexpr int kSearchButtonWidth = 30;
 constexpr int kSearchBoxDropHeight = 250;
+constexpr int kMenuBarImages = 5;  // list, page, tree, diskette, pen
 
 using MessageHandler = LRESULT (*)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -77,6 +79,7 @@ const CommandEntry kCommandTable[] = {
     {IDM_VIEW_LIST, OnViewListCommand},
     {IDM_VIEW_TEXT, OnViewTextCommand},
     {IDM_VIEW_BROWSE, OnViewBrowseCommand},
+    {IDM_VIEW_PAD, OnViewPadCommand},
     {IDM_SEARCH, OnSearchButtonCommand},
     {IDM_FOCUS_SEARCH, OnFocusSearchCommand},
     {IDM_TYPE_BEGINS, OnSearchTypeCommand},
@@ -277,7 +280,7 @@ HWND CreateMenuBar(HWND mainWindow) {
     info.hInstRes = app.hInst;
     if (!SHCreateMenuBar(&info))
         return nullptr;
-    CommandBar_AddBitmap(info.hwndMB, app.hInst, IDB_MENUBAR, 4, 16, 16);
+    CommandBar_AddBitmap(info.hwndMB, app.hInst, IDB_MENUBAR, kMenuBarImages, 16, 16);
     return info.hwndMB;
 }
 

@@ -1,6 +1,7 @@
 #include "app/search_bar.h"
 
 #include "app/app_state.h"
+#include "app/pad_view.h"
 #include "app/views.h"
 #include "config/app_config.h"
 #include "engine/search_hit.h"
@@ -36,7 +37,12 @@ void BeginSearch(Query query, bool explicitly, bool listTakesFocus = true) {
     app.resultList->Clear();
     app.lookUpSearchId = 0;
     app.search.Start(std::move(query));
-    ShowView(View::List, explicitly && listTakesFocus);
+    // A search as the user types, while the pad is on show, fills the list behind it: the
+    // next character is written on the pad.
+    if (explicitly || !PadOnShow())
+        ShowView(View::List, explicitly && listTakesFocus);
+    else
+        ShowChild(app.hwndResultList, false);  // a list made just now lies over the pad
     if (explicitly)
         EnterIntoHistory();
 }

@@ -1,4 +1,5 @@
-// The three views below the search bar (the result list, the text display, the browse window),
+// The views below the search bar (the result list, the text display, the browse window, the
+// handwriting pad),
 // the view buttons of the menu bar, the browse pop-up and the Options menu, and the opening of
 // an entry that a view asks for.
 //
@@ -12,9 +13,9 @@
 
 class CDict;
 
-enum class View { List = 0, Text = 1, Browse = 2 };
+enum class View { List = 0, Text = 1, Browse = 2, Pad = 3 };
 
-// Shows `view` (making the result list or the browse window when it is first needed), hides
+// Shows `view` (making the result list, the browse window or the pad when first needed), hides
 // the others, gives it the focus (unless `takeFocus` is false: a search as the user types
 // leaves it in the search box) and checks its menu-bar button.
 void ShowView(View view, bool takeFocus = true);
