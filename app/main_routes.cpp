@@ -34,6 +34,7 @@ LRESULT OnMainNotify(int controlId, const NMHDR* header) {
         return 0;
     }
     AppState& app = App();
+    // The result list's rows are drawn by the list's owner: the custom draw's answer goes back.
     if (controlId == IDC_RESULT_LIST && app.resultList)
         return app.resultList->OnNotify(header);
     return 0;

@@ -57,9 +57,11 @@ void BeginSearch(Query query, bool explicitly, bool listTakesFocus = true) {
     if (!app.resultList)
         CreateResultList();
     // The rows on show stay until the new ones replace them; set before the worker starts, so
-    // that no hit of the new search is taken for the old rows'.
+    // that no hit of the new search is taken for the old rows'. The new rows' look, from the
+    // selection now, comes with them.
     const size_t screenful = Screenful();
     app.resultList->KeepRowsUntilReplaced(screenful);
+    SetResultRowLook();
     app.lookUpSearchId = 0;
     app.search.Start(std::move(query), screenful, [screenful] {
         // Dictionaries are opened again: no row may read what they held.

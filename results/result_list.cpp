@@ -67,6 +67,10 @@ void CResultList::Clear() {
     waiting.clear();
     waiting.shrink_to_fit();
     keeping = false;
+    if (nextLook) {
+        look = *nextLook;
+        nextLook.reset();
+    }
     emptyText.clear();
     itemCount = 0;
     SendMessageW(listView, LVM_DELETEALLITEMS, 0, 0);
@@ -93,6 +97,10 @@ void CResultList::ShowNewRows() {
 // screen until the paint that shows the new ones.
 void CResultList::ReplaceRows() {
     keeping = false;
+    if (nextLook) {
+        look = *nextLook;
+        nextLook.reset();
+    }
     hits = std::move(waiting);
     waiting = {};
     emptyText.clear();
@@ -119,6 +127,8 @@ LRESULT CResultList::OnNotify(const NMHDR* header) {
     } else if (header->code == LVN_GETEMPTYMARKUP) {
         auto* markup = reinterpret_cast<NMLVEMPTYMARKUP*>(const_cast<NMHDR*>(header));
         return FillEmptyMarkup(*markup) ? TRUE : FALSE;
+    } else if (header->code == NM_CUSTOMDRAW) {
+        return DrawRow(*reinterpret_cast<NMLVCUSTOMDRAW*>(const_cast<NMHDR*>(header)));
     } else if (header->code == LVN_ITEMCHANGED) {
         const auto* change = reinterpret_cast<const NMLISTVIEW*>(header);
         if (change->iItem == -1 || !(change->uNewState & LVIS_SELECTED) || change->iItem < 0 ||
@@ -138,6 +148,29 @@ bool CResultList::FillEmptyMarkup(NMLVEMPTYMARKUP& markup) const {
     markup.szMarkup[units] = 0;
     markup.dwFlags = EMF_CENTERED;
     return true;
+}
+
+void CResultList::SetLook(const ResultRowLook& rowLook) {
+    if (keeping) {
+        nextLook = rowLook;  // the rows on show keep their look
+        return;
+    }
+    look = rowLook;
+    if (listView)
+        InvalidateRect(listView, nullptr, FALSE);
+}
+
+LRESULT CResultList::DrawRow(NMLVCUSTOMDRAW& draw) const {
+    if (draw.nmcd.dwDrawStage == CDDS_PREPAINT)
+        return CDRF_NOTIFYITEMDRAW;
+    if (draw.nmcd.dwDrawStage != CDDS_ITEMPREPAINT || !draw.nmcd.hdc ||
+        draw.nmcd.dwItemSpec >= hits.size())
+        return CDRF_DODEFAULT;
+    const SearchHit& hit = hits[draw.nmcd.dwItemSpec];
+    DrawResultRow(draw.nmcd.hdc, draw.nmcd.rc, ReadResultRow(hit),
+                  hit.dict ? std::u16string_view(hit.dict->name) : std::u16string_view(),
+                  (draw.nmcd.uItemState & CDIS_SELECTED) != 0, look);
+    return CDRF_SKIPDEFAULT;
 }
 
 void CResultList::NotifyOpenEntry(const SearchHit& hit) const {

@@ -1,7 +1,11 @@
-// The result list (view 0): an owner-data list view of the last search's hits, title on the
-// left and dictionary name on the right. The list view keeps its own state and sends its
-// notifications to its parent, the main window, which passes them to OnNotify; selecting a row
-// asks the parent to open its entry (WM_NOTIFY QVN_OPENENTRY, ui/program_ids.h).
+// The result list (view 0): an owner-data list view of the last search's hits. Each row is
+// drawn as a learner reads it (results/result_row.h: the title, the pinyin in tone colours,
+// the start of the first sense, the dictionary's name at the right when several dictionaries
+// are searched), through the list view's NM_CUSTOMDRAW; its text requests (LVN_GETDISPINFOW)
+// still give the title and the dictionary's name of its two columns. The list view keeps its
+// own state and sends its notifications to its parent, the main window, which passes them to
+// OnNotify; selecting a row asks the parent to open its entry (WM_NOTIFY QVN_OPENENTRY,
+// ui/program_ids.h).
 //
 // A new search's hits replace the rows on show without a blank list in between: while the
 // list keeps the older rows (KeepRowsUntilReplaced), the new hits wait beside them and take
@@ -17,10 +21,12 @@
 #include <platform.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/search_hit.h"
+#include "results/result_row.h"
 
 class CResultList {
   public:
@@ -52,10 +58,16 @@ class CResultList {
     void SetEmptyText(std::u16string text);
     const std::u16string& EmptyText() const { return emptyText; }
 
-    // Answers the list view's text requests and its request for the empty list's text, and
-    // asks the list view's parent to open the entry of a row that becomes selected. Returns
-    // what the notification asks for (TRUE for an empty-list text given), else 0.
+    // Answers the list view's text requests, draws its rows and gives the empty list's text,
+    // and asks the list view's parent to open the entry of a row that becomes selected.
+    // Returns what the notification asks for: the custom draw's CDRF_ answer, TRUE for an
+    // empty-list text given, 0 for the others.
     LRESULT OnNotify(const NMHDR* header);
+    // How the rows look from now on: set when a search starts, from the selection then, so
+    // that rows never change as hits come. Repaints the rows; while older rows are kept, it is
+    // the look of the rows that replace them, and those on show keep theirs.
+    void SetLook(const ResultRowLook& look);
+    const ResultRowLook& Look() const { return look; }
 
     // The list view window (none before Create), and the hits; row i shows hit i.
     HWND Window() const { return listView; }
@@ -63,6 +75,7 @@ class CResultList {
 
   private:
     void FillText(NMLVDISPINFOW& info) const;
+    LRESULT DrawRow(NMLVCUSTOMDRAW& draw) const;
     bool FillEmptyMarkup(NMLVEMPTYMARKUP& markup) const;
     void NotifyOpenEntry(const SearchHit& hit) const;
     void ReplaceRows();
@@ -70,10 +83,12 @@ class CResultList {
     HWND listView = nullptr;
     int itemCount = 0;  // rows shown
     std::vector<SearchHit> hits;
+    ResultRowLook look;
     // While the rows on show are kept: the new hits waiting to replace them, and how many
     // make a screenful (0 once the wait for one is over).
     bool keeping = false;
     std::vector<SearchHit> waiting;
     size_t screenful = 0;
+    std::optional<ResultRowLook> nextLook;  // the look of the rows that replace them
     std::u16string emptyText;
 };

@@ -26,7 +26,7 @@ while getopts "b:t:j:s" option; do
 done
 shift $((OPTIND - 1))
 targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then targets=(dict ini codepage build stardict keys english modes model); fi
+if [ ${#targets[@]} -eq 0 ]; then targets=(dict ini codepage build stardict keys english modes model frequency); fi
 
 if [ "$skip_build" -eq 0 ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -1,8 +1,9 @@
 // The rows of a new search take the place of the older search's without a blank list between
 // them: the old rows stay on show until the new search's first batch that fills a screen, its
 // end, or 20 ms after its start with some new hits come (a search that finds nothing keeps
-// them to its end, then says so); 自动 on letters shows its pinyin rows while its English scan
-// still runs, and a newer text drops the English rows of the older one.
+// them to its end, then says so); 自动 on letters shows the pinyin rows that come before its
+// English ones while its English scan still runs, and a newer text drops the English rows of
+// the older one.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -154,8 +155,8 @@ TEST_F(RowReplacementTest, ASearchThatFindsNothingKeepsTheOldRowsUntilItsEndThen
     EXPECT_TRUE(App().resultList->EmptyText().empty());
 }
 
-// 自动 on letters: the pinyin hits of "ma" (whole syllables first, then 妈妈 and 猫, whose
-// pinyin goes on), then the English one, 母亲.
+// 自动 on letters: the pinyin hits of "ma" whose pinyin is the whole query (马, 吗, 妈), the
+// English one (母亲), then those whose pinyin goes on (妈妈, 猫).
 const std::vector<Entry> kMa = {
     {"妈妈", "mā ma\nmum"},
     {"马", "mǎ\nhorse"},
@@ -168,7 +169,7 @@ const std::vector<Entry> kMa = {
 TEST_F(RowReplacementTest, AutoOnLettersShowsThePinyinRowsWhileTheEnglishScanRuns) {
     AddDictionary(program, "dicts/words", kMa, u"词");
     ASSERT_TRUE(program.Start(WinMain));
-    const Rows pinyin = {"马|词", "吗|词", "妈|词", "妈妈|词", "猫|词"};
+    const Rows pinyin = {"马|词", "吗|词", "妈|词"};
     // Every pulse of the worker stops it; the test lets it go on one pulse at a time.
     HookPulses(0, 1);
     ASSERT_TRUE(Search(program, u"ma"));
@@ -181,8 +182,7 @@ TEST_F(RowReplacementTest, AutoOnLettersShowsThePinyinRowsWhileTheEnglishScanRun
     }
     EXPECT_TRUE(pinyinAlone) << "the pinyin rows waited for the English scan";
     ASSERT_FALSE(App().search.Running());
-    Rows all = pinyin;
-    all.push_back("母亲|词");
+    const Rows all = {"马|词", "吗|词", "妈|词", "母亲|词", "妈妈|词", "猫|词"};
     EXPECT_EQ(ResultRows(program), all);
 
     // The same text typed, and a newer one typed while its English scan runs: the newer's

@@ -48,7 +48,7 @@ TEST_F(TypingTest, EachKeySearchesAtOnceAndLeavesTheFocusInTheBox) {
     StartWith();
     // No time passes on the device clock: every key's search has ended when the key has.
     ASSERT_TRUE(program.Type(u"中"));
-    EXPECT_EQ(ResultRows(program), (Rows{"中国|词", "中国人|词", "中|词"}));
+    EXPECT_EQ(ResultRows(program), (Rows{"中|词", "中国|词", "中国人|词"}));
     EXPECT_TRUE(ButtonChecked(program, IDM_VIEW_LIST));
     EXPECT_EQ(GetFocus(), Field());
     const unsigned first = App().search.SearchId();
