@@ -17,6 +17,7 @@
 #include "program_fixture.h"
 #include "results/result_list.h"
 #include "searchbar/search_controller.h"
+#include "ui/dict_commands.h"
 
 namespace {
 
@@ -153,6 +154,24 @@ TEST_F(RowReplacementTest, ASearchThatFindsNothingKeepsTheOldRowsUntilItsEndThen
     EXPECT_FALSE(App().search.Running());
     EXPECT_TRUE(ResultRows(program).empty());
     EXPECT_TRUE(App().resultList->EmptyText().empty());
+}
+
+TEST_F(RowReplacementTest, TheKeptRowsKeepTheirLookUntilTheNewRowsBringTheirs) {
+    AddDictionary(program, "dicts/a", {{"中国", "China"}}, u"甲");
+    AddDictionary(program, "dicts/b", {{"中文", "Chinese"}}, u"乙");
+    ASSERT_TRUE(program.Start(WinMain));
+    ASSERT_TRUE(Search(program, u"中"));
+    ASSERT_EQ(ResultRows(program).size(), 2u);
+    EXPECT_TRUE(App().resultList->Look().dictName);  // two dictionaries: their names show
+    // One dictionary less: the next search's rows go without names, the old ones keep theirs.
+    ASSERT_TRUE(PostCommand(program, DictMenuCommand(1)));
+    program.HoldNewThreads(true);
+    ASSERT_TRUE(Search(program, u"中"));
+    EXPECT_EQ(ResultRows(program).size(), 2u);
+    EXPECT_TRUE(App().resultList->Look().dictName);
+    ASSERT_TRUE(program.ReleaseThreads());
+    EXPECT_EQ(ResultRows(program), Rows{"中国|甲"});
+    EXPECT_FALSE(App().resultList->Look().dictName);
 }
 
 // 自动 on letters: the pinyin hits of "ma" whose pinyin is the whole query (马, 吗, 妈), the
