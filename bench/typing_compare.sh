@@ -12,9 +12,11 @@
 # program, then the mean of the two rounds' values.
 #
 # usage: bench/typing_compare.sh [--runs N] [--memory N] BASE NEW
-#   BASE and NEW are the two programs (a build's bin/quelvar); the CC-CEDICT sample comes from
-#   build/bin/dicts, the generated dictionary from build/bench-data (build/bin/engine_bench
-#   --make 1000000 flat makes it), typing_bench from build/bin.
+#   BASE and NEW are the two programs (a build's bin/quelvar); the CC-CEDICT sample and the
+#   word frequency file come from build/bin, the generated dictionary from build/bench-data
+#   (build/bin/engine_bench --make 1000000 flat makes it), typing_bench from build/bin. The
+#   first run makes the dictionaries' key files (into build/bench-data/typing-cache), which
+#   may take longer than the first search waits: run it once with --runs 1 first.
 set -euo pipefail
 self=$(realpath "$0")
 cd "$(dirname "$self")/.."
@@ -68,14 +70,24 @@ for folder in "$cedict" "$generated"; do
 done
 command -v xvfb-run >/dev/null || { echo "typing_compare: xvfb-run is missing" >&2; exit 2; }
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-# A program folder: the program, one dictionary (linked, so that its key file counts) and the
-# search mode.
+# The program folders stay at the same paths from run to run: a dictionary's key file in the
+# cache is named by the paths its program reads it through, so it is made once, not at every
+# run's first search.
+work="$PWD/build/bench-data/typing-programs"
+figures=$(mktemp)
+trap 'rm -f "$figures"' EXIT
+# A program folder: the program, one dictionary (linked, so that its own key file counts) and
+# the search mode.
 make_folder() {  # name program dictionary mode
+  rm -rf "${work:?}/$1"
   mkdir -p "$work/$1/dicts"
   cp "$2" "$work/$1/quelvar"
   ln -s "$(realpath "$3")" "$work/$1/dicts/one"
+  # The build's word frequency file, which the ranked modes read (linked, so that the key files
+  # made with it count for both programs).
+  if [ -f build/bin/frequency.dat ]; then
+    ln -s "$(realpath build/bin/frequency.dat)" "$work/$1/frequency.dat"
+  fi
   printf '[Tobrim]\r\nSearchType=%s\r\n' "$4" > "$work/$1/Tobrim.ini"
 }
 for which in base new; do
@@ -91,7 +103,7 @@ mkdir -p "$XDG_CACHE_HOME"
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER QV_SCALE
 # The rounds run on the virtual display: this script again, with the folders made.
 xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
-  "$self" --inside "$runs" "$memory" "$work" > "$work/figures"
+  "$self" --inside "$runs" "$memory" "$work" > "$figures"
 echo "== Searching as you type: key press to the damage that shows the rows (ms), $runs runs =="
 echo "   round 1 base then new, round 2 new then base; the mean of the two rounds last"
 awk -F'\t' '
@@ -110,4 +122,4 @@ awk -F'\t' '
       bm = mean(b1, b2); nm = mean(n1, n2)
       printf "%-8s %-40s %10s %10s %10s %10s %10s %10s\n", part[1], part[2], b1, b2, n1, n2, bm, nm
     }
-  }' "$work/figures"
+  }' "$figures"
