@@ -167,6 +167,8 @@ class KeyWriter {
   public:
     // Adds the next place of the walk, with the entry's rank; returns its walk number.
     uint32_t AddPlace(const IndexEntry& entry, EntryRank rank = kNoRank);
+    // Gives every place added so far kNoRank.
+    void ClearRanks();
     // Adds a key of the place `walk`: the entry's title, an alternate headword, a reading.
     // The caller adds one title per place, at most one reading, and no alternate twice or
     // equal to the title.

@@ -1,10 +1,10 @@
 // Fuzz target: a word frequency file made untrustworthy. A valid file of a few words and
 // readings is cut and damaged as the input says, or replaced by the input's own bytes, and
 // read as making keys reads it: opened (which checks it whole), then asked for words' levels,
-// characters' readings and entries' ranks. Nothing may crash or read outside the file. A file
-// whose check words were not written again after its damage is refused; one whose check words
-// were (FrequencyWriter::Seal, so that the structure checks meet the damage) may be taken, and
-// every answer it gives is then within its bounds.
+// characters' readings, entries' ranks and the scripts of titles' characters. Nothing may crash or
+// read outside the file. A file whose check words were not written again after its damage is
+// refused; one whose check words were (FrequencyWriter::Seal, so that the structure checks meet the
+// damage) may be taken, and every answer it gives is then within its bounds.
 //
 // Input: [how:1: bit 0 seal after the damage, bit 1 the rest of the input is the file]
 // [cut:2, the file's length modulo it when non-zero][damage: (offset:2, xor:1) ... the rest].
@@ -28,7 +28,10 @@ const std::string& ValidFile() {
         writer.AddWord("OK", 7);
         writer.AddReading("\xBA\xC3", "hao", 3, 6060);
         writer.AddReading("\xBA\xC3", "hao", 4, 115);
-        writer.AddReading("\xC1\xCB", "le", 5, 30101);  // 了
+        writer.AddReading("\xC1\xCB", "le", 5, 30101);                    // 了
+        writer.SetScript("\x8C\x57", CharacterScript::kTraditionalOnly);  // 學
+        writer.SetScript("\xCC\x96", CharacterScript::kTraditionalOnly);  // 號
+        writer.SetScript("\xD1\xA7", CharacterScript::kSimplifiedOnly);   // 学
         return writer.Finish("fuzz");
     }();
     return file;
@@ -51,6 +54,20 @@ void Ask(const FrequencyFile& file) {
         FUZZ_CHECK((rank & 0xFF) <= frequency_format::kMaxLevel);
     }
     FUZZ_CHECK(file.Notice().size() < file.Identity().size);
+    // Every code has one script, and the counts are those of the sections.
+    uint32_t traditional = 0, simplified = 0;
+    for (uint32_t code = 0; code < 0x10000; ++code) {
+        const CharacterScript script = file.ScriptOf(static_cast<uint16_t>(code));
+        traditional += script == CharacterScript::kTraditionalOnly;
+        simplified += script == CharacterScript::kSimplifiedOnly;
+        FUZZ_CHECK(script == CharacterScript::kBoth ||
+                   (code >> 8 >= 0x81 && (code & 0xFF) >= 0x40));
+    }
+    FUZZ_CHECK(traditional == file.TraditionalOnlyCount());
+    FUZZ_CHECK(simplified == file.SimplifiedOnlyCount());
+    TitleScripts titles(file);
+    titles.Add("\x8C\x57\xCC\x96\xD1\xA7OK\xFF\x81");
+    FUZZ_CHECK(titles.TraditionalCount() + titles.SimplifiedCount() <= 3);
 }
 
 }  // namespace

@@ -277,4 +277,71 @@ TEST_F(QuelvarDict, WithoutAFrequencyFileTheOrderIsTheSearchsAndSaidOnce) {
     }
 }
 
+// The word list is simplified only, so a dictionary titled in traditional characters gets no
+// frequency at all: its hits keep the search's order within each group in 自动, 拼音 and 英文,
+// though its titles that both scripts write (好, 水, 好人, 好吃) are in the list. The same
+// words titled in simplified characters are ranked. A dictionary of both goes by the script
+// that alone writes more of its titles' characters.
+TEST_F(QuelvarDict, ADictionaryTitledInTraditionalCharactersKeepsTheSearchsOrder) {
+    struct Word {
+        const char* traditional;
+        const char* simplified;
+        const char* text;
+    };
+    // In the order of the search, which is each group's least common first.
+    const Word words[] = {
+        {"號", "号", "hào\\nnumber"},
+        {"好", "好", "hǎo\\ngood"},
+        {"電腦", "电脑", "diàn nǎo\\ncomputer"},
+        {"說話", "说话", "shuō huà\\nto speak"},
+        {"國家", "国家", "guó jiā\\ncountry"},
+        {"學習", "学习", "xué xí\\nto learn"},
+        {"澆水", "浇水", "jiāo shuǐ\\nwater"},
+        {"水", "水", "shuǐ\\nwater"},
+        {"好人", "好人", "hǎo rén\\ngood person"},
+        {"好吃", "好吃", "hǎo chī\\ngood to eat"},
+    };
+    struct Case {
+        const char* what;
+        const char* scripts;  // T or S for each word: the form it is titled in
+        bool ranked;
+    };
+    const Case cases[] = {
+        {"traditional", "TTTTTTTTTT", false},
+        {"simplified", "SSSSSSSSSS", true},
+        // Characters only one script writes: 號 電 腦 國 澆 against 说 话 学 习.
+        {"more traditional", "TTTSTSTTTT", false},
+        // 號 電 腦 澆 against 说 话 国 学 习.
+        {"more simplified", "TTTSSSTTTT", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string list;
+        auto title = [&](size_t i) {
+            return std::string(c.scripts[i] == 'T' ? words[i].traditional : words[i].simplified);
+        };
+        for (size_t i = 0; i < std::size(words); ++i)
+            list += title(i) + "\t" + words[i].text + "\n";
+        qvtest::TempDir folder;
+        qvtest::WriteFile(folder.Host("words.tsv"), list);
+        Result build = Run({"build", "--list", folder.Host("words.tsv"), folder.Host("d")});
+        ASSERT_EQ(build.status, 0) << build.errors;
+        auto search = [&](const char* mode, const char* query) {
+            Result found = Run({"search", mode, query, folder.Host("d")});
+            EXPECT_EQ(found.status, 0) << found.errors;
+            EXPECT_EQ(found.errors, "");
+            return qvtest::HitTitles(found);
+        };
+        if (c.ranked) {
+            EXPECT_EQ(search("--auto", "好"), (Lines{"好", "好吃", "好人"}));
+            EXPECT_EQ(search("--pinyin", "hao"), (Lines{"好", title(0), "好吃", "好人"}));
+            EXPECT_EQ(search("--english", "water"), (Lines{"水", title(6)}));
+        } else {
+            EXPECT_EQ(search("--auto", "好"), (Lines{"好", "好人", "好吃"}));
+            EXPECT_EQ(search("--pinyin", "hao"), (Lines{title(0), "好", "好人", "好吃"}));
+            EXPECT_EQ(search("--english", "water"), (Lines{title(6), "水"}));
+        }
+    }
+}
+
 }  // namespace
