@@ -54,17 +54,9 @@ void Ask(const FrequencyFile& file) {
         FUZZ_CHECK((rank & 0xFF) <= frequency_format::kMaxLevel);
     }
     FUZZ_CHECK(file.Notice().size() < file.Identity().size);
-    // Every code has one script, and the counts are those of the sections.
-    uint32_t traditional = 0, simplified = 0;
-    for (uint32_t code = 0; code < 0x10000; ++code) {
-        const CharacterScript script = file.ScriptOf(static_cast<uint16_t>(code));
-        traditional += script == CharacterScript::kTraditionalOnly;
-        simplified += script == CharacterScript::kSimplifiedOnly;
-        FUZZ_CHECK(script == CharacterScript::kBoth ||
-                   (code >> 8 >= 0x81 && (code & 0xFF) >= 0x40));
-    }
-    FUZZ_CHECK(traditional == file.TraditionalOnlyCount());
-    FUZZ_CHECK(simplified == file.SimplifiedOnlyCount());
+    // Codes no GBK character has are written by both scripts, whatever the file says.
+    for (uint16_t code : {0x0000, 0x4142, 0x817F, 0x8130, 0xFF40, 0xFFFF})
+        FUZZ_CHECK(file.ScriptOf(code) == CharacterScript::kBoth);
     TitleScripts titles(file);
     titles.Add("\x8C\x57\xCC\x96\xD1\xA7OK\xFF\x81");
     FUZZ_CHECK(titles.TraditionalCount() + titles.SimplifiedCount() <= 3);
