@@ -6,6 +6,7 @@
 
 #include "config/user_folders.h"
 #include "search/key_making.h"
+#include "search/key_refusal.h"
 
 namespace {
 
@@ -22,17 +23,22 @@ std::u16string FolderOf(const std::u16string& path) {
 }
 
 // A key file that is a whole one, made from the files as they are now, and, for a loaded
-// index, true to it.
+// index, true to it. A refused key file beside the dictionary, which a build wrote with its
+// alternate headwords, is named on standard error (once).
 std::shared_ptr<const KeyIndex> TakeFile(const std::u16string& path, const CDict& dict,
                                          const KeySources& now, bool verify) {
     if (path.empty())
         return nullptr;
     std::string why;
     std::unique_ptr<KeyIndex> keys = KeyIndex::FromFile(path, why);
-    if (!keys || !(keys->Sources() == now))
-        return nullptr;
-    if (verify && !keys->Verify(dict, why))
-        return nullptr;
+    if (keys && !(keys->Sources() == now)) {
+        why = "it was made from other files than the dictionary's";
+        keys.reset();
+    }
+    if (keys && verify && !keys->Verify(dict, why))
+        keys.reset();
+    if (!keys && why != KeyIndex::kNoKeyFile && path == KeyFileBeside(dict))
+        SayKeyFileRefused(dict, path, why);
     return keys;
 }
 
