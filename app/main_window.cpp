@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/app_state.h"
+#include "app/hand_over_queue.h"
 #include "app/look_up.h"
 #include "app/main_routes.h"
 #include "app/resource_ids.h"
@@ -61,6 +62,7 @@ const MessageEntry kMessageTable[] = {
     {WM_APP_SEARCH_DONE, OnSearchDone},
     {WM_TIMER, OnMainTimer},
     {WM_COPYDATA, OnCopyData},
+    {WM_APP_LOOK_UP, OnQueuedLookUp},
 };
 
 struct CommandEntry {

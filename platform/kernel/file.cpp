@@ -126,8 +126,8 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD /*share*/, LPSECURITY_ATTRI
             fd = OpenRegularFile(host, flags | O_CREAT | O_EXCL, 0666, &special);
             if (fd < 0 && errno == EEXIST) {
                 existed = true;
-                fd = OpenRegularFile(host, flags | (disposition == CREATE_ALWAYS ? O_TRUNC : 0),
-                                     0, &special);
+                fd = OpenRegularFile(host, flags | (disposition == CREATE_ALWAYS ? O_TRUNC : 0), 0,
+                                     &special);
             }
             break;
         case OPEN_EXISTING:

@@ -90,10 +90,9 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "hold")
         return Hold(std::strtol(argv[2], nullptr, 10));
     if (argc == 8 && std::string(argv[1]) == "flood") {
-        return Flood(std::strtol(argv[2], nullptr, 10), std::strtol(argv[3], nullptr, 10),
-                     argv[4], argv[5], std::strtoull(argv[6], nullptr, 16), argv[7]);
+        return Flood(std::strtol(argv[2], nullptr, 10), std::strtol(argv[3], nullptr, 10), argv[4],
+                     argv[5], std::strtoull(argv[6], nullptr, 16), argv[7]);
     }
-    std::fprintf(stderr,
-                 "usage: instance_client hold N | flood N THREADS CLASS TITLE DATA WORD\n");
+    std::fprintf(stderr, "usage: instance_client hold N | flood N THREADS CLASS TITLE DATA WORD\n");
     return 2;
 }
