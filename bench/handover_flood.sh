@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The running program under a flood of hand-overs, as whole processes on the headless backend
 # with the CC-CEDICT sample: COUNT look-ups of one word are handed to it over the
-# single-instance socket by instance_client (THREADS connections at a time), and the script
-# prints the program's resident memory before and after (VmRSS, and the peak VmHWM), how long
-# the flood took, how long the program's CPU time went on growing after it (the window catching
-# up), and how long a normal start beside it then takes to hand over.
+# single-instance socket by instance_client (THREADS connections at a time). After one hand-over
+# of the same word (so that the dictionary's pages it reads are counted on both sides), the
+# script prints the program's resident memory before and after the flood (VmRSS, the peak
+# VmHWM, and RssAnon, which leaves out mapped files), how long the flood took, how long the
+# program's CPU time went on growing after it (the window catching up), and how long a normal
+# start beside it then takes to hand over.
 #
 # usage: bench/handover_flood.sh [BUILDDIR] [COUNT] [THREADS]   (default build, 500000, 8; a
 #        Release or RelWithDebInfo build with the samples made)
@@ -64,7 +66,12 @@ for _ in $(seq 400); do
   sleep 0.05
 done
 settle >/dev/null
+# One look-up first, so that the figures compare the flood with one hand-over of the same word
+# (the dictionary's pages it reads, the search worker's arena).
+"$client" flood 1 1 Tobrim Quelvar 51560001 中国 >/dev/null
+settle >/dev/null
 before=$(kib VmRSS)
+before_anon=$(kib RssAnon)
 
 began=$(date +%s.%N)
 result=$("$client" flood "$count" "$threads" Tobrim Quelvar 51560001 中国)
@@ -72,6 +79,7 @@ flooded=$(echo "$(date +%s.%N) - $began" | bc)
 after_flood=$(kib VmRSS)
 caught_up=$(settle)
 after=$(kib VmRSS)
+after_anon=$(kib RssAnon)
 peak=$(kib VmHWM)
 
 began=$(date +%s.%N)
@@ -84,5 +92,7 @@ printf 'resident before:        %d KiB\n' "$before"
 printf 'resident after flood:   %d KiB (%+d KiB)\n' "$after_flood" $((after_flood - before))
 printf 'resident caught up:     %d KiB (%+d KiB), peak %d KiB\n' "$after" $((after - before)) \
   "$peak"
+printf 'anonymous memory:       %d KiB before, %d KiB after (%+d KiB)\n' "$before_anon" \
+  "$after_anon" $((after_anon - before_anon))
 printf 'window caught up after: %.1f s\n' "$caught_up"
 printf 'a normal start then:    status %d in %.3f s\n' "$status" "$start"

@@ -24,6 +24,7 @@
 #include "platform.h"
 #include "shell/instance_folder.h"
 #include "shell/instance_registry.h"
+#include "shell/instance_server.h"
 #include "shell/instance_socket.h"
 
 namespace qv {
@@ -368,6 +369,40 @@ TEST_F(InstanceTest, MalformedRequestsGetNothingAndTheProcessGoesOnAnswering) {
     ASSERT_EQ(ConnectToInstance(socketPath, &silent), ConnectResult::Connected);
     EXPECT_NE(FindRemoteWindow(u"Tobrim", u"Quelvar"), nullptr);
     close(silent);
+}
+
+// Connections that say nothing cost only their slots: beyond kMaxOpenConnections the oldest is
+// closed, the others are closed at their deadline, and a request is answered meanwhile.
+TEST_F(InstanceTest, IdleConnectionsAreClosedOldestFirstAndBlockNoOne) {
+    Helper first;
+    ASSERT_TRUE(first.Start("Tobrim", "Quelvar"));
+    ASSERT_EQ(first.ReadLine(), "ready 5a5a0");
+    const std::string socketPath = InstanceSocketPath(folder_, first.pid());
+    constexpr size_t kBeyond = 8;
+    std::vector<int> idle;
+    for (size_t i = 0; i < kMaxOpenConnections + kBeyond; ++i) {
+        int fd = -1;
+        ASSERT_EQ(ConnectToInstance(socketPath, &fd), ConnectResult::Connected);
+        idle.push_back(fd);
+    }
+    // Closed by the other end: readable, and the end of the connection without a reply.
+    auto closed = [](int fd, int waitMs) {
+        pollfd p{fd, POLLIN, 0};
+        char byte;
+        return poll(&p, 1, waitMs) == 1 && recv(fd, &byte, 1, MSG_DONTWAIT) == 0;
+    };
+    for (size_t i = 0; i < kBeyond; ++i)
+        EXPECT_TRUE(closed(idle[i], 5000)) << "connection " << i;
+    for (size_t i = kBeyond; i < idle.size(); ++i)
+        EXPECT_FALSE(closed(idle[i], 0)) << "connection " << i;
+    HWND window = FindRemoteWindow(u"Tobrim", u"Quelvar");
+    EXPECT_NE(window, nullptr);
+    EXPECT_TRUE(RaiseRemoteWindow(window));
+    EXPECT_EQ(first.ReadLine(), "raised 5a5a0");
+    for (size_t i = kBeyond; i < idle.size(); ++i)
+        EXPECT_TRUE(closed(idle[i], kServeWaitMs + 5000)) << "connection " << i;
+    for (int fd : idle)
+        close(fd);
 }
 
 TEST_F(InstanceTest, AFolderThatIsALinkOrNotOursIsRefusedForTheOneBelowTmp) {
