@@ -58,7 +58,7 @@ hand_over() {  # hand_over WORD WHAT
 }
 alive() { kill -0 "$first" 2>/dev/null || fail "$1: the program has ended"; }
 
-"$work/quelvar" &
+"$work/quelvar" 2>"$work/first-err" &
 first=$!
 for _ in $(seq 200); do
   if compgen -G "$run/quelvar/w*" >/dev/null; then break; fi
@@ -104,6 +104,9 @@ echo "8,000 refused words left the program running and answering"
 kill "$first"
 wait "$first" 2>/dev/null || true
 first=""
+if grep -q -E 'Sanitizer|runtime error' "$work/first-err"; then
+  fail "the running program's sanitizers reported: $(cat "$work/first-err")"
+fi
 
 # 4. Special files as the settings.
 export QV_HEADLESS_EXIT_AT_FIRST_FRAME=1
