@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "app/look_up.h"
-#include "search/search_command.h"
+#include "searchbar/search_controller.h"
 
 class CDictCatalog;
 class CResultList;

@@ -5,7 +5,7 @@
 
 #include "app/hand_over_queue.h"
 #include "app/search_bar.h"
-#include "search/search_command.h"
+#include "searchbar/search_controller.h"
 
 namespace {
 
@@ -59,21 +59,6 @@ std::vector<std::u16string> Arguments(std::u16string_view line) {
     return args;
 }
 
-// A word as the box takes it: its first line, at most kMaxSearchText characters (never half
-// a surrogate pair).
-std::u16string BoxForm(std::u16string text) {
-    size_t end = text.find_first_of(u"\r\n");
-    if (end != std::u16string::npos)
-        text.resize(end);
-    if (text.size() > static_cast<size_t>(kMaxSearchText)) {
-        size_t cut = kMaxSearchText;
-        if (text[cut - 1] >= 0xD800 && text[cut - 1] <= 0xDBFF)
-            --cut;
-        text.resize(cut);
-    }
-    return text;
-}
-
 }  // namespace
 
 std::optional<LookUpRequest> ParseCommandLine(std::u16string_view commandLine, std::string& error) {
@@ -103,15 +88,11 @@ std::optional<LookUpRequest> ParseCommandLine(std::u16string_view commandLine, s
         text += args[i];
     }
     text = BoxForm(std::move(text));
-    if (text.find_first_not_of(u" \t\u3000") == std::u16string::npos) {
-        error = "there is no word to look up";
-        return std::nullopt;
-    }
-    BOOL usedDefault = FALSE;
-    WideCharToMultiByte(CP_GBK, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
-                        &usedDefault);
-    if (usedDefault) {
-        error = "the word has characters that GBK cannot write, so no dictionary holds them";
+    // Checked by the box's rules, as the running window will search it (its mode is read
+    // there; no mode refuses what they let through).
+    QueryError fault;
+    if (!Query::Make(text, SearchType::kBegins, false, QueryRules::kBox, &fault)) {
+        error = InfoOf(fault.fault).commandLine;
         return std::nullopt;
     }
     request.kind = LookUpRequest::Word;
@@ -137,7 +118,7 @@ void LookUp(HWND mainWindow, const LookUpRequest& request) {
             break;
         case LookUpRequest::Selection: {
             // Cut to the box's length already here: a selection may be a whole page.
-            WCHAR buffer[kMaxSearchText * 4 + 1] = {};
+            WCHAR buffer[kMaxBoxUnits * 4 + 1] = {};
             int got = QvGetHostSelectionText(buffer, static_cast<int>(std::size(buffer)));
             text.assign(buffer, static_cast<size_t>(got));
             break;
@@ -147,7 +128,7 @@ void LookUp(HWND mainWindow, const LookUpRequest& request) {
                 if (HANDLE block = GetClipboardData(CF_UNICODETEXT)) {
                     const auto* units = static_cast<const WCHAR*>(block);
                     size_t length = 0;
-                    while (length < static_cast<size_t>(kMaxSearchText) * 4 && units[length])
+                    while (length < kMaxBoxUnits * 4 && units[length])
                         ++length;
                     text.assign(units, length);
                 }
@@ -156,7 +137,7 @@ void LookUp(HWND mainWindow, const LookUpRequest& request) {
             break;
     }
     // Empty, not text or not given: the box stays as it was.
-    LookUpText(mainWindow, BoxForm(std::move(text)));
+    LookUpText(mainWindow, std::move(text));
 }
 
 LRESULT OnCopyData(HWND window, UINT, WPARAM, LPARAM lParam) {

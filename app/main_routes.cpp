@@ -5,10 +5,10 @@
 #include "app/search_bar.h"
 #include "app/views.h"
 #include "config/app_config.h"
+#include "engine/search_hit.h"
 #include "results/result_list.h"
 #include "save/save_dialog.h"
-#include "search/search_history.h"
-#include "search/search_hit.h"
+#include "searchbar/search_history.h"
 #include "textview/disp_text.h"
 
 LRESULT OnMainNotify(int controlId, const NMHDR* header) {
@@ -39,7 +39,7 @@ LRESULT OnSearchHits(HWND, UINT, WPARAM wParam, LPARAM lParam) {
     // A late batch of a search that a newer one replaced belongs to no list any more.
     if (!batch || !app.resultList || !app.search.IsCurrent(static_cast<unsigned>(wParam)))
         return 0;
-    size_t before = app.resultList->hits.size();
+    size_t before = app.resultList->Hits().size();
     app.resultList->AddHits(batch->hits, batch->count);
     NoteHitsArrived(before, batch->count);
     return 0;
@@ -62,7 +62,7 @@ LRESULT OnSaveCommand(HWND window, UINT, HWND, UINT) {
     const CDispText* text = DispText(app.hwndText);
     CAppConfig& config = *g_appConfig;
     SaveSettings settings{config.FileName, config.UseTitle, config.Append};
-    RunSaveDialog(app.hInst, window, text ? text->shown : kNothingShown, settings,
+    RunSaveDialog(app.hInst, window, text ? text->Shown() : kNothingShown, settings,
                   [](const SaveSettings& chosen) {
                       g_appConfig->FileName = chosen.fileName;
                       g_appConfig->UseTitle = chosen.useTitle;

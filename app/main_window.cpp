@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/app_state.h"
+#include "app/dict_menus.h"
 #include "app/hand_over_queue.h"
 #include "app/look_up.h"
 #include "app/main_routes.h"
@@ -13,10 +14,11 @@
 #include "app/views.h"
 #include "config/app_config.h"
 #include "dict/catalog.h"
-#include "search/search_command.h"
-#include "search/search_history.h"
+#include "searchbar/search_controller.h"
+#include "searchbar/search_history.h"
 #include "textview/disp_text.h"
 #include "ui/dialogs.h"
+#include "ui/dict_commands.h"
 
 namespace {
 
@@ -120,7 +122,9 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int show) {
         return App().startStatus;
     }
     HACCEL accelerators = LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDR_ACCELERATORS));
-    App().catalog = StartCatalog(DictionaryMenu());
+    App().catalog = StartCatalog();
+    if (HMENU dictMenu = DictionaryMenu())
+        ListDictionaries(dictMenu, *App().catalog);
     App().search.SetCatalog(App().catalog.get());
     SetSearchType(g_appConfig->SearchType);
     SetFullText(g_appConfig->SearchAll);
@@ -239,7 +243,7 @@ LRESULT OnCommand(HWND window, UINT, WPARAM wParam, LPARAM lParam) {
     const UINT command = LOWORD(wParam);
     if (int position = DictFromMenuCommand(command); position >= 0) {
         if (CDictCatalog* catalog = App().catalog.get())
-            catalog->ToggleDict(position);
+            ToggleDictionary(DictionaryMenu(), *catalog, position);
         return 0;
     }
     // The search box's own notifications drive searching as the user types; no table

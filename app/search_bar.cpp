@@ -3,33 +3,39 @@
 #include "app/app_state.h"
 #include "app/views.h"
 #include "config/app_config.h"
+#include "engine/search_hit.h"
+#include "engine/search_walk.h"
 #include "results/result_list.h"
-#include "search/search_history.h"
-#include "search/search_hit.h"
-#include "search/search_walk.h"
+#include "searchbar/search_history.h"
 
 namespace {
 
 void EnterIntoHistory() {
     AppState& app = App();
     CSearchController& search = app.search;
-    if (search.searchId == 0 || search.searchInHistory)
+    if (search.SearchId() == 0 || search.InHistory())
         return;
-    AddToHistory(app.hwndSearchBox, search.searchText, g_appConfig->HistoryNum);
-    search.searchInHistory = true;
+    AddToHistory(app.hwndSearchBox, search.SearchText().c_str(), g_appConfig->HistoryNum);
+    search.MarkInHistory();
 }
 
-// Starts the search of what ReadSearchText has read. A search the user asked for shows the
-// result list with the focus in it and enters the history; one started by a pause in typing
-// leaves the focus in the box, so typing goes on.
-void BeginSearch(bool explicitly) {
+// The box's text as a query of the settings now (ReadSearchText).
+std::optional<Query> ReadBox(HWND owner) {
+    return App().search.ReadSearchText(owner, SearchTypeOf(g_appConfig->SearchType),
+                                       g_appConfig->SearchAll);
+}
+
+// Starts the search of a query the box gave. A search the user asked for shows the result
+// list with the focus in it and enters the history; one started by a pause in typing leaves
+// the focus in the box, so typing goes on.
+void BeginSearch(Query query, bool explicitly) {
     AppState& app = App();
     // Emptied before the worker starts, so that no hit of the new search is dropped.
     if (!app.resultList)
         CreateResultList();
     app.resultList->Clear();
     app.lookUpSearchId = 0;
-    app.search.Start(g_appConfig->SearchType, g_appConfig->SearchAll);
+    app.search.Start(std::move(query));
     ShowView(View::List, explicitly);
     if (explicitly)
         EnterIntoHistory();
@@ -37,7 +43,7 @@ void BeginSearch(bool explicitly) {
 
 bool TypingSearches() {
     return g_appConfig && g_appConfig->SearchAsYouType &&
-           SearchesAsYouType(g_appConfig->SearchType, g_appConfig->SearchAll);
+           SearchesAsYouType(SearchTypeOf(g_appConfig->SearchType), g_appConfig->SearchAll);
 }
 
 LRESULT SearchFieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -64,16 +70,15 @@ void SearchExplicitly(HWND mainWindow) {
     AppState& app = App();
     CSearchController& search = app.search;
     KillTimer(mainWindow, kTypingTimerId);
-    if (search.searchRunning && search.BoxText() == search.searchText) {
-        if (search.searchInHistory)
+    if (search.Running() && search.BoxText() == search.SearchText()) {
+        if (search.InHistory())
             search.Cancel();  // asked for twice: the second press stops it
         else
             EnterIntoHistory();  // started by a pause in typing: it goes on, now asked for
         return;
     }
-    if (!search.ReadSearchText(mainWindow))
-        return;
-    BeginSearch(true);
+    if (std::optional<Query> query = ReadBox(mainWindow))
+        BeginSearch(std::move(*query), true);
 }
 
 void OnSearchBoxNotify(HWND mainWindow, UINT code) {
@@ -91,17 +96,16 @@ bool OnSearchBarTimer(HWND mainWindow, UINT_PTR timerId) {
     if (!TypingSearches())
         return true;
     CSearchController& search = App().search;
-    if (search.CheckSearchText() != SearchTextProblem::None)
+    std::optional<Query> query = ReadBox(nullptr);
+    if (!query)
         return true;  // said only when the user asks for the search
     // The text that is searched already, or was last, with the same settings: the list shows
     // its hits, and searching it again would only take the entry on show away.
-    if (search.searchId != 0 && search.BoxText() == search.searchText &&
-        search.searchTypeUsed == g_appConfig->SearchType &&
-        search.fullTextUsed == g_appConfig->SearchAll) {
+    if (search.SearchId() != 0 && query->Text() == search.SearchText() &&
+        search.TypeUsed() == query->Type() && search.FullTextUsed() == query->FullText()) {
         return true;
     }
-    if (search.ReadSearchText(nullptr))
-        BeginSearch(false);
+    BeginSearch(std::move(*query), false);
     return true;
 }
 
@@ -111,34 +115,27 @@ void NoteHitOpened() {
 
 void NoteHitsArrived(size_t firstRow, size_t count) {
     AppState& app = App();
-    if (app.lookUpSearchId == 0 || app.lookUpSearchId != app.search.searchId || firstRow != 0 ||
-        count == 0 || !app.resultList || app.resultList->hits.empty()) {
+    if (app.lookUpSearchId == 0 || app.lookUpSearchId != app.search.SearchId() || firstRow != 0 ||
+        count == 0 || !app.resultList || app.resultList->Hits().empty()) {
         return;
     }
     app.lookUpSearchId = 0;
-    const SearchHit& hit = app.resultList->hits.front();
+    const SearchHit& hit = app.resultList->Hits().front();
     OpenEntry(hit.dict, hit.titleOffset, hit.contentOffset);
 }
 
 void LookUpText(HWND mainWindow, std::u16string text) {
-    size_t end = text.find_first_of(u"\r\n");
-    if (end != std::u16string::npos)
-        text.resize(end);
-    if (text.size() > static_cast<size_t>(kMaxSearchText)) {
-        size_t cut = kMaxSearchText;
-        // Never half a surrogate pair.
-        if (text[cut - 1] >= 0xD800 && text[cut - 1] <= 0xDBFF)
-            --cut;
-        text.resize(cut);
-    }
+    text = BoxForm(std::move(text));
     AppState& app = App();
-    if (text.find_first_not_of(u" \t\u3000") == std::u16string::npos)
+    QueryError fault;
+    if (!Query::Make(text, SearchType::kBegins, false, QueryRules::kBox, &fault) &&
+        fault.fault == QueryFault::kEmpty)
         return;  // nothing to look up: the box stays as it was
     KillTimer(mainWindow, kTypingTimerId);
     SetWindowTextW(app.hwndSearchBox, text.c_str());
-    CSearchController& search = app.search;
-    if (!search.ReadSearchText(mainWindow))
+    std::optional<Query> query = ReadBox(mainWindow);
+    if (!query)
         return;
-    BeginSearch(true);
-    app.lookUpSearchId = search.searchId;
+    BeginSearch(std::move(*query), true);
+    app.lookUpSearchId = app.search.SearchId();
 }

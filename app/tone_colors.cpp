@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "search/pinyin_match.h"
+#include "keys/pinyin_line.h"
 #include "textview/disp_text.h"
 
 COLORREF ToneColor(int tone) {
@@ -23,13 +23,13 @@ COLORREF ToneColor(int tone) {
 void ColorPinyinLine(CDispText& text) {
     // The entry's text starts in the paragraph after the title's separator.
     CTextParagraph* line = nullptr;
-    for (size_t i = 0; i + 1 < text.paragraphs.size(); ++i) {
-        if (text.paragraphs[i]->kind == 1) {
-            line = text.paragraphs[i + 1].get();
+    for (size_t i = 0; i + 1 < text.Paragraphs().size(); ++i) {
+        if (text.Paragraphs()[i]->kind == 1) {
+            line = text.Paragraphs()[i + 1].get();
             break;
         }
     }
-    const std::string& content = text.shown.shownContent;
+    const std::string& content = text.Shown().shownContent;
     if (!line || line->kind != 0 || line->text.empty() || !line->style)
         return;
     std::vector<PinyinToneSpan> spans;
@@ -47,6 +47,6 @@ void ColorPinyinLine(CDispText& text) {
         byte += static_cast<unsigned char>(content[byte]) >= 0x81 ? 2 : 1;
     }
     line->colors = std::move(colors);
-    if (text.hwnd)
-        InvalidateRect(text.hwnd, nullptr, FALSE);
+    if (text.Window())
+        InvalidateRect(text.Window(), nullptr, FALSE);
 }

@@ -1,6 +1,7 @@
 #include "app/views.h"
 
 #include "app/app_state.h"
+#include "app/dict_menus.h"
 #include "app/resource_ids.h"
 #include "app/tone_colors.h"
 #include "browse/browse_window.h"
@@ -54,7 +55,7 @@ void CreateResultList() {
     AppState& app = App();
     app.resultList = std::make_unique<CResultList>();
     app.resultList->Create(app.hInst, app.hwndMain, ViewArea(), IDC_RESULT_LIST);
-    app.hwndResultList = app.resultList->listView;
+    app.hwndResultList = app.resultList->Window();
 }
 
 void OpenEntry(CDict* dict, int32_t titleOffset, int32_t contentOffset) {
@@ -118,7 +119,7 @@ void OnBrowseCommand() {
         DestroyMenu(app.browseMenu);
     app.browseMenu = CreatePopupMenu();
     if (app.catalog)
-        app.catalog->FillBrowseMenu(app.browseMenu);
+        FillBrowseMenu(app.browseMenu, *app.catalog);
     TrackPopupMenuEx(app.browseMenu, 0, kBrowseMenuX, kBrowseMenuY, app.hwndBrowse, nullptr);
 }
 

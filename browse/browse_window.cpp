@@ -5,6 +5,7 @@
 #include "browse/browse_state.h"
 #include "browse/browse_tap.h"
 #include "dict/catalog.h"
+#include "ui/dict_commands.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The browse window (view 2): all entries of one dictionary as a tree, one row per visible
 // entry, with boxes that open and close groups. The user picks the dictionary from the browse
-// pop-up menu (commands kBrowseMenuCommandFirst + its position, dict/catalog.h), scrolls with
+// pop-up menu (commands kBrowseMenuCommandFirst + its position, ui/dict_commands.h), scrolls with
 // the bars or the navigation keys, taps a box to open or close a group and a title to have its
 // parent open the entry (WM_NOTIFY QVN_OPENENTRY, ui/program_ids.h).
 #pragma once

@@ -1,6 +1,6 @@
 #include "config/app_config.h"
 
-#include <platform.h>
+#include <platform/kernel.h>
 
 #include "config/file_dir.h"
 #include "config/ini_file.h"

@@ -2,7 +2,7 @@
 // and the saved entries share.
 #pragma once
 
-#include <platform.h>
+#include <platform/kernel.h>
 
 #include <string>
 #include <string_view>

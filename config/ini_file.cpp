@@ -1,6 +1,6 @@
 #include "config/ini_file.h"
 
-#include <platform.h>
+#include <platform/kernel.h>
 
 #include <algorithm>
 #include <climits>

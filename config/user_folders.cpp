@@ -1,6 +1,6 @@
 #include "config/user_folders.h"
 
-#include <platform.h>
+#include <platform/kernel.h>
 
 #include <cstdlib>
 #include <string_view>

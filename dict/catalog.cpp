@@ -14,10 +14,10 @@ std::u16string DisplayNameOf(const std::u16string& text) {
     return bar == std::u16string::npos ? text : text.substr(bar + 1);
 }
 
-std::unique_ptr<CDictCatalog> StartCatalog(HMENU dictMenu) {
+std::unique_ptr<CDictCatalog> StartCatalog() {
     WCHAR path[kModulePathSize] = {};
     GetModuleFileNameW(nullptr, path, kModulePathSize);
-    auto catalog = std::make_unique<CDictCatalog>(dictMenu);
+    auto catalog = std::make_unique<CDictCatalog>();
     catalog->Scan(GetFileDir(path));
     // The user's own dictionaries come next, numbered on, so that a user of an installed
     // program adds dictionaries without writing its folder.
@@ -96,10 +96,6 @@ CDict* CDictCatalog::AddDict(const std::u16string& iniPath, const std::u16string
     dict->contentPath = dict->dirPath + contentFile;
     dict->name = displayName;
     dict->selected = selected;
-    if (dictMenu_) {
-        AppendMenuW(dictMenu_, MF_STRING | (selected ? MF_CHECKED : MF_UNCHECKED),
-                    DictMenuCommand(dict->id), dict->name.c_str());
-    }
     if (selected && deferIndexes_) {
         dict->OpenDeferred();
     } else if (selected) {
@@ -120,35 +116,6 @@ void CDictCatalog::ToggleDict(int position) {
     if (!dict)
         return;
     dict->ToggleSelected(searchRunning_);
-    if (dictMenu_) {
-        CheckMenuItem(dictMenu_, DictMenuCommand(dict->id),
-                      MF_BYCOMMAND | (dict->selected ? MF_CHECKED : MF_UNCHECKED));
-    }
-}
-
-UINT DictMenuCommand(int id) {
-    constexpr int kLow = static_cast<int>(kDictMenuCommandEnd - kDictMenuCommandFirst);
-    if (id < kLow)
-        return kDictMenuCommandFirst + static_cast<UINT>(id);
-    return kDictMenuCommandMore + static_cast<UINT>(id - kLow);
-}
-
-int DictFromMenuCommand(UINT command) {
-    constexpr int kLow = static_cast<int>(kDictMenuCommandEnd - kDictMenuCommandFirst);
-    if (command >= kDictMenuCommandFirst && command < kDictMenuCommandEnd)
-        return static_cast<int>(command - kDictMenuCommandFirst);
-    if (command >= kDictMenuCommandMore && command < kDictMenuCommandMoreEnd)
-        return kLow + static_cast<int>(command - kDictMenuCommandMore);
-    return -1;
-}
-
-void CDictCatalog::FillBrowseMenu(HMENU popup) const {
-    for (const auto& dict : dicts) {
-        if (dict->selected) {
-            AppendMenuW(popup, MF_STRING, kBrowseMenuCommandFirst + static_cast<UINT>(dict->id),
-                        dict->name.c_str());
-        }
-    }
 }
 
 void CDictCatalog::ReopenChanged() {

@@ -2,11 +2,12 @@
 // user's own dictionary folder.
 //
 // Built once on the user-interface thread; afterwards `dicts` never changes, so the search
-// worker walks it without a lock. The catalogue owns its dictionaries. It lists them in the
-// Dictionary menu it was given, which may be none (then the menu steps do nothing).
+// worker walks it without a lock. The catalogue owns its dictionaries. It knows no menu: the
+// program lists the dictionaries in its Dictionary menu and keeps their check marks
+// (app/dict_menus.h).
 #pragma once
 
-#include <platform.h>
+#include <platform/kernel.h>
 
 #include <memory>
 #include <set>
@@ -16,20 +17,6 @@
 
 #include "dict/dict.h"
 
-// Command numbers of the two menus that name dictionaries. The Dictionary menu's first 19 are
-// 40100 + id; 40119 is its "请选择辞典" item, so the 20th dictionary on goes on from
-// kDictMenuCommandMore, where no other command lies.
-constexpr UINT kDictMenuCommandFirst = 40100;
-constexpr UINT kDictMenuCommandEnd = 40119;  // the "请选择辞典" item; not a dictionary
-constexpr UINT kDictMenuCommandMore = 41000;
-constexpr UINT kDictMenuCommandMoreEnd = 49000;
-constexpr UINT kBrowseMenuCommandFirst = 50000;
-constexpr UINT kBrowseMenuCommandEnd = 50040;
-
-// The Dictionary menu's command of the dictionary with this id, and back (-1: no dictionary's).
-UINT DictMenuCommand(int id);
-int DictFromMenuCommand(UINT command);
-
 class CDictCatalog {
   public:
     int nextId = 0;
@@ -38,8 +25,7 @@ class CDictCatalog {
     // With `deferIndexes`, the selected dictionaries open with CDict::OpenDeferred, their
     // indexes left to be loaded when a walk needs them: for a tool that answers a few
     // look-ups through the key indexes and ends.
-    explicit CDictCatalog(HMENU dictMenu = nullptr, bool deferIndexes = false)
-        : dictMenu_(dictMenu), deferIndexes_(deferIndexes) {}
+    explicit CDictCatalog(bool deferIndexes = false) : deferIndexes_(deferIndexes) {}
 
     // Scans `directory` and every directory below it for descriptors, depth first. Each real
     // folder is visited once, so a symbolic link that leads back up does not loop.
@@ -57,11 +43,9 @@ class CDictCatalog {
 
     // The dictionary at a position, or null.
     CDict* GetDict(int position) const;
-    // Toggles the dictionary at a position and its check mark in the Dictionary menu; nothing
-    // when there is none.
+    // Toggles the dictionary at a position (CDict::ToggleSelected); nothing when there is
+    // none. The caller sets the menu's check mark from `selected` afterwards.
     void ToggleDict(int position);
-    // Appends one item per selected dictionary: its name, command 50000 + id.
-    void FillBrowseMenu(HMENU popup) const;
 
     // Closes and opens again every selected dictionary whose files changed on disk since it
     // was opened (FilesChanged), so that a search never walks an index that no longer fits
@@ -77,7 +61,6 @@ class CDictCatalog {
     bool SearchRunning() const { return searchRunning_; }
 
   private:
-    HMENU dictMenu_;
     bool deferIndexes_ = false;
     bool searchRunning_ = false;
     std::set<std::pair<ULONGLONG, ULONGLONG>> visitedFolders_;
@@ -87,6 +70,5 @@ class CDictCatalog {
 std::u16string DisplayNameOf(const std::u16string& text);
 
 // Builds the catalogue of the program's own directory and then of the user's dictionary
-// folder (UserDictionaryFolder), listing it in `dictMenu` (may be none), and opens the
-// selected dictionaries.
-std::unique_ptr<CDictCatalog> StartCatalog(HMENU dictMenu);
+// folder (UserDictionaryFolder), and opens the selected dictionaries.
+std::unique_ptr<CDictCatalog> StartCatalog();

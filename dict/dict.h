@@ -8,7 +8,7 @@
 // user-interface thread never interleave their seeks and reads of the content file.
 #pragma once
 
-#include <platform.h>
+#include <platform/kernel.h>
 
 #include <atomic>
 #include <cstdint>
@@ -152,7 +152,7 @@ struct VisibleRow {
     }
 };
 
-// The key index a search uses for a dictionary (search/key_store.h finds or makes it). Emptied
+// The key index a search uses for a dictionary (keys/key_store.h finds or makes it). Emptied
 // whenever the index is loaded again and when the dictionary closes, so that keys never
 // outlive the index they were taken for.
 struct KeySlot {

@@ -14,14 +14,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "search/search_hit.h"
+#include "engine/search_hit.h"
 
 class CResultList {
   public:
-    HWND listView = nullptr;
-    int itemCount = 0;  // rows shown; row i shows hit i
-    std::vector<SearchHit> hits;
-
     // Creates the list view over `area` with its two columns; false when it cannot.
     bool Create(HINSTANCE instance, HWND parent, const RECT& area, int controlId);
     void InsertColumns();
@@ -33,7 +29,15 @@ class CResultList {
     // entry of a row that becomes selected.
     void OnNotify(const NMHDR* header);
 
+    // The list view window (none before Create), and the hits; row i shows hit i.
+    HWND Window() const { return listView; }
+    const std::vector<SearchHit>& Hits() const { return hits; }
+
   private:
     void FillText(NMLVDISPINFOW& info) const;
     void NotifyOpenEntry(const SearchHit& hit) const;
+
+    HWND listView = nullptr;
+    int itemCount = 0;  // rows shown
+    std::vector<SearchHit> hits;
 };

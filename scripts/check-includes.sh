@@ -3,8 +3,12 @@
 # The program's folders form layers, each including only those below it:
 #
 #   app/                   the composition root: the main window, which knows every view
-#   save/  results/  browse/  textview/  search/ (the search and its controller)
+#   save/  results/  browse/  textview/   the views and saving
+#   searchbar/             the window's search controller (button, worker) and history
 #   ui/                    the numbers and dialog helpers the views and the main window share
+#   tools/                 quelvar-dict's commands
+#   engine/  builder/      the look-ups over a catalogue; the dictionary builder
+#   keys/                  the key index and the pinyin-line reader
 #   dict/  config/         the data and the settings
 #
 # In particular nothing of the program outside app/ includes an app/ header. The tests and
@@ -17,15 +21,19 @@ cd "$(dirname "$0")/.."
 declare -A allowed=(
   [config]=""
   [dict]="config"
-  [search]="dict config"
+  [keys]="dict config"
+  [engine]="keys dict config"
+  [builder]="keys dict config"
+  [searchbar]="engine keys dict config"
   [ui]=""
   [textview]="ui dict config"
   [browse]="ui dict"
-  [results]="ui search dict"
+  [results]="ui engine dict"
   [save]="ui textview config"
-  [tools]="dict search config"
+  [tools]="builder engine keys dict config"
 )
-folders="app config dict search ui textview browse results save tools"
+folders="app config dict keys engine builder searchbar ui textview browse results save tools"
+kernel_only="config dict keys engine builder tools"
 
 status=0
 for folder in "${!allowed[@]}"; do
@@ -40,6 +48,20 @@ for folder in "${!allowed[@]}"; do
       status=1
     done < <(grep -n -o -E '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[a-z_-]+/' "$file" |
       sed -E 's/^([0-9]+):.*"([a-z_-]+)\/$/\1:\2/')
+  done < <(git ls-files -z -- "$folder/*.cpp" "$folder/*.h")
+done
+# Below the window program (the data, the settings, the keys, the engine, the builder and the
+# tool), the device layer is reached through its kernel header alone: files, mappings,
+# threads and strings, never windows, menus, drawing or controls.
+for folder in $kernel_only; do
+  [ -d "$folder" ] || continue
+  while IFS= read -r -d '' file; do
+    while IFS=: read -r line target; do
+      [ "$target" = "platform/kernel.h" ] && continue
+      echo "check-includes: $file:$line includes <$target>; only <platform/kernel.h> of the layer is allowed here" >&2
+      status=1
+    done < <(grep -n -o -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*<platform[^>]*>' "$file" |
+      sed -E 's/^([0-9]+):.*<([^>]*)>$/\1:\2/')
   done < <(git ls-files -z -- "$folder/*.cpp" "$folder/*.h")
 done
 exit $status

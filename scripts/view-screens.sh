@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Saves the screens of the main views (start-up page, result list, entry with a selection,
-# browse tree, save dialog) as PNG files, on a tree build of the project's own word list:
+# browse tree, save dialog, and a search in each mode of the 选项 menu) as PNG files, on a
+# tree build of the project's own word list:
 #   scripts/view-screens.sh BUILDDIR OUTDIR
 # and compares two such folders pixel by pixel (status 0 only when every screen is the same):
 #   scripts/view-screens.sh --compare DIR_A DIR_B

@@ -15,6 +15,11 @@ CDispText::~CDispText() {
         DestroyMenu(popupMenu);
 }
 
+void CDispText::Attach(HWND window, const RECT& area) {
+    hwnd = window;
+    paintArea = area;
+}
+
 void CDispText::Clear() {
     paragraphs.clear();  // before the styles they refer to
     styles.clear();

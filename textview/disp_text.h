@@ -29,32 +29,34 @@ class CDispText {
     static constexpr int32_t kFirstPageMargin = 5;  // the page Relayout sets: viewHeight - 5
     static constexpr int32_t kScrollPastEnd = 20;
 
-    std::vector<std::unique_ptr<CTextParagraph>> paragraphs;
-    std::vector<std::unique_ptr<CTextStyle>> styles;  // no two Equals each other
-    uint8_t dragging = 0;
-    POINT anchor{};  // where the stylus went down, in document pixels
-    POINT selStart{};
-    POINT selEnd{};
-    HDC memoryDC = nullptr;
-    HBITMAP memoryBitmap = nullptr;
-    HBRUSH backgroundBrush = nullptr;
-    HMENU popupMenu = nullptr;
-    int32_t scrollY = 0;
-    int32_t docHeight = 0;
-    int32_t layoutWidth = 0;
-    int32_t viewHeight = 0;
-    int32_t viewWidth = 0;
-    // The window, and the rectangle (in its coordinates) that paints fill and repaints
-    // invalidate: the main window's clientArea, 20 pixels taller than the window.
-    HWND hwnd = nullptr;
-    RECT paintArea{};
-    ShownEntry shown;  // the entry on show, for saving
-
     CDispText() = default;
     // Frees the off-screen bitmap, its device context, the brush and the menu.
     ~CDispText();
     CDispText(const CDispText&) = delete;
     CDispText& operator=(const CDispText&) = delete;
+
+    // The window, and the rectangle (in its coordinates) that paints fill and repaints
+    // invalidate: the main window's clientArea, 20 pixels taller than the window.
+    void Attach(HWND window, const RECT& paintArea);
+    HWND Window() const { return hwnd; }
+    const RECT& PaintArea() const { return paintArea; }
+    // The entry on show, for saving (ShowEntry records it).
+    const ShownEntry& Shown() const { return shown; }
+
+    // The document and the view, as laid out and scrolled.
+    const std::vector<std::unique_ptr<CTextParagraph>>& Paragraphs() const { return paragraphs; }
+    const std::vector<std::unique_ptr<CTextStyle>>& Styles() const { return styles; }
+    int32_t ScrollY() const { return scrollY; }
+    int32_t DocHeight() const { return docHeight; }
+    int32_t LayoutWidth() const { return layoutWidth; }
+    int32_t ViewHeight() const { return viewHeight; }
+    int32_t ViewWidth() const { return viewWidth; }
+    // The selection, in document pixels: its first and last point, the point where the stylus
+    // went down, and whether the stylus is dragging it.
+    POINT SelectionStart() const { return selStart; }
+    POINT SelectionEnd() const { return selEnd; }
+    POINT Anchor() const { return anchor; }
+    bool Dragging() const { return dragging != 0; }
 
     // ---- The document (disp_document.cpp) ----
     // Drops every paragraph and style and the selection; scroll position and sizes stay until
@@ -96,6 +98,31 @@ class CDispText {
     void OrderPoints(POINT a, POINT b);
 
   private:
+    friend void ShowEntry(CDispText& text, CDict* dict, int32_t titleOffset, int32_t contentOffset,
+                          const CTextStyle& style);
+    friend struct DispTextTestAccess;  // tests that set a selection or a scroll position
+
+    std::vector<std::unique_ptr<CTextParagraph>> paragraphs;
+    std::vector<std::unique_ptr<CTextStyle>> styles;  // no two Equals each other
+    uint8_t dragging = 0;
+    POINT anchor{};  // where the stylus went down, in document pixels
+    POINT selStart{};
+    POINT selEnd{};
+    HDC memoryDC = nullptr;
+    HBITMAP memoryBitmap = nullptr;
+    HBRUSH backgroundBrush = nullptr;
+    HMENU popupMenu = nullptr;
+    int32_t scrollY = 0;
+    int32_t docHeight = 0;
+    int32_t layoutWidth = 0;
+    int32_t viewHeight = 0;
+    int32_t viewWidth = 0;
+    // The window, and the rectangle (in its coordinates) that paints fill and repaints
+    // invalidate: the main window's clientArea, 20 pixels taller than the window.
+    HWND hwnd = nullptr;
+    RECT paintArea{};
+    ShownEntry shown;  // the entry on show, for saving
+
     // Creates the off-screen device context, bitmap and brush once.
     void MakeOffscreen(HDC compatible);
     void SetVerticalScroll(HWND window, int32_t page);

@@ -19,8 +19,7 @@ LRESULT OnCreate(HWND window, const CREATESTRUCTW* create) {
     if (!params)
         return -1;
     auto* text = new CDispText;
-    text->hwnd = window;
-    text->paintArea = params->paintArea;
+    text->Attach(window, params->paintArea);
     SetWindowLongPtrW(window, GWL_USERDATA, reinterpret_cast<LONG_PTR>(text));
     AddStartupDocument(*text, params->instance);
     text->Relayout(window);

@@ -15,11 +15,11 @@
 
 #include "bench/engine/generated_dict.h"
 #include "dict/catalog.h"
-#include "dict/key_index.h"
-#include "search/key_making.h"
-#include "search/key_search.h"
-#include "search/key_store.h"
-#include "search/search_walk.h"
+#include "engine/search_walk.h"
+#include "keys/key_index.h"
+#include "keys/key_making.h"
+#include "keys/key_search.h"
+#include "keys/key_store.h"
 
 namespace {
 
@@ -162,7 +162,7 @@ void BM_OpenClose(benchmark::State& state) {
 BENCHMARK(BM_OpenClose)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Runs one search over the whole dictionary per iteration and reports the hits.
-void RunSearch(benchmark::State& state, CDict* dict, const std::string& pattern, int type,
+void RunSearch(benchmark::State& state, CDict* dict, const std::string& pattern, SearchType type,
                bool fullText) {
     std::atomic<bool> cancel{false};
     size_t hits = 0;
@@ -192,7 +192,8 @@ void BM_SearchGenerated(benchmark::State& state) {
                           : mode == 1 ? Gbk(probe.title)
                           : mode == 2 ? Gbk(probe.title.substr(1, 1))
                                       : std::string(kRareTextWord);
-    RunSearch(state, dict, pattern, mode == 3 ? kSearchContains : mode, mode == 3);
+    RunSearch(state, dict, pattern, mode == 3 ? SearchType::kContains : SearchTypeOf(mode),
+              mode == 3);
     state.SetLabel(tree ? "tree" : "flat");
 }
 BENCHMARK(BM_SearchGenerated)
@@ -208,7 +209,8 @@ void BM_SearchSample(benchmark::State& state) {
         return;
     }
     std::string pattern = mode == 3 ? std::string("China") : Gbk(u"中国");
-    RunSearch(state, dict, pattern, mode == 3 ? kSearchContains : mode, mode == 3);
+    RunSearch(state, dict, pattern, mode == 3 ? SearchType::kContains : SearchTypeOf(mode),
+              mode == 3);
 }
 BENCHMARK(BM_SearchSample)->DenseRange(0, 3)->ArgName("mode")->Unit(benchmark::kMillisecond);
 

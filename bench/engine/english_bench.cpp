@@ -16,8 +16,8 @@
 
 #include "bench/engine/generated_dict.h"
 #include "dict/catalog.h"
-#include "search/english_search.h"
-#include "search/mode_search.h"
+#include "engine/english_search.h"
+#include "engine/mode_search.h"
 
 namespace {
 
@@ -94,7 +94,8 @@ BENCHMARK_CAPTURE(BM_EnglishGenerated, water, u"water")->Unit(benchmark::kMillis
 
 // The search worker's whole ranked search as the window runs it: the query read for its mode,
 // the look-up, the ranking and every hit handed to the sink, which is when the list fills.
-void RunMode(benchmark::State& state, CDictCatalog* catalog, int type, const char16_t* word) {
+void RunMode(benchmark::State& state, CDictCatalog* catalog, SearchType type,
+             const char16_t* word) {
     if (!catalog) {
         state.SkipWithError("dictionary absent");
         return;
@@ -102,31 +103,30 @@ void RunMode(benchmark::State& state, CDictCatalog* catalog, int type, const cha
     const std::atomic<bool> cancel{false};
     size_t hits = 0;
     for (auto _ : state) {
-        std::string error;
-        const ModeQuery query = *ModeQuery::Parse(word, type, error);
+        const Query query = *Query::Make(word, type, false, QueryRules::kTool);
         hits = 0;
         SearchCatalogMode(
-            *catalog, query, [&hits](CDict&, const IndexEntry&) { ++hits; }, false, cancel);
+            *catalog, query, [&hits](CDict&, const IndexEntry&) { ++hits; }, cancel);
     }
     state.counters["hits"] = static_cast<double>(hits);
 }
 
-void BM_RankedFillGenerated(benchmark::State& state, int type, const char16_t* word) {
+void BM_RankedFillGenerated(benchmark::State& state, SearchType type, const char16_t* word) {
     RunMode(state, Generated(), type, word);
 }
-BENCHMARK_CAPTURE(BM_RankedFillGenerated, english_zebra, kSearchEnglish, u"zebra")
+BENCHMARK_CAPTURE(BM_RankedFillGenerated, english_zebra, SearchType::kEnglish, u"zebra")
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_RankedFillGenerated, english_water, kSearchEnglish, u"water")
+BENCHMARK_CAPTURE(BM_RankedFillGenerated, english_water, SearchType::kEnglish, u"water")
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_RankedFillGenerated, auto_water, kSearchAuto, u"water")
+BENCHMARK_CAPTURE(BM_RankedFillGenerated, auto_water, SearchType::kAuto, u"water")
     ->Unit(benchmark::kMillisecond);
 
-void BM_RankedFillSample(benchmark::State& state, int type, const char16_t* word) {
+void BM_RankedFillSample(benchmark::State& state, SearchType type, const char16_t* word) {
     RunMode(state, Sample(), type, word);
 }
-BENCHMARK_CAPTURE(BM_RankedFillSample, auto_computer, kSearchAuto, u"computer")
+BENCHMARK_CAPTURE(BM_RankedFillSample, auto_computer, SearchType::kAuto, u"computer")
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_RankedFillSample, auto_zhongguo, kSearchAuto, u"zhongguo")
+BENCHMARK_CAPTURE(BM_RankedFillSample, auto_zhongguo, SearchType::kAuto, u"zhongguo")
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <vector>
 
-#include "tools/quelvar-dict/build_writer.h"
+#include "builder/build_writer.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <string>
 
-#include "tools/quelvar-dict/build_entry.h"
+#include "builder/build_entry.h"
 
 // Entry `i` of the list: a title of two to four GB2312 characters, a text of pinyin-like
 // syllables and English words. The same `i` always gives the same entry.

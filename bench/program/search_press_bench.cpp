@@ -17,12 +17,12 @@
 
 #include "app/app_state.h"
 #include "backend/headless/headless.h"
+#include "builder/build_writer.h"
 #include "dict/catalog.h"
+#include "engine/search_walk.h"
 #include "kernel/path.h"
 #include "results/result_list.h"
-#include "search/search_walk.h"
 #include "testkit/testkit.h"
-#include "tools/quelvar-dict/build_writer.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ double BareWalkMs(const std::string& folder, size_t& hits) {
         size_t count = 0;
         auto start = Clock::now();
         SearchCatalog(
-            catalog, [&](CDict&, const IndexEntry&) { ++count; }, "a", kSearchContains, true,
+            catalog, [&](CDict&, const IndexEntry&) { ++count; }, "a", SearchType::kContains, true,
             cancel);
         best = std::min(best, Ms(Clock::now() - start));
         hits = count;
@@ -121,7 +121,7 @@ void PressToRows(benchmark::State& state, const std::string& folder) {
             // that shows the search's end, every hit listed.
             int presentsWhileRunning = qv::HeadlessPresentCount();
             for (;;) {
-                const bool running = app.search.searchRunning.load();
+                const bool running = app.search.Running();
                 const int presents = qv::HeadlessPresentCount();
                 if (!seenFirst && FirstRowDrawn()) {
                     first = Clock::now();
@@ -151,7 +151,7 @@ void PressToRows(benchmark::State& state, const std::string& folder) {
     const double lastMedian = lasts[lasts.size() / 2];
     state.counters["hits"] = static_cast<double>(hits);
     state.counters["listed"] =
-        static_cast<double>(app.resultList ? app.resultList->hits.size() : 0);
+        static_cast<double>(app.resultList ? app.resultList->Hits().size() : 0);
     state.counters["walk_ms"] = walk;
     state.counters["first_row_ms"] = firsts[firsts.size() / 2];
     state.counters["last_row_ms"] = lastMedian;

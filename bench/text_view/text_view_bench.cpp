@@ -100,18 +100,18 @@ bool Show(benchmark::State& state) {
     OpenEntry(s.dict, entry.titleOffset, entry.contentOffset);
     CDispText& doc = *DispText(App().hwndText);
     size_t runs = 0;
-    for (const auto& p : doc.paragraphs)
+    for (const auto& p : doc.Paragraphs())
         runs += p->runs.size();
-    const std::u16string& title = DispText(App().hwndText)->shown.shownTitle;
+    const std::u16string& title = DispText(App().hwndText)->Shown().shownTitle;
     std::string label(title.size() * 3, '\0');
     label.resize(static_cast<size_t>(
         WideCharToMultiByte(CP_UTF8, 0, title.data(), static_cast<int>(title.size()), label.data(),
                             static_cast<int>(label.size()), nullptr, nullptr)));
     state.SetLabel(label);
     state.counters["text bytes"] = static_cast<double>(entry.bytes);
-    state.counters["paragraphs"] = static_cast<double>(doc.paragraphs.size());
+    state.counters["paragraphs"] = static_cast<double>(doc.Paragraphs().size());
     state.counters["lines"] = static_cast<double>(runs);
-    state.counters["docHeight"] = doc.docHeight;
+    state.counters["docHeight"] = doc.DocHeight();
     return true;
 }
 
@@ -164,7 +164,7 @@ void BM_PaintAtEnd(benchmark::State& state) {
     SendMessageW(App().hwndText, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 65535), 0);
     for (auto _ : state)
         Repaint();
-    state.counters["scrollY"] = DispText(App().hwndText)->scrollY;
+    state.counters["scrollY"] = DispText(App().hwndText)->ScrollY();
 }
 BENCHMARK(BM_PaintAtEnd)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -201,8 +201,8 @@ void BM_RelayoutLongParagraph(benchmark::State& state) {
     doc.AddText(true, style, text.data());
     for (auto _ : state)
         doc.Relayout(App().hwndText);
-    state.counters["lines"] = static_cast<double>(doc.paragraphs[0]->runs.size());
-    state.counters["docHeight"] = doc.docHeight;
+    state.counters["lines"] = static_cast<double>(doc.Paragraphs()[0]->runs.size());
+    state.counters["docHeight"] = doc.DocHeight();
 }
 BENCHMARK(BM_RelayoutLongParagraph)
     ->Arg(1000)

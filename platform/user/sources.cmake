@@ -9,6 +9,7 @@ list(APPEND QV_PLATFORM_SOURCES
   user/default_window_proc.cpp
   user/focus.cpp
   user/input.cpp
+  user/menu.cpp
   user/message.cpp
   user/modal.cpp
   user/paint.cpp

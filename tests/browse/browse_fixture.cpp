@@ -1,4 +1,5 @@
 #include "browse_fixture.h"
+#include "ui/dict_commands.h"
 
 #include <algorithm>
 #include <sstream>

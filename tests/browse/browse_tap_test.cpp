@@ -7,7 +7,9 @@
 #include "browse_fixture.h"
 #include "dict/catalog.h"
 #include "dict/dict.h"
+#include "disp_text_access.h"
 #include "test_files.h"
+#include "ui/dict_commands.h"
 
 namespace {
 
@@ -18,7 +20,10 @@ using qvprogram::Entry;
 // The text view shows an entry (and has recorded it) since the last Forget.
 class Shown {
   public:
-    static void Forget() { qvprogram::Shown().shownTitle.clear(); }
+    static void Forget() {
+        if (CDispText* text = DispText(App().hwndText))
+            DispTextTestAccess::ForgetShownTitle(*text);
+    }
     static std::string Title() { return qvprogram::Utf8(qvprogram::Shown().shownTitle); }
 };
 

@@ -15,7 +15,7 @@
 #include <tuple>
 #include <vector>
 
-#include "search/search_walk.h"
+#include "engine/search_walk.h"
 #include "test_files.h"
 
 namespace {
@@ -59,8 +59,8 @@ void WriteDict(const TempDir& dir, const std::string& folder, const std::string&
 // A hit by its dictionary's folder and its title, so that two catalogues can be compared.
 using Hit = std::pair<std::u16string, std::string>;
 
-std::vector<Hit> Search(CDictCatalog& catalog, const std::string& pattern, int type, bool fullText,
-                        const WalkPulse& pulse = {}) {
+std::vector<Hit> Search(CDictCatalog& catalog, const std::string& pattern, SearchType type,
+                        bool fullText, const WalkPulse& pulse = {}) {
     std::vector<Hit> hits;
     std::atomic<bool> cancel{false};
     SearchCatalog(
@@ -74,10 +74,11 @@ std::vector<Hit> Search(CDictCatalog& catalog, const std::string& pattern, int t
 
 // The searches each case makes: full text, and the three title tests.
 std::vector<Hit> AllSearches(CDictCatalog& catalog) {
-    std::vector<Hit> hits = Search(catalog, "needle", kSearchContains, true);
-    const std::pair<int, const char*> titleSearches[] = {{kSearchBegins, "A-title-0001"},
-                                                         {kSearchExact, "A-title-00003"},
-                                                         {kSearchContains, "-title-0001"}};
+    std::vector<Hit> hits = Search(catalog, "needle", SearchType::kContains, true);
+    const std::pair<SearchType, const char*> titleSearches[] = {
+        {SearchType::kBegins, "A-title-0001"},
+        {SearchType::kExact, "A-title-00003"},
+        {SearchType::kContains, "-title-0001"}};
     for (const auto& [type, pattern] : titleSearches) {
         std::vector<Hit> more = Search(catalog, pattern, type, false);
         hits.insert(hits.end(), more.begin(), more.end());
@@ -229,12 +230,12 @@ TEST(ChangedFilesDuringSearch, FilesCutAtTheFirstPulseEndThatDictionarysPart) {
     CDictCatalog catalog;
     catalog.Scan(dir.device());
     ASSERT_EQ(catalog.dicts.size(), 2u);
-    const std::vector<Hit> whole = Search(catalog, "needle", kSearchContains, true);
+    const std::vector<Hit> whole = Search(catalog, "needle", SearchType::kContains, true);
     ASSERT_EQ(whole.size(), 2000u + 30u);
 
     int pulses = 0;
     bool cut = false;
-    std::vector<Hit> hits = Search(catalog, "needle", kSearchContains, true, [&] {
+    std::vector<Hit> hits = Search(catalog, "needle", SearchType::kContains, true, [&] {
         ++pulses;
         if (!cut) {
             cut = true;
@@ -259,7 +260,7 @@ TEST(ChangedFilesDuringSearch, FilesCutAtTheFirstPulseEndThatDictionarysPart) {
     // The next search opens A again: its files are empty, so only B is found.
     catalog.ReopenChanged();
     EXPECT_FALSE(catalog.dicts[0]->opened);
-    EXPECT_EQ(Search(catalog, "needle", kSearchContains, true), fromB);
+    EXPECT_EQ(Search(catalog, "needle", SearchType::kContains, true), fromB);
 }
 
 // Another thread cuts, copies over or deletes one of A's four files at a moment of its own
@@ -279,7 +280,7 @@ TEST(ChangedFilesDuringSearch, ChangesFromAnotherThreadWhileSearching) {
         CDictCatalog catalog;
         catalog.Scan(dir.device());
         ASSERT_EQ(catalog.dicts.size(), 2u);
-        const std::vector<Hit> whole = Search(catalog, "needle", kSearchContains, true);
+        const std::vector<Hit> whole = Search(catalog, "needle", SearchType::kContains, true);
         const std::vector<Hit> fromB(whole.end() - 30, whole.end());
 
         std::thread changer([&] {
@@ -287,7 +288,7 @@ TEST(ChangedFilesDuringSearch, ChangesFromAnotherThreadWhileSearching) {
             Apply(change, dir.Host("a/" + file), OtherBytes(file, c));
         });
         for (int search = 0; search < 3; ++search) {
-            std::vector<Hit> hits = Search(catalog, "needle", kSearchContains, true);
+            std::vector<Hit> hits = Search(catalog, "needle", SearchType::kContains, true);
             std::vector<Hit> gotB;
             for (const Hit& hit : hits) {
                 if (hit.first == catalog.dicts[1]->dirPath)

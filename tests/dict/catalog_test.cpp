@@ -1,4 +1,4 @@
-// Finding dictionaries below a folder, numbering them, and the Dictionary menu.
+// Finding dictionaries below a folder, numbering them, and toggling them.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -81,71 +81,35 @@ TEST(Catalog, SelectedValues) {
     }
 }
 
-TEST(Catalog, MenusToggleAndTheSearchRule) {
+TEST(Catalog, ToggleAndTheSearchRule) {
     TempDir dir;
-    for (int i = 0; i < 20; ++i) {
-        char name[16];
-        snprintf(name, sizeof name, "d%02d.ini", i);
-        WriteDictionary(dir.host(), name, "D" + std::to_string(i), i == 1 ? "0" : "");
-    }
-    // A selected dictionary whose files cannot be opened is listed and checked all the same.
-    WriteDescriptor(dir.Host("z.ini"), "Missing", "none.idx", "none.dat", "none.dat");
-
-    HMENU menu = CreatePopupMenu();
-    AppendMenuW(menu, MF_STRING, kDictMenuCommandEnd, u"请选择辞典");
-    CDictCatalog catalog(menu);
+    for (int i = 0; i < 3; ++i)
+        WriteDictionary(dir.Host("d" + std::to_string(i)), "d.ini", "D" + std::to_string(i),
+                        i == 1 ? "0" : "");
+    CDictCatalog catalog;
     catalog.Scan(dir.device());
-    ASSERT_EQ(catalog.dicts.size(), 21u);
-    ASSERT_EQ(GetMenuItemCount(menu), 22);
-    EXPECT_EQ(GetMenuItemID(menu, 0), kDictMenuCommandEnd);
-    // The 20th goes on past "请选择辞典" (40119), so that no two items share a command.
-    EXPECT_EQ(GetMenuItemID(menu, 19), kDictMenuCommandFirst + 18);
-    EXPECT_EQ(GetMenuItemID(menu, 20), kDictMenuCommandMore);
-    EXPECT_EQ(GetMenuItemID(menu, 21), kDictMenuCommandMore + 1);
-    for (int id : {0, 18, 19, 20, 500})
-        EXPECT_EQ(DictFromMenuCommand(DictMenuCommand(id)), id);
-    for (UINT command :
-         {kDictMenuCommandEnd, 40099u, kDictMenuCommandMore - 1, kDictMenuCommandMoreEnd})
-        EXPECT_EQ(DictFromMenuCommand(command), -1) << command;
-    EXPECT_EQ(GetMenuState(menu, 1, MF_BYPOSITION) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
-    EXPECT_EQ(GetMenuState(menu, 2, MF_BYPOSITION) & MF_CHECKED, 0u);
-    CDict* missing = catalog.GetDict(20);
-    EXPECT_TRUE(missing->selected);
-    EXPECT_FALSE(missing->opened);
-    EXPECT_EQ(GetMenuState(menu, 21, MF_BYPOSITION) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
+    ASSERT_EQ(catalog.dicts.size(), 3u);
 
-    // Toggling opens and closes, and the check mark follows.
+    // Toggling opens and closes.
     catalog.ToggleDict(1);
     EXPECT_TRUE(catalog.GetDict(1)->opened);
-    EXPECT_EQ(GetMenuState(menu, kDictMenuCommandFirst + 1, MF_BYCOMMAND) & MF_CHECKED,
-              static_cast<UINT>(MF_CHECKED));
     catalog.ToggleDict(0);
     EXPECT_FALSE(catalog.GetDict(0)->opened);
     EXPECT_TRUE(catalog.GetDict(0)->root.entries.empty());
     catalog.ToggleDict(99);  // no such dictionary: nothing
 
-    // The browse pop-up lists the selected ones in order, with 50000 + id.
-    HMENU browse = CreatePopupMenu();
-    catalog.FillBrowseMenu(browse);
-    ASSERT_EQ(GetMenuItemCount(browse), 20);
-    EXPECT_EQ(GetMenuItemID(browse, 0), kBrowseMenuCommandFirst + 1);
-    EXPECT_EQ(GetMenuItemID(browse, 19), kBrowseMenuCommandFirst + 20);
-
-    // While a search runs, a toggle changes the selection and the check mark at once, and the
-    // opening or closing waits for the end of the search.
+    // While a search runs, a toggle changes the selection at once, and the opening or closing
+    // waits for the end of the search.
     catalog.SetSearchRunning(true);
     catalog.ToggleDict(2);
     EXPECT_FALSE(catalog.GetDict(2)->selected);
     EXPECT_TRUE(catalog.GetDict(2)->opened);
-    EXPECT_EQ(GetMenuState(menu, kDictMenuCommandFirst + 2, MF_BYCOMMAND) & MF_CHECKED, 0u);
     catalog.ToggleDict(0);
     EXPECT_TRUE(catalog.GetDict(0)->selected);
     EXPECT_FALSE(catalog.GetDict(0)->opened);
     catalog.SetSearchRunning(false);
     EXPECT_FALSE(catalog.GetDict(2)->opened);
     EXPECT_TRUE(catalog.GetDict(0)->opened);
-    DestroyMenu(menu);
-    DestroyMenu(browse);
 }
 
 TEST(Catalog, StartCatalogScansTheProgramsOwnDirectory) {
@@ -153,11 +117,11 @@ TEST(Catalog, StartCatalogScansTheProgramsOwnDirectory) {
     WriteDictionary(dir.Host("dicts/one"), "one.ini", "One");
     qvtest::ScopedVariable data("XDG_DATA_HOME", dir.Host("no-user-data"));
     qv::SetModulePathOverride(dir.device() + u"quelvar");
-    auto catalog = StartCatalog(nullptr);
+    auto catalog = StartCatalog();
     qv::SetModulePathOverride(u"");
     EXPECT_EQ(Names(*catalog), (std::vector<std::u16string>{u"One"}));
     EXPECT_TRUE(catalog->dicts[0]->opened);
-    catalog->ToggleDict(0);  // no menu: only the dictionary changes
+    catalog->ToggleDict(0);
     EXPECT_FALSE(catalog->dicts[0]->opened);
 }
 
@@ -169,7 +133,7 @@ TEST(Catalog, UsersOwnDictionariesComeAfterThoseOfTheProgram) {
     WriteDictionary(dir.Host("data/quelvar/dicts"), "top.ini", "Top");
     qvtest::ScopedVariable data("XDG_DATA_HOME", dir.Host("data"));
     qv::SetModulePathOverride(dir.Device("program/quelvar"));
-    auto catalog = StartCatalog(nullptr);
+    auto catalog = StartCatalog();
     qv::SetModulePathOverride(u"");
     EXPECT_EQ(Names(*catalog),
               (std::vector<std::u16string>{u"Sample A", u"Sample B", u"Top", u"Mine"}));
@@ -181,7 +145,7 @@ TEST(Catalog, UsersOwnDictionariesComeAfterThoseOfTheProgram) {
     qvtest::ScopedVariable inside("XDG_DATA_HOME", dir.Host("program/dicts"));
     WriteDictionary(dir.Host("program/dicts/quelvar/dicts"), "in.ini", "Inside");
     qv::SetModulePathOverride(dir.Device("program/quelvar"));
-    catalog = StartCatalog(nullptr);
+    catalog = StartCatalog();
     qv::SetModulePathOverride(u"");
     EXPECT_EQ(Names(*catalog), (std::vector<std::u16string>{u"Sample A", u"Sample B", u"Inside"}));
 }

@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include "builder/build_cedict.h"
+#include "builder/build_encoding.h"
+#include "builder/build_source.h"
+#include "builder/build_writer.h"
 #include "dict/dict.h"
 #include "fuzz_support.h"
-#include "tools/quelvar-dict/build_cedict.h"
-#include "tools/quelvar-dict/build_encoding.h"
-#include "tools/quelvar-dict/build_source.h"
-#include "tools/quelvar-dict/build_writer.h"
 
 namespace {
 

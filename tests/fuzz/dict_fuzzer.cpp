@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "dict/dict.h"
-#include "dict/key_index.h"
+#include "engine/pinyin_search.h"
+#include "engine/search_walk.h"
 #include "fuzz_support.h"
-#include "search/key_search.h"
-#include "search/key_store.h"
-#include "search/pinyin_search.h"
-#include "search/search_walk.h"
+#include "keys/key_index.h"
+#include "keys/key_search.h"
+#include "keys/key_store.h"
 
 namespace {
 
@@ -77,10 +77,10 @@ void CheckSearch(CDict& dict, const std::vector<const IndexEntry*>& preorder,
         return;  // the program never searches for an empty text
     size_t counts[4] = {};
     for (const IndexEntry* entry : preorder) {
-        bool begins = MatchEntry(dict, *entry, pattern, kSearchBegins, false);
-        bool exact = MatchEntry(dict, *entry, pattern, kSearchExact, false);
-        bool contains = MatchEntry(dict, *entry, pattern, kSearchContains, false);
-        bool fullText = MatchEntry(dict, *entry, pattern, kSearchContains, true);
+        bool begins = MatchEntry(dict, *entry, pattern, SearchType::kBegins, false);
+        bool exact = MatchEntry(dict, *entry, pattern, SearchType::kExact, false);
+        bool contains = MatchEntry(dict, *entry, pattern, SearchType::kContains, false);
+        bool fullText = MatchEntry(dict, *entry, pattern, SearchType::kContains, true);
         if (entry->IsGroup())
             continue;  // the walk never tests groups
         std::string_view title = dict.GetTitle(entry->titleOffset);
@@ -95,7 +95,8 @@ void CheckSearch(CDict& dict, const std::vector<const IndexEntry*>& preorder,
         counts[3] += fullText;
     }
     const std::atomic<bool> cancel{false};
-    const int types[4] = {kSearchBegins, kSearchExact, kSearchContains, kSearchContains};
+    const SearchType types[4] = {SearchType::kBegins, SearchType::kExact, SearchType::kContains,
+                                 SearchType::kContains};
     for (int i = 0; i < 4; ++i) {
         size_t hits = 0;
         SearchIndexNode(
@@ -107,8 +108,8 @@ void CheckSearch(CDict& dict, const std::vector<const IndexEntry*>& preorder,
     const std::atomic<bool> cancelled{true};
     size_t late = 0;
     SearchIndexNode(
-        dict, dict.root, [&](CDict&, const IndexEntry&) { ++late; }, pattern, kSearchContains, true,
-        cancelled);
+        dict, dict.root, [&](CDict&, const IndexEntry&) { ++late; }, pattern, SearchType::kContains,
+        true, cancelled);
     FUZZ_CHECK(late == 0);
 }
 
@@ -133,13 +134,13 @@ void CheckKeys(CDict& dict, std::string_view pattern) {
             FUZZ_CHECK(place.extra == walked[i].extra);
         }
     };
-    for (int type : {kSearchExact, kSearchBegins}) {
+    for (SearchType type : {SearchType::kExact, SearchType::kBegins}) {
         std::vector<IndexEntry> walked;
         SearchIndexNode(
             dict, dict.root, [&](CDict&, const IndexEntry& entry) { walked.push_back(entry); },
             pattern, type, false, cancel);
         std::vector<uint32_t> walks;
-        FUZZ_CHECK(FindHeadwords(*keys, titles, pattern, type == kSearchExact, walks) ==
+        FUZZ_CHECK(FindHeadwords(*keys, titles, pattern, type == SearchType::kExact, walks) ==
                    KeyLookup::kFound);
         same(walked, walks);
     }

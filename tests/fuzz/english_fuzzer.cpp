@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/english_match.h"
+#include "engine/english_query.h"
+#include "engine/folded_scan.h"
 #include "fuzz_support.h"
-#include "search/english_match.h"
-#include "search/english_query.h"
-#include "search/folded_scan.h"
-#include "search/pinyin_match.h"
+#include "keys/pinyin_line.h"
 
 namespace {
 

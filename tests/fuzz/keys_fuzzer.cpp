@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "dict/dict.h"
-#include "dict/key_index.h"
 #include "fuzz_support.h"
-#include "search/key_making.h"
-#include "search/key_search.h"
+#include "keys/key_index.h"
+#include "keys/key_making.h"
+#include "keys/key_search.h"
 
 namespace {
 

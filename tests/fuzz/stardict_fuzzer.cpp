@@ -13,14 +13,14 @@
 #include <tuple>
 #include <vector>
 
+#include "builder/build_encoding.h"
+#include "builder/build_writer.h"
+#include "builder/gzip_inflate.h"
+#include "builder/stardict_fields.h"
+#include "builder/stardict_import.h"
+#include "builder/stardict_reader.h"
 #include "dict/dict.h"
 #include "fuzz_support.h"
-#include "tools/quelvar-dict/build_encoding.h"
-#include "tools/quelvar-dict/build_writer.h"
-#include "tools/quelvar-dict/gzip_inflate.h"
-#include "tools/quelvar-dict/stardict_fields.h"
-#include "tools/quelvar-dict/stardict_import.h"
-#include "tools/quelvar-dict/stardict_reader.h"
 
 namespace {
 

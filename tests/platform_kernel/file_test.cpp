@@ -122,18 +122,13 @@ TEST(Files, StaleAndForgedHandlesAreRefused) {
 // layer's own statics could already be gone; the process must still end cleanly.
 struct ClosedAtExit {
     HANDLE file = INVALID_HANDLE_VALUE;
-    HMENU menu = nullptr;
-    ~ClosedAtExit() {
-        CloseHandle(file);
-        DestroyMenu(menu);
-    }
+    ~ClosedAtExit() { CloseHandle(file); }
 } g_closedAtExit;
 
 TEST(Files, HandlesCanBeClosedAfterMain) {
     static TempDir dir;
     qvtest::WriteFile(dir.Host("kept"), "x");
     g_closedAtExit.file = Open(dir.Device("kept"), GENERIC_READ, OPEN_EXISTING);
-    g_closedAtExit.menu = CreatePopupMenu();
     ASSERT_NE(g_closedAtExit.file, INVALID_HANDLE_VALUE);
 }
 

@@ -4,13 +4,13 @@
 
 #include "app/resource_ids.h"
 #include "app/views.h"
+#include "builder/build_entry.h"
+#include "builder/build_writer.h"
 #include "config/ini_file.h"
 #include "kernel/path.h"
 #include "results/result_list.h"
 #include "test_files.h"
 #include "textview/disp_text.h"
-#include "tools/quelvar-dict/build_entry.h"
-#include "tools/quelvar-dict/build_writer.h"
 
 namespace qvprogram {
 
@@ -132,14 +132,14 @@ std::vector<std::u16string> HistoryItems(const Program& program) {
     return items;
 }
 
-ShownEntry& Shown() {
+const ShownEntry& Shown() {
     static ShownEntry none;
     CDispText* text = DispText(App().hwndText);
     if (!text) {
         none = ShownEntry{};
         return none;
     }
-    return text->shown;
+    return text->Shown();
 }
 
 bool ButtonChecked(const Program& program, UINT command) {

@@ -61,7 +61,7 @@ bool OptionChecked(const Program& program, UINT command);
 
 // The entry on show as the text display recorded it (an empty record while the display has no
 // state).
-ShownEntry& Shown();
+const ShownEntry& Shown();
 
 std::string Utf8(const std::u16string& text);
 std::u16string Utf16(const std::string& utf8);

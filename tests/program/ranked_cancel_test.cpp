@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "engine/english_search.h"
 #include "kernel/path.h"
 #include "program_fixture.h"
-#include "search/english_search.h"
-#include "search/search_command.h"
+#include "searchbar/search_controller.h"
 
 namespace {
 
@@ -113,7 +113,7 @@ TEST_F(RankedCancelTest, ShowsTheHitsFoundSoFarRankedAndTheNextSearchFindsAll) {
     SetSearchPulseHook(HoldAtTheFirstPulse);
     ASSERT_TRUE(Search(program, u"run"));
     ASSERT_EQ(g_pulses.load(), 1) << "the worker never reached a pulse";
-    EXPECT_TRUE(App().search.searchRunning);
+    EXPECT_TRUE(App().search.Running());
     EXPECT_TRUE(ResultRows(program).empty()) << "a ranked search passes nothing on before its end";
     // The second press of 查 asks the worker to stop; it goes on only afterwards.
     ASSERT_TRUE(program.Tap(kSearchButtonX, kSearchBarY));
@@ -124,8 +124,8 @@ TEST_F(RankedCancelTest, ShowsTheHitsFoundSoFarRankedAndTheNextSearchFindsAll) {
     ASSERT_FALSE(shown.empty());
     ASSERT_LT(shown.size(), all.size()) << "the walk was not stopped";
     EXPECT_EQ(Caption(), u"查");
-    EXPECT_FALSE(App().search.searchRunning);
-    EXPECT_EQ(App().search.searchTimerId, 0u);
+    EXPECT_FALSE(App().search.Running());
+    EXPECT_EQ(App().search.TimerId(), 0u);
     // Only hits, and exactly those the walk had met: its first ones, ranked among themselves
     // (which is not the walk's order).
     EXPECT_EQ(shown, RankedRows(walked, shown.size()));
@@ -140,7 +140,7 @@ TEST_F(RankedCancelTest, ShowsTheHitsFoundSoFarRankedAndTheNextSearchFindsAll) {
     SetSearchPulseHook(nullptr);
     ASSERT_TRUE(program.Tap(kSearchButtonX, kSearchBarY));
     EXPECT_EQ(ResultRows(program), all);
-    EXPECT_FALSE(App().search.searchRunning);
+    EXPECT_FALSE(App().search.Running());
     EXPECT_EQ(Caption(), u"查");
 }
 

@@ -64,7 +64,7 @@ TEST(ResultList, TextRequestsKeepWithinTheRecordsLengthAndTheBuffer) {
     AddDictionary(program, "dicts/w", {{"中国人", "x"}}, u"名字很长的辞典");
     ASSERT_TRUE(program.Start(WinMain));
     ASSERT_TRUE(Search(program, u"中"));
-    ASSERT_EQ(App().resultList->hits.size(), 1u);
+    ASSERT_EQ(App().resultList->Hits().size(), 1u);
     struct Case {
         int sub;
         int room;
@@ -87,7 +87,10 @@ TEST(ResultList, TextRequestsKeepWithinTheRecordsLengthAndTheBuffer) {
         EXPECT_EQ(buffer[static_cast<size_t>(c.room)], u'#') << "wrote past the buffer";
     }
     // The record's length bounds the text: at most that many units (and the terminator).
-    App().resultList->hits[0].titleLength = 1;
+    SearchHit shorter = App().resultList->Hits()[0];
+    shorter.titleLength = 1;
+    App().resultList->Clear();
+    App().resultList->AddHits(&shorter, 1);
     EXPECT_EQ(ResultRows(program), Rows{"中|名字很长的辞典"});
     // A row outside the hits gets no text.
     WCHAR buffer[16] = u"untouched";

@@ -42,7 +42,7 @@ TEST_F(SearchTest, FillsTheListInWalkOrderShowsItAndAddsTheHistory) {
     EXPECT_FALSE(IsWindowVisible(App().hwndText));
     EXPECT_EQ(HistoryItems(program), std::vector<std::u16string>{u"中"});
     EXPECT_EQ(Caption(), u"查");
-    EXPECT_FALSE(App().search.searchRunning);
+    EXPECT_FALSE(App().search.Running());
     // A second search shows only its own hits, from row 0.
     ASSERT_TRUE(Search(program, u"人民"));
     EXPECT_EQ(ResultRows(program), Rows{"人民|词"});
@@ -176,7 +176,7 @@ TEST_F(SearchTest, TextLengthLimitAndEmptyBox) {
     ASSERT_TRUE(Search(program, u""));
     EXPECT_EQ(ResultRows(program), before);
     EXPECT_EQ(HistoryItems(program).size(), 2u);
-    EXPECT_EQ(App().search.searchTimerId, 0u);
+    EXPECT_EQ(App().search.TimerId(), 0u);
     EXPECT_EQ(Caption(), u"查");
 }
 
@@ -195,7 +195,7 @@ TEST_F(SearchTest, EnterInTheBoxSearchesAsTheButtonDoes) {
     program.HoldNewThreads(true);
     ASSERT_TRUE(program.Tap(kSearchBoxX, kSearchBarY));
     ASSERT_TRUE(program.Press(VK_RETURN));
-    EXPECT_TRUE(App().search.searchRunning);
+    EXPECT_TRUE(App().search.Running());
     ASSERT_TRUE(program.Tap(kSearchBoxX, kSearchBarY));
     ASSERT_TRUE(program.Press(VK_RETURN));
     EXPECT_TRUE(App().search.CancelRequested());
@@ -225,7 +225,7 @@ TEST_F(SearchTest, CaptionTicksEvery500MsWhileTheWorkerRunsThenRests) {
     StartWith();
     program.HoldNewThreads(true);
     ASSERT_TRUE(Search(program, u"中"));
-    EXPECT_TRUE(App().search.searchRunning);
+    EXPECT_TRUE(App().search.Running());
     std::vector<std::u16string> captions{Caption()};
     for (int tick = 0; tick < 6; ++tick) {
         ASSERT_TRUE(program.Advance(499));
@@ -237,7 +237,7 @@ TEST_F(SearchTest, CaptionTicksEvery500MsWhileTheWorkerRunsThenRests) {
               (std::vector<std::u16string>{u"查", u"正", u"在", u"搜", u"索", u"正", u"在"}));
     ASSERT_TRUE(program.ReleaseThreads());
     EXPECT_EQ(Caption(), u"查");
-    EXPECT_FALSE(App().search.searchRunning);
+    EXPECT_FALSE(App().search.Running());
     EXPECT_EQ(ResultRows(program).size(), 3u);
     // No tick changes the caption afterwards.
     ASSERT_TRUE(program.Advance(3000));
@@ -278,8 +278,8 @@ TEST_F(SearchTest, NoDictionarySelectedEndsAtOnceWithAnEmptyList) {
     ASSERT_TRUE(program.Start(WinMain));
     ASSERT_TRUE(Search(program, u"中"));
     EXPECT_TRUE(ResultRows(program).empty());
-    EXPECT_FALSE(App().search.searchRunning);
-    EXPECT_EQ(App().search.searchTimerId, 0u);
+    EXPECT_FALSE(App().search.Running());
+    EXPECT_EQ(App().search.TimerId(), 0u);
     EXPECT_EQ(Caption(), u"查");
 }
 
@@ -289,8 +289,8 @@ TEST_F(SearchTest, AWorkerThatCannotStartEndsTheSearchAsOneThatFoundNothing) {
     program.FailThreadCreation(true);
     ASSERT_TRUE(Search(program, u"中"));
     EXPECT_TRUE(ResultRows(program).empty());
-    EXPECT_FALSE(App().search.searchRunning);
-    EXPECT_EQ(App().search.searchTimerId, 0u);
+    EXPECT_FALSE(App().search.Running());
+    EXPECT_EQ(App().search.TimerId(), 0u);
     EXPECT_EQ(Caption(), u"查");
     EXPECT_TRUE(ButtonChecked(program, IDM_VIEW_LIST));
     EXPECT_EQ(HistoryItems(program), (std::vector<std::u16string>{u"中", u"国"}));

@@ -102,16 +102,16 @@ TEST_F(TypingTest, ANewerTextReplacesARunningSearchAndItsLateBatchIsDropped) {
     program.HoldSends(WM_APP_SEARCH_HITS);
     ASSERT_TRUE(program.Type(u"中"));
     ASSERT_TRUE(program.Advance(150));
-    const unsigned first = App().search.searchId;
-    EXPECT_TRUE(App().search.searchRunning);
+    const unsigned first = App().search.SearchId();
+    EXPECT_TRUE(App().search.Running());
     ASSERT_TRUE(program.Type(u"国"));
     ASSERT_TRUE(program.Advance(150));
-    EXPECT_NE(App().search.searchId, first);
-    EXPECT_TRUE(App().search.searchRunning);
+    EXPECT_NE(App().search.SearchId(), first);
+    EXPECT_TRUE(App().search.Running());
     ASSERT_TRUE(program.ReleaseThreads());
     // Only the new search's hits, once each.
     EXPECT_EQ(ResultRows(program), (Rows{"中国|词", "中国人|词"}));
-    EXPECT_FALSE(App().search.searchRunning);
+    EXPECT_FALSE(App().search.Running());
     EXPECT_EQ(program.Text(App().hwndSearchButton), u"查");
     ASSERT_TRUE(program.Advance(2000));
     EXPECT_EQ(program.Text(App().hwndSearchButton), u"查");
@@ -123,10 +123,10 @@ TEST_F(TypingTest, HistoryTakesOnlyTextsAskedForOrWhoseHitWasOpened) {
     program.HoldNewThreads(true);
     ASSERT_TRUE(program.Type(u"中"));
     ASSERT_TRUE(program.Advance(150));
-    ASSERT_TRUE(App().search.searchRunning);
-    const unsigned typed = App().search.searchId;
+    ASSERT_TRUE(App().search.Running());
+    const unsigned typed = App().search.SearchId();
     ASSERT_TRUE(program.Tap(kSearchButtonX, kSearchBarY));
-    EXPECT_EQ(App().search.searchId, typed);
+    EXPECT_EQ(App().search.SearchId(), typed);
     EXPECT_FALSE(App().search.CancelRequested());
     EXPECT_EQ(HistoryItems(program), Items{u"中"});
     ASSERT_TRUE(program.ReleaseThreads());

@@ -7,6 +7,7 @@
 #include "app/views.h"
 #include "dict/catalog.h"
 #include "program_fixture.h"
+#include "ui/dict_commands.h"
 
 namespace {
 

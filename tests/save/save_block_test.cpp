@@ -7,6 +7,7 @@
 #include "dict/catalog.h"
 #include "save_steps.h"
 #include "test_files.h"
+#include "ui/dict_commands.h"
 
 namespace savetest {
 namespace {

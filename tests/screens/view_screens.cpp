@@ -1,5 +1,6 @@
-// Saves five screens of the running program as PNG files: the start-up page, a result list,
-// an entry with a selection, the browse tree and the save dialog; and compares two such sets.
+// Saves screens of the running program as PNG files: the start-up page, a result list, an
+// entry with a selection, the browse tree, the save dialog, and a result list of a search in
+// each of the search modes the 选项 menu offers beyond the first; and compares two such sets.
 //
 //   view_screens DICTS OUTDIR
 //   view_screens --compare DIR_A DIR_B
@@ -25,8 +26,30 @@ namespace {
 constexpr UINT kViewBrowse = 40012;
 constexpr UINT kSave = 40008;
 constexpr UINT kBrowseFirstDict = 50000;
+constexpr int kSearchBox = 2000;
 
-const char* const kScreens[] = {"startup", "results", "entry", "browse", "save"};
+// A search in one mode: the 选项 menu's command that chooses it (or turns 全文检索 on or
+// off), the text searched, and the screen's name.
+struct ModeSearch {
+    UINT command;
+    const char16_t* text;
+    const char* screen;
+};
+const ModeSearch kModeSearches[] = {
+    {402, u"人", "mode-contains"},        // 包含
+    {403, u"one", "mode-full-text"},      // 全文检索 on
+    {401, u"我们", "mode-exact-full"},    // 精确 with 全文检索, which searches as 包含 does
+    {403, u"我", "mode-exact"},           // 全文检索 off again
+    {411, u"wo", "mode-pinyin"},          // 拼音
+    {412, u"you", "mode-english"},        // 英文
+    {413, u"我爱你们", "mode-sentence"},  // 句子
+    {410, u"ni", "mode-auto-latin"},      // 自动, on letters
+};
+
+const char* const kScreens[] = {
+    "startup",       "results",        "entry",           "browse",     "save",
+    "mode-contains", "mode-full-text", "mode-exact-full", "mode-exact", "mode-pinyin",
+    "mode-english",  "mode-sentence",  "mode-auto-latin"};
 
 bool Fail(const char* step) {
     std::fprintf(stderr, "view_screens: %s failed\n", step);
@@ -73,6 +96,15 @@ bool Run(const std::string& dicts, const std::string& out) {
     if (!Command(program, main, kSave) || !program.SaveScreen(out + "/save.png") ||
         !program.AnswerDialog(IDCANCEL))
         return Fail("the save dialog");
+
+    // Each mode chosen in the 选项 menu, its text put into the box and searched with the button.
+    HWND box = GetDlgItem(main, kSearchBox);
+    for (const ModeSearch& search : kModeSearches) {
+        if (!box || !Command(program, main, search.command) || !SetWindowTextW(box, search.text) ||
+            !program.WaitIdle() || !program.Tap(225, 36) ||
+            !program.SaveScreen(out + "/" + search.screen + ".png"))
+            return Fail(search.screen);
+    }
     return true;
 }
 
@@ -82,19 +114,19 @@ bool Compare(const std::string& a, const std::string& b) {
         qv::Surface left, right;
         const std::string file = std::string("/") + name + ".png";
         if (!qv::LoadPng(a + file, left) || !qv::LoadPng(b + file, right)) {
-            std::printf("%-8s missing\n", name);
+            std::printf("%-16s missing\n", name);
             same = false;
             continue;
         }
         if (left.width != right.width || left.height != right.height) {
-            std::printf("%-8s sizes differ\n", name);
+            std::printf("%-16s sizes differ\n", name);
             same = false;
             continue;
         }
         size_t differ = 0;
         for (size_t i = 0; i < left.pixels.size(); ++i)
             differ += left.pixels[i] != right.pixels[i];
-        std::printf("%-8s %zu of %zu pixels differ\n", name, differ, left.pixels.size());
+        std::printf("%-16s %zu of %zu pixels differ\n", name, differ, left.pixels.size());
         same = same && differ == 0;
     }
     return same;

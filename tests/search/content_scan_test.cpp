@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <random>
 
-#include "search/content_scan.h"
-#include "search/search_walk.h"
-#include "search/text_tests.h"
+#include "engine/byte_match.h"
+#include "engine/content_scan.h"
+#include "engine/search_walk.h"
 #include "test_files.h"
 
 namespace {
@@ -112,9 +112,9 @@ TEST(ContentScan, WalkAgreesWithTheTestOfEachEntryInAnyOrder) {
             std::atomic<bool> cancel{false};
             SearchCatalog(
                 catalog, [&](CDict&, const IndexEntry& entry) { walked.push_back(&entry); },
-                pattern, kSearchContains, true, cancel);
+                pattern, SearchType::kContains, true, cancel);
             for (const IndexEntry& entry : dict.root.entries) {
-                if (MatchEntry(dict, entry, pattern, kSearchContains, true))
+                if (MatchEntry(dict, entry, pattern, SearchType::kContains, true))
                     expected.push_back(&entry);
             }
             EXPECT_EQ(walked, expected)
@@ -197,7 +197,7 @@ TEST(ContentScan, AfterACancelTheWalkDecidesNoFurtherEntry) {
             ++hits;
             cancel = true;
         },
-        "needle", kSearchContains, true, cancel);
+        "needle", SearchType::kContains, true, cancel);
     EXPECT_EQ(hits, 1);
 }
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "search/english_match.h"
-#include "search/english_query.h"
-#include "search/folded_scan.h"
+#include "engine/english_match.h"
+#include "engine/english_query.h"
+#include "engine/folded_scan.h"
 #include "test_files.h"
 
 namespace {

@@ -10,7 +10,8 @@
 #include <random>
 #include <thread>
 
-#include "search/english_search.h"
+#include "engine/english_search.h"
+#include "engine/pinyin_search.h"
 #include "test_files.h"
 #include "tests/tools/build_fixture.h"
 
@@ -228,6 +229,41 @@ TEST(EnglishSearch, AFileCutUnderTheLookUpEndsThatDictionarysPart) {
     ASSERT_EQ(hits.size(), 30u);
     for (const EnglishHit& hit : hits)
         EXPECT_EQ(hit.dict, catalog.dicts[1].get());
+    EXPECT_TRUE(catalog.dicts[0]->ViewsDamaged());
+}
+
+// The same for the pinyin look-up, which reads texts alone: a title file cut short shows when a
+// hit's title is read (as the result list reads it), and the dictionary's part ends there
+// instead of giving every hit with an empty title.
+TEST(PinyinSearch, AFileCutUnderTheLookUpEndsThatDictionarysPart) {
+    qvtest::TempDir dir;
+    WriteNeedles(dir, "a", 20000);
+    WriteNeedles(dir, "b", 300);
+    CDictCatalog catalog;
+    catalog.Scan(dir.device());
+    ASSERT_EQ(catalog.dicts.size(), 2u);
+    std::string error;
+    const PinyinQuery query = *PinyinQuery::Parse(u"xi", error);
+    const std::atomic<bool> cancel{false};
+    size_t fromA = 0, fromB = 0;
+    auto search = [&] {
+        fromA = fromB = 0;
+        SearchCatalogPinyin(
+            catalog, query,
+            [&](CDict& dict, const IndexEntry& entry) {
+                (void)dict.GetTitle(entry.titleOffset);
+                ++(&dict == catalog.dicts[0].get() ? fromA : fromB);
+            },
+            cancel);
+    };
+    search();
+    ASSERT_EQ(fromA, 20000u);
+    ASSERT_EQ(fromB, 300u);
+
+    ASSERT_EQ(truncate(dir.Host("a/t").c_str(), 0), 0);
+    search();
+    EXPECT_LE(fromA, 1u);  // the hit whose title read the first zeros
+    EXPECT_EQ(fromB, 300u);
     EXPECT_TRUE(catalog.dicts[0]->ViewsDamaged());
 }
 

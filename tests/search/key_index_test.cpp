@@ -14,11 +14,11 @@
 #include <map>
 #include <random>
 
-#include "dict/key_index.h"
-#include "search/key_making.h"
-#include "search/key_store.h"
-#include "search/pinyin_search.h"
-#include "search/search_walk.h"
+#include "engine/pinyin_search.h"
+#include "engine/search_walk.h"
+#include "keys/key_index.h"
+#include "keys/key_making.h"
+#include "keys/key_store.h"
 #include "test_files.h"
 
 namespace {
@@ -44,7 +44,7 @@ Hit HitOf(const CDict& dict, const IndexEntry& entry) {
 
 // The reference: every selected dictionary's walk, each entry's title and its alternate forms
 // tested as the search walk's title test does.
-std::vector<Hit> ReferenceSearch(CDictCatalog& catalog, std::string_view pattern, int type,
+std::vector<Hit> ReferenceSearch(CDictCatalog& catalog, std::string_view pattern, SearchType type,
                                  const std::map<int, AlternateHeadwords>& alternates) {
     std::vector<Hit> hits;
     for (const auto& dict : catalog.dicts) {
@@ -67,9 +67,10 @@ std::vector<Hit> ReferenceSearch(CDictCatalog& catalog, std::string_view pattern
                 }
                 bool match = false;
                 for (std::string_view form : forms) {
-                    match = match || (type == kSearchExact && form == pattern) ||
-                            (type == kSearchBegins && form.substr(0, pattern.size()) == pattern) ||
-                            (type == kSearchContains && form.find(pattern) != form.npos);
+                    match = match || (type == SearchType::kExact && form == pattern) ||
+                            (type == SearchType::kBegins &&
+                             form.substr(0, pattern.size()) == pattern) ||
+                            (type == SearchType::kContains && form.find(pattern) != form.npos);
                 }
                 if (match)
                     hits.push_back(HitOf(*dict, entry));
@@ -80,7 +81,7 @@ std::vector<Hit> ReferenceSearch(CDictCatalog& catalog, std::string_view pattern
     return hits;
 }
 
-std::vector<Hit> KeyedSearch(CDictCatalog& catalog, std::string_view pattern, int type) {
+std::vector<Hit> KeyedSearch(CDictCatalog& catalog, std::string_view pattern, SearchType type) {
     std::vector<Hit> hits;
     const std::atomic<bool> cancel{false};
     SearchCatalog(
@@ -104,9 +105,10 @@ std::vector<Hit> PinyinReference(CDictCatalog& catalog, const PinyinQuery& query
 
 std::vector<Hit> PinyinKeyed(CDictCatalog& catalog, const PinyinQuery& query) {
     std::vector<Hit> hits;
-    SearchCatalogPinyin(catalog, query, [&](CDict& dict, const IndexEntry& entry) {
-        hits.push_back(HitOf(dict, entry));
-    });
+    const std::atomic<bool> cancel{false};
+    SearchCatalogPinyin(
+        catalog, query,
+        [&](CDict& dict, const IndexEntry& entry) { hits.push_back(HitOf(dict, entry)); }, cancel);
     return hits;
 }
 
@@ -227,11 +229,11 @@ std::vector<std::string> PatternsOf(const std::vector<std::string>& words) {
 void ExpectSameAsReference(CDictCatalog& catalog, CDictCatalog& reference,
                            const std::vector<std::string>& patterns,
                            const std::map<int, AlternateHeadwords>& alternates) {
-    for (int type : {kSearchExact, kSearchBegins, kSearchContains}) {
+    for (SearchType type : {SearchType::kExact, SearchType::kBegins, SearchType::kContains}) {
         for (const std::string& pattern : patterns) {
             const std::vector<Hit> keyed = KeyedSearch(catalog, pattern, type);
             ASSERT_EQ(keyed, ReferenceSearch(reference, pattern, type, alternates))
-                << "type " << type << " pattern " << pattern;
+                << "type " << SettingOf(type) << " pattern " << pattern;
         }
     }
 }
@@ -270,7 +272,7 @@ TEST_F(KeyIndexTest, RandomDictionariesGiveTheWalksHitsInItsOrder) {
             catalog.Scan(dir.device());
             ExpectSameAsReference(catalog, reference, patterns, alternates);
         }
-        CDictCatalog deferred(nullptr, true);  // keys taken on their stamps
+        CDictCatalog deferred(true);  // keys taken on their stamps
         deferred.Scan(dir.device());
         ExpectSameAsReference(deferred, reference, patterns, alternates);
 
@@ -280,7 +282,7 @@ TEST_F(KeyIndexTest, RandomDictionariesGiveTheWalksHitsInItsOrder) {
             const std::optional<PinyinQuery> parsed =
                 PinyinQuery::Parse(qvtest::Utf16FromUtf8(query), error);
             ASSERT_TRUE(parsed);
-            CDictCatalog fresh(nullptr, true);
+            CDictCatalog fresh(true);
             fresh.Scan(dir.device());
             const std::vector<Hit> keyed = PinyinKeyed(fresh, *parsed);
             EXPECT_TRUE(fresh.dicts[0]->indexDeferred);
@@ -298,7 +300,7 @@ TEST_F(KeyIndexTest, FirstUseMakesKeysInTheCacheWithoutAlternates) {
     CDictCatalog reference;
     reference.Scan(dir.device());
     {
-        CDictCatalog catalog(nullptr, true);
+        CDictCatalog catalog(true);
         catalog.Scan(dir.device());
         ExpectSameAsReference(catalog, reference, PatternsOf(made.words), none);
         const std::u16string cached = KeyFileInCache(*catalog.dicts[0]);
@@ -307,7 +309,7 @@ TEST_F(KeyIndexTest, FirstUseMakesKeysInTheCacheWithoutAlternates) {
     }
     EXPECT_FALSE(std::filesystem::exists(dir.Host("d/d_keys.dat")));
     // The next process takes the cached keys on their stamps, without loading the index.
-    CDictCatalog again(nullptr, true);
+    CDictCatalog again(true);
     again.Scan(dir.device());
     ASSERT_TRUE(KeysFor(*again.dicts[0]));
     EXPECT_TRUE(again.dicts[0]->indexDeferred);
@@ -323,7 +325,7 @@ TEST_F(KeyIndexTest, AnUnwritableCacheKeepsTheKeysInMemory) {
     qvtest::ScopedVariable blocked("XDG_CACHE_HOME", dir.Host("file"));
     CDictCatalog reference;
     reference.Scan(dir.device());
-    CDictCatalog catalog(nullptr, true);
+    CDictCatalog catalog(true);
     catalog.Scan(dir.device());
     EXPECT_TRUE(KeysFor(*catalog.dicts[0]));
     ExpectSameAsReference(catalog, reference, PatternsOf(made.words), {{0, {}}});
@@ -432,11 +434,11 @@ TEST_F(KeyIndexTest, DamagedKeyFilesAreRefusedAndMadeAgain) {
         if (!c.seenWithoutIndex)
             continue;
         std::filesystem::remove_all(cache.host());
-        CDictCatalog deferred(nullptr, true);
+        CDictCatalog deferred(true);
         deferred.Scan(dir.device());
-        const std::vector<Hit> keyed = KeyedSearch(deferred, c.pattern, kSearchBegins);
+        const std::vector<Hit> keyed = KeyedSearch(deferred, c.pattern, SearchType::kBegins);
         EXPECT_FALSE(deferred.dicts[0]->indexDeferred) << "the damage went unseen";
-        EXPECT_EQ(keyed, ReferenceSearch(reference, c.pattern, kSearchBegins, {{0, {}}}));
+        EXPECT_EQ(keyed, ReferenceSearch(reference, c.pattern, SearchType::kBegins, {{0, {}}}));
     }
 }
 
@@ -454,9 +456,9 @@ TEST_F(KeyIndexTest, AChangedDictionaryOfTheSameSizeIsNotAnsweredFromOldKeys) {
         struct stat before;
         ASSERT_EQ(stat(titlePath.c_str(), &before), 0);
         {
-            CDictCatalog catalog(nullptr, true);
+            CDictCatalog catalog(true);
             catalog.Scan(dir.device());
-            EXPECT_EQ(KeyedSearch(catalog, GbkFromUtf8("中国"), kSearchExact).size(), 1u);
+            EXPECT_EQ(KeyedSearch(catalog, GbkFromUtf8("中国"), SearchType::kExact).size(), 1u);
         }
         const std::string other = GbkFromUtf8("人民") + std::string(1, '\0');
         if (replaced) {
@@ -470,10 +472,10 @@ TEST_F(KeyIndexTest, AChangedDictionaryOfTheSameSizeIsNotAnsweredFromOldKeys) {
             times[1].tv_nsec = (times[1].tv_nsec + 1000) % 1000000000;  // a microsecond later
             ASSERT_EQ(utimensat(AT_FDCWD, titlePath.c_str(), times, 0), 0);
         }
-        CDictCatalog catalog(nullptr, true);
+        CDictCatalog catalog(true);
         catalog.Scan(dir.device());
-        EXPECT_TRUE(KeyedSearch(catalog, GbkFromUtf8("中国"), kSearchExact).empty());
-        EXPECT_EQ(KeyedSearch(catalog, GbkFromUtf8("人民"), kSearchExact).size(), 1u);
+        EXPECT_TRUE(KeyedSearch(catalog, GbkFromUtf8("中国"), SearchType::kExact).empty());
+        EXPECT_EQ(KeyedSearch(catalog, GbkFromUtf8("人民"), SearchType::kExact).size(), 1u);
     }
 }
 
@@ -483,7 +485,7 @@ TEST_F(KeyIndexTest, TheCedictSampleGivesTheWalksHits) {
     const std::string folder = std::string(QV_SAMPLES_DIR) + "/cedict";
     if (!std::filesystem::exists(folder + "/cedict_keys.dat"))
         GTEST_SKIP() << "no CC-CEDICT sample below " << QV_SAMPLES_DIR;
-    CDictCatalog catalog(nullptr, true);
+    CDictCatalog catalog(true);
     catalog.Scan(DeviceFolder(folder));
     CDictCatalog reference;
     reference.Scan(DeviceFolder(folder));
@@ -518,7 +520,7 @@ TEST_F(KeyIndexTest, TheCedictSampleGivesTheWalksHits) {
     patterns.push_back(GbkFromUtf8("中國"));
     patterns.push_back(GbkFromUtf8("後"));
     for (const std::string& pattern : patterns) {
-        for (int type : {kSearchExact, kSearchBegins}) {
+        for (SearchType type : {SearchType::kExact, SearchType::kBegins}) {
             ASSERT_EQ(KeyedSearch(catalog, pattern, type),
                       ReferenceSearch(reference, pattern, type, alternates));
         }

@@ -3,8 +3,8 @@
 // forms, a repeated word), 自动 on its three kinds of query, and bad queries of every mode.
 #include <gtest/gtest.h>
 
-#include "search/mode_search.h"
-#include "search/sentence_search.h"
+#include "engine/mode_search.h"
+#include "engine/sentence_search.h"
 #include "test_files.h"
 #include "tests/tools/build_fixture.h"
 
@@ -43,10 +43,11 @@ class ModeSearchTest : public ::testing::Test {
         built.Open();
     }
 
-    std::vector<std::string> Titles(const std::string& utf8, int type) {
-        std::string error;
-        std::optional<ModeQuery> query = ModeQuery::Parse(qvtest::Utf16FromUtf8(utf8), type, error);
-        EXPECT_TRUE(query) << utf8 << ": " << error;
+    std::vector<std::string> Titles(const std::string& utf8, SearchType type) {
+        QueryError error;
+        std::optional<Query> query =
+            Query::Make(qvtest::Utf16FromUtf8(utf8), type, true, QueryRules::kTool, &error);
+        EXPECT_TRUE(query) << utf8 << ": " << error.sentence;
         std::vector<std::string> titles;
         if (!query)
             return titles;
@@ -56,7 +57,7 @@ class ModeSearchTest : public ::testing::Test {
             [&](CDict& dict, const IndexEntry& entry) {
                 titles.push_back(Utf8FromGbk(dict.GetTitle(entry.titleOffset)));
             },
-            true, cancel);
+            cancel);
         return titles;
     }
 
@@ -95,10 +96,11 @@ TEST_F(ModeSearchTest, SentenceCutsLongestMatchesAndPassesByTheRest) {
 }
 
 TEST_F(ModeSearchTest, SentenceListsEachWordsEntriesOnce) {
-    EXPECT_EQ(Titles("北京去北京大学北京", kSearchSentence), (Words{"北京", "去", "北京大学"}));
+    EXPECT_EQ(Titles("北京去北京大学北京", SearchType::kSentence),
+              (Words{"北京", "去", "北京大学"}));
     // A traditional form lists its entry, under its simplified title.
-    EXPECT_EQ(Titles("我們", kSearchSentence), Words{"我们"});
-    EXPECT_EQ(Titles("喵", kSearchSentence), Words{});
+    EXPECT_EQ(Titles("我們", SearchType::kSentence), Words{"我们"});
+    EXPECT_EQ(Titles("喵", SearchType::kSentence), Words{});
 }
 
 TEST_F(ModeSearchTest, AutoOnItsThreeKindsOfQuery) {
@@ -124,60 +126,60 @@ TEST_F(ModeSearchTest, AutoOnItsThreeKindsOfQuery) {
         {"12", {"123"}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Titles(c.query, kSearchAuto), c.titles) << c.query;
+        EXPECT_EQ(Titles(c.query, SearchType::kAuto), c.titles) << c.query;
 }
 
 TEST_F(ModeSearchTest, PinyinAndEnglishModes) {
-    EXPECT_EQ(Titles("dian", kSearchPinyin), (Words{"电子", "店", "电脑"}));
-    EXPECT_EQ(Titles("computer", kSearchEnglish), (Words{"电脑", "计算机", "微电脑"}));
+    EXPECT_EQ(Titles("dian", SearchType::kPinyin), (Words{"电子", "店", "电脑"}));
+    EXPECT_EQ(Titles("computer", SearchType::kEnglish), (Words{"电脑", "计算机", "微电脑"}));
     // 全文检索 (passed on in every case here) changes nothing in the new modes.
-    EXPECT_EQ(Titles("China", kSearchAuto), Words{"中国"});
+    EXPECT_EQ(Titles("China", SearchType::kAuto), Words{"中国"});
 }
 
 TEST_F(ModeSearchTest, BadQueriesAreRefusedOrFindNothing) {
     struct Case {
         std::u16string text;
-        int type;
+        SearchType type;
         bool refused;
     } cases[] = {
-        {u"", kSearchAuto, true},
-        {u"   ", kSearchAuto, true},
-        {u"", kSearchSentence, true},
-        {u"  ", kSearchSentence, true},
-        {std::u16string(4096, u'喵'), kSearchSentence, false},
-        {std::u16string(4097, u'喵'), kSearchSentence, true},
-        {std::u16string(10000, u'喵'), kSearchAuto, true},
-        {u"123", kSearchEnglish, true},
-        {u"!?", kSearchPinyin, true},
-        {u"!?", kSearchAuto, false},  // punctuation: begins-with, finding nothing
-        {u"xq", kSearchAuto, false},  // letters that make no syllable: nothing
-        {u"中", 7, false},            // no search type: nothing
+        {u"", SearchType::kAuto, true},
+        {u"   ", SearchType::kAuto, true},
+        {u"", SearchType::kSentence, true},
+        {u"  ", SearchType::kSentence, true},
+        {std::u16string(4096, u'喵'), SearchType::kSentence, false},
+        {std::u16string(4097, u'喵'), SearchType::kSentence, true},
+        {std::u16string(10000, u'喵'), SearchType::kAuto, true},
+        {u"123", SearchType::kEnglish, true},
+        {u"!?", SearchType::kPinyin, true},
+        {u"!?", SearchType::kAuto, false},  // punctuation: begins-with, finding nothing
+        {u"xq", SearchType::kAuto, false},  // letters that make no syllable: nothing
+        {u"中", SearchTypeOf(7), false},    // no search type: nothing
     };
     for (const Case& c : cases) {
-        std::string error;
-        std::optional<ModeQuery> query = ModeQuery::Parse(c.text, c.type, error);
-        EXPECT_EQ(!query, c.refused) << c.text.size() << " " << c.type;
+        QueryError error;
+        std::optional<Query> query = Query::Make(c.text, c.type, false, QueryRules::kTool, &error);
+        EXPECT_EQ(!query, c.refused) << c.text.size() << " " << SettingOf(c.type);
         if (!query) {
-            EXPECT_FALSE(error.empty());
+            EXPECT_FALSE(error.sentence.empty());
+            EXPECT_NE(error.fault, QueryFault::kNone);
             continue;
         }
         size_t hits = 0;
         const std::atomic<bool> cancel{false};
         SearchCatalogMode(
-            *built.catalog, *query, [&](CDict&, const IndexEntry&) { ++hits; }, false, cancel);
-        EXPECT_EQ(hits, 0u) << c.text.size() << " " << c.type;
+            *built.catalog, *query, [&](CDict&, const IndexEntry&) { ++hits; }, cancel);
+        EXPECT_EQ(hits, 0u) << c.text.size() << " " << SettingOf(c.type);
     }
 }
 
 TEST_F(ModeSearchTest, ACancelledSentenceStopsAtOnce) {
-    std::string error;
-    std::optional<ModeQuery> query =
-        ModeQuery::Parse(std::u16string(4096, u'喵'), kSearchSentence, error);
+    std::optional<Query> query =
+        Query::Make(std::u16string(4096, u'喵'), SearchType::kSentence, false, QueryRules::kTool);
     ASSERT_TRUE(query);
     const std::atomic<bool> cancel{true};
     size_t hits = 0;
     SearchCatalogMode(
-        *built.catalog, *query, [&](CDict&, const IndexEntry&) { ++hits; }, false, cancel);
+        *built.catalog, *query, [&](CDict&, const IndexEntry&) { ++hits; }, cancel);
     EXPECT_EQ(hits, 0u);
     EXPECT_TRUE(CutSentence(*built.catalog, u"北京", cancel).empty());
 }

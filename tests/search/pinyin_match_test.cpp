@@ -2,7 +2,7 @@
 // are refused.
 #include <gtest/gtest.h>
 
-#include "search/pinyin_match.h"
+#include "engine/pinyin_query.h"
 #include "test_files.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <random>
 #include <thread>
 
-#include "search/search_walk.h"
+#include "engine/search_walk.h"
 #include "test_files.h"
 
 namespace {
@@ -74,7 +74,7 @@ class SearchTest : public ::testing::Test {
         qvtest::WriteDescriptor(dir.Host(folder + "/d.ini"), name, "i", "t", "c");
     }
 
-    std::vector<Hit> Search(const std::string& patternUtf8, int type, bool fullText) {
+    std::vector<Hit> Search(const std::string& patternUtf8, SearchType type, bool fullText) {
         std::vector<Hit> hits;
         std::atomic<bool> cancel{false};
         SearchCatalog(
@@ -95,40 +95,41 @@ TEST_F(SearchTest, MatchModes) {
     using Hits = std::vector<Hit>;
     // Begins: in catalogue order, pre-order inside a tree; the group's own title "中" is never
     // reported, its children are.
-    EXPECT_EQ(Search("中", kSearchBegins, false),
+    EXPECT_EQ(Search("中", SearchType::kBegins, false),
               (Hits{{0, zhongguo}, {0, zhongwen}, {0, zhongjian}, {1, ren}}));
-    EXPECT_EQ(Search("中国", kSearchBegins, false),
-              (Hits{{0, zhongguo}, {1, ren}}));                             // the whole title too
-    EXPECT_EQ(Search("中国", kSearchExact, false), (Hits{{0, zhongguo}}));  // not a prefix
-    EXPECT_EQ(Search("中", kSearchExact, false), Hits{});
-    EXPECT_EQ(Search("国", kSearchContains, false), (Hits{{0, zhongguo}, {0, guojia}, {1, ren}}));
+    EXPECT_EQ(Search("中国", SearchType::kBegins, false),
+              (Hits{{0, zhongguo}, {1, ren}}));  // the whole title too
+    EXPECT_EQ(Search("中国", SearchType::kExact, false), (Hits{{0, zhongguo}}));  // not a prefix
+    EXPECT_EQ(Search("中", SearchType::kExact, false), Hits{});
+    EXPECT_EQ(Search("国", SearchType::kContains, false),
+              (Hits{{0, zhongguo}, {0, guojia}, {1, ren}}));
     // An ASCII "A" also matches inside a double-byte character whose trail byte is 0x41.
-    EXPECT_EQ(Search("A", kSearchContains, false), (Hits{{1, letterA}, {1, yiA}}));
-    EXPECT_EQ(Search("A", kSearchBegins, false), (Hits{{1, letterA}}));
+    EXPECT_EQ(Search("A", SearchType::kContains, false), (Hits{{1, letterA}, {1, yiA}}));
+    EXPECT_EQ(Search("A", SearchType::kBegins, false), (Hits{{1, letterA}}));
     // Letter case counts.
-    EXPECT_EQ(Search("a", kSearchContains, false), Hits{});
+    EXPECT_EQ(Search("a", SearchType::kContains, false), Hits{});
     // Types outside 0 to 2 find nothing, unless the full-text flag makes it a contains search.
-    EXPECT_EQ(Search("中", 5, false), Hits{});
-    EXPECT_EQ(Search("中", -1, false), Hits{});
+    EXPECT_EQ(Search("中", SearchTypeOf(5), false), Hits{});
+    EXPECT_EQ(Search("中", SearchTypeOf(-1), false), Hits{});
 }
 
 TEST_F(SearchTest, FullTextSearchesTitlesThenTexts) {
     using Hits = std::vector<Hit>;
     // Whatever the type, full text is a contains search over titles and texts.
-    EXPECT_EQ(Search("language", kSearchExact, true), (Hits{{0, zhongwen}}));
-    EXPECT_EQ(Search("国", 7, true), (Hits{{0, zhongguo}, {0, guojia}, {1, ren}}));
-    EXPECT_EQ(Search("country", kSearchBegins, true), (Hits{{0, zhongguo}}));
+    EXPECT_EQ(Search("language", SearchType::kExact, true), (Hits{{0, zhongwen}}));
+    EXPECT_EQ(Search("国", SearchTypeOf(7), true), (Hits{{0, zhongguo}, {0, guojia}, {1, ren}}));
+    EXPECT_EQ(Search("country", SearchType::kBegins, true), (Hits{{0, zhongguo}}));
 }
 
 TEST_F(SearchTest, OnlySelectedDictionariesAndTheCancelFlag) {
     catalog.ToggleDict(0);
-    EXPECT_EQ(Search("中", kSearchBegins, false), (std::vector<Hit>{{1, ren}}));
+    EXPECT_EQ(Search("中", SearchType::kBegins, false), (std::vector<Hit>{{1, ren}}));
     catalog.ToggleDict(0);
 
     std::atomic<bool> cancel{true};
     int hits = 0;
     SearchCatalog(
-        catalog, [&](CDict&, const IndexEntry&) { ++hits; }, GbkFromUtf8("中"), kSearchBegins,
+        catalog, [&](CDict&, const IndexEntry&) { ++hits; }, GbkFromUtf8("中"), SearchType::kBegins,
         false, cancel);
     EXPECT_EQ(hits, 0);
 
@@ -142,7 +143,7 @@ TEST_F(SearchTest, OnlySelectedDictionariesAndTheCancelFlag) {
             if (entry.titleOffset == zhongwen)
                 cancel = true;
         },
-        GbkFromUtf8("中"), kSearchBegins, false, cancel);
+        GbkFromUtf8("中"), SearchType::kBegins, false, cancel);
     EXPECT_EQ(seen, (std::vector<int32_t>{zhongguo, zhongwen}));
 }
 
@@ -180,7 +181,7 @@ TEST(MatchEntry, ContainsOverLongTitlesAndTheEndOfTheFile) {
     for (const Case& c : cases) {
         IndexEntry entry;
         entry.titleOffset = c.offset;
-        EXPECT_EQ(MatchEntry(dict, entry, c.pattern, kSearchContains, false), c.matches)
+        EXPECT_EQ(MatchEntry(dict, entry, c.pattern, SearchType::kContains, false), c.matches)
             << c.offset << " " << c.pattern;
     }
     dict.titleView = nullptr;  // not a mapping of ours
@@ -232,9 +233,9 @@ TEST(SearchWalk, ContainsAgreesWithTheTestOfEachEntry) {
             std::atomic<bool> cancel{false};
             SearchCatalog(
                 catalog, [&](CDict&, const IndexEntry& entry) { walked.push_back(&entry); },
-                pattern, kSearchContains, false, cancel);
+                pattern, SearchType::kContains, false, cancel);
             for (const IndexEntry& entry : dict.root.entries) {
-                if (MatchEntry(dict, entry, pattern, kSearchContains, false))
+                if (MatchEntry(dict, entry, pattern, SearchType::kContains, false))
                     expected.push_back(&entry);
             }
             EXPECT_EQ(walked, expected) << "order " << order << " pattern " << pattern;
@@ -282,7 +283,7 @@ TEST(SearchWalk, BeginsAndExactAgreeWithTheTestOfEachEntry) {
         size_t hits = 0;
         for (std::string_view pattern :
              {"a", "ab", "aba", "b", "\xD6\xD0", "\xD6\xD0\xB9\xFA", "A", "zz"}) {
-            for (int type : {kSearchBegins, kSearchExact}) {
+            for (SearchType type : {SearchType::kBegins, SearchType::kExact}) {
                 // Hits carry the record's four words (the key index gives copies of them).
                 std::vector<std::array<int64_t, 4>> walked, expected;
                 auto words = [](const IndexEntry& entry) {
@@ -299,7 +300,7 @@ TEST(SearchWalk, BeginsAndExactAgreeWithTheTestOfEachEntry) {
                         expected.push_back(words(entry));
                 }
                 EXPECT_EQ(walked, expected)
-                    << "order " << order << " type " << type << " pattern " << pattern;
+                    << "order " << order << " type " << SettingOf(type) << " pattern " << pattern;
                 hits += walked.size();
             }
         }
@@ -330,7 +331,7 @@ TEST(SearchCancel, FromAnotherThread) {
                     std::this_thread::yield();
             }
         },
-        "x", kSearchBegins, false, cancel);
+        "x", SearchType::kBegins, false, cancel);
     canceller.join();
     EXPECT_EQ(hits.load(), 100);
 }

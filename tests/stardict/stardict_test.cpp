@@ -6,12 +6,13 @@
 #include <functional>
 #include <set>
 
-#include "search/search_walk.h"
+#include "builder/build_encoding.h"
+#include "builder/gzip_inflate.h"
+#include "builder/stardict_fields.h"
+#include "builder/stardict_import.h"
+#include "engine/search_walk.h"
 #include "stardict_files.h"
 #include "tests/tools/build_fixture.h"
-#include "tools/quelvar-dict/gzip_inflate.h"
-#include "tools/quelvar-dict/stardict_fields.h"
-#include "tools/quelvar-dict/stardict_import.h"
 
 namespace {
 
@@ -68,7 +69,8 @@ std::vector<const IndexEntry*> WalkEntries(const CDictIndex& node) {
     return out;
 }
 
-Strings Search(CDictCatalog& catalog, const char* patternUtf8, int type, bool fullText = false) {
+Strings Search(CDictCatalog& catalog, const char* patternUtf8, SearchType type,
+               bool fullText = false) {
     Strings hits;
     std::atomic<bool> cancel{false};
     SearchCatalog(
@@ -126,10 +128,10 @@ TEST(StarDictImport, FlatKeepsIdxOrderSynonymsAfterTheirWordAndSharedTextsOnce) 
 
     // All four search modes find the entries.
     CDictCatalog& catalog = *converted.catalog;
-    EXPECT_EQ(Search(catalog, "apple", kSearchExact), (Strings{"apple", "apple"}));
-    EXPECT_EQ(Search(catalog, "中", kSearchBegins), (Strings{"中国", "中"}));
-    EXPECT_EQ(Search(catalog, "ong", kSearchContains), (Strings{"Zhongguo"}));
-    EXPECT_EQ(Search(catalog, "Kingdom", kSearchContains, true),
+    EXPECT_EQ(Search(catalog, "apple", SearchType::kExact), (Strings{"apple", "apple"}));
+    EXPECT_EQ(Search(catalog, "中", SearchType::kBegins), (Strings{"中国", "中"}));
+    EXPECT_EQ(Search(catalog, "ong", SearchType::kContains), (Strings{"Zhongguo"}));
+    EXPECT_EQ(Search(catalog, "Kingdom", SearchType::kContains, true),
               (Strings{"中国", "Zhongguo", "China", "华夏"}));
 }
 
@@ -159,7 +161,7 @@ TEST(StarDictImport, TreeGroupsByFirstCharacterInIdxOrderAndWritesTextsInWalkOrd
     EXPECT_EQ(offsets, (std::vector<int32_t>{t0, t2, t0, t1, t3, t1, t1, t1}));
     EXPECT_EQ(Text(dict, *walk[2]), "a fruit\r\nred or green");
     EXPECT_EQ(Text(dict, *walk[7]), "China\r\nMiddle Kingdom");
-    EXPECT_EQ(Search(*converted.catalog, "中", kSearchBegins), (Strings{"中国", "中"}));
+    EXPECT_EQ(Search(*converted.catalog, "中", SearchType::kBegins), (Strings{"中国", "中"}));
 }
 
 // One word with a field of every kind, without a sametypesequence.
@@ -396,9 +398,9 @@ TEST(StarDictFields, TextFieldsJoinWithCrLf) {
     size_t skipped = 0;
     EXPECT_EQ(StarDictText(fields, skipped), "a\r\nb\r\nc\r\nd\r\ne");
     EXPECT_EQ(skipped, 1u);
-    EXPECT_TRUE(IsValidUtf8("中文 text"));
+    EXPECT_TRUE(IsUtf8("中文 text"));
     for (const char* bad : {"\xE9", "\xC0\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE4\xB8"})
-        EXPECT_FALSE(IsValidUtf8(bad)) << bad;
+        EXPECT_FALSE(IsUtf8(bad)) << bad;
 }
 
 // What every damage case starts from: two words, a synonym, fields of both cases.

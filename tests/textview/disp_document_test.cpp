@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "disp_text_access.h"
 #include "layout_canvas.h"
 #include "textview/disp_text.h"
 
@@ -15,7 +16,7 @@ using namespace textview_test;
 // The document as "text" per paragraph ("|" for a separator), with each paragraph's flag.
 std::vector<std::u16string> Texts(const CDispText& d) {
     std::vector<std::u16string> out;
-    for (const auto& p : d.paragraphs)
+    for (const auto& p : d.Paragraphs())
         out.push_back(p->kind == 1 ? u"|" : p->text);
     return out;
 }
@@ -42,8 +43,8 @@ TEST(DispDocument, TextIsSplitAtCarriageReturns) {
         d.AddText(false, style, buffer.data());
         EXPECT_EQ(Texts(d), c.paragraphs) << std::string(c.text.begin(), c.text.end());
         // The first piece keeps the caller's flag; every later one starts a new line.
-        for (size_t i = 0; i < d.paragraphs.size(); ++i)
-            EXPECT_EQ(d.paragraphs[i]->newLine, i == 0 ? 0 : 1);
+        for (size_t i = 0; i < d.Paragraphs().size(); ++i)
+            EXPECT_EQ(d.Paragraphs()[i]->newLine, i == 0 ? 0 : 1);
     }
 }
 
@@ -54,7 +55,7 @@ TEST(DispDocument, NoTextGivesOneBlankParagraphOnlyOnANewLine) {
     d.AddText(false, style, nullptr);
     std::u16string empty;
     d.AddText(false, style, empty.data());
-    EXPECT_TRUE(d.paragraphs.empty());
+    EXPECT_TRUE(d.Paragraphs().empty());
     d.AddText(true, style, nullptr);
     d.AddGbkText(true, style, nullptr);
     d.AddGbkText(true, style, "");
@@ -69,7 +70,7 @@ TEST(DispDocument, GbkTextIsConvertedThenSplit) {
     d.AddGbkText(true, style, "\xD6\xD0\xCE\xC4\r\n\xB4\xCA\xB5\xE4");
     d.AddSeparator();
     EXPECT_EQ(Texts(d), (std::vector<std::u16string>{u"中文", u"词典", u"|"}));
-    EXPECT_EQ(d.paragraphs[2]->style, nullptr);
+    EXPECT_EQ(d.Paragraphs()[2]->style, nullptr);
 }
 
 TEST(DispDocument, CarriageReturnsAreOverwrittenInPlace) {
@@ -92,23 +93,22 @@ TEST(DispDocument, StyleCacheKeepsOneCopyPerDistinctStyle) {
     d.AddParagraph(true, noClearType, u"b");
     d.AddParagraph(true, bold, u"c");
     d.AddParagraph(true, regular, u"d");
-    ASSERT_EQ(d.styles.size(), 2u);
-    EXPECT_EQ(d.styles[0]->clearType, 1) << "the first of two equal styles is kept";
-    EXPECT_EQ(d.paragraphs[0]->style, d.styles[0].get());
-    EXPECT_EQ(d.paragraphs[1]->style, d.styles[0].get());
-    EXPECT_EQ(d.paragraphs[2]->style, d.styles[1].get());
-    EXPECT_EQ(d.paragraphs[3]->style, d.styles[0].get());
-    EXPECT_NE(d.styles[0].get(), &regular) << "the cache holds copies";
+    ASSERT_EQ(d.Styles().size(), 2u);
+    EXPECT_EQ(d.Styles()[0]->clearType, 1) << "the first of two equal styles is kept";
+    EXPECT_EQ(d.Paragraphs()[0]->style, d.Styles()[0].get());
+    EXPECT_EQ(d.Paragraphs()[1]->style, d.Styles()[0].get());
+    EXPECT_EQ(d.Paragraphs()[2]->style, d.Styles()[1].get());
+    EXPECT_EQ(d.Paragraphs()[3]->style, d.Styles()[0].get());
+    EXPECT_NE(d.Styles()[0].get(), &regular) << "the cache holds copies";
 
-    d.selStart = {3, 4};
-    d.selEnd = {5, 6};
-    d.scrollY = 30;
+    DispTextTestAccess::Select(d, {3, 4}, {5, 6});
+    DispTextTestAccess::ScrollTo(d, 30);
     d.Clear();
-    EXPECT_TRUE(d.paragraphs.empty());
-    EXPECT_TRUE(d.styles.empty());
-    EXPECT_EQ(d.selStart.y, 0);
-    EXPECT_EQ(d.selEnd.x, 0);
-    EXPECT_EQ(d.scrollY, 30) << "kept until the next layout";
+    EXPECT_TRUE(d.Paragraphs().empty());
+    EXPECT_TRUE(d.Styles().empty());
+    EXPECT_EQ(d.SelectionStart().y, 0);
+    EXPECT_EQ(d.SelectionEnd().x, 0);
+    EXPECT_EQ(d.ScrollY(), 30) << "kept until the next layout";
 }
 
 }  // namespace

@@ -11,13 +11,13 @@
 
 #include "app/resource_ids.h"
 #include "app/tone_colors.h"
+#include "builder/build_writer.h"
 #include "config/app_config.h"
 #include "gdi/surface.h"
 #include "program_fixture.h"
 #include "test_files.h"
 #include "textview/disp_text.h"
 #include "textview/startup_page.h"
-#include "tools/quelvar-dict/build_writer.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ CDispText& Doc() {
 // The document as one string per paragraph, "|" for a separator.
 std::vector<std::u16string> Texts() {
     std::vector<std::u16string> out;
-    for (const auto& p : Doc().paragraphs)
+    for (const auto& p : Doc().Paragraphs())
         out.push_back(p->kind == 1 ? u"|" : p->text);
     return out;
 }
@@ -140,37 +140,37 @@ TEST(TextDisplay, StartupPageHasTheGuideAndABoldClosingNotice) {
     EXPECT_EQ(Texts(), expected);
 
     const CDispText& doc = Doc();
-    ASSERT_EQ(doc.styles.size(), 2u);
-    const CTextParagraph& notice = *doc.paragraphs.back();
+    ASSERT_EQ(doc.Styles().size(), 2u);
+    const CTextParagraph& notice = *doc.Paragraphs().back();
     EXPECT_EQ(notice.style->bold, 1);
     EXPECT_EQ(notice.runs.size(), 1u) << "the notice fits on one line";
-    for (size_t i = 0; i + 1 < doc.paragraphs.size(); ++i) {
-        if (doc.paragraphs[i]->kind == 0) {
-            EXPECT_EQ(doc.paragraphs[i]->style->bold, 0) << i;
+    for (size_t i = 0; i + 1 < doc.Paragraphs().size(); ++i) {
+        if (doc.Paragraphs()[i]->kind == 0) {
+            EXPECT_EQ(doc.Paragraphs()[i]->style->bold, 0) << i;
         }
     }
-    for (const auto& style : doc.styles) {
+    for (const auto& style : doc.Styles()) {
         EXPECT_EQ(std::u16string(style->faceName), u"宋体");
         EXPECT_EQ(style->pointSize, 12);
         EXPECT_EQ(style->clearType, 1);
     }
     // Taller than the window: laid out beside the scroll bar, which shows.
-    EXPECT_EQ(doc.viewHeight, 248);
-    EXPECT_EQ(doc.layoutWidth, kTextRight);
-    EXPECT_EQ(doc.viewWidth, kTextRight);
+    EXPECT_EQ(doc.ViewHeight(), 248);
+    EXPECT_EQ(doc.LayoutWidth(), kTextRight);
+    EXPECT_EQ(doc.ViewWidth(), kTextRight);
     SCROLLINFO info = ScrollInfo();
-    EXPECT_EQ(info.nMax, doc.docHeight);
+    EXPECT_EQ(info.nMax, doc.DocHeight());
     EXPECT_EQ(info.nPage, 248u - 5);
     EXPECT_EQ(info.nPos, 0);
-    EXPECT_EQ(doc.scrollY, 0);
+    EXPECT_EQ(doc.ScrollY(), 0);
 
     ASSERT_TRUE(program.SaveScreen(ScreenshotPath("textview_startup.png")));
 
     // The end of the page, with the notice in view.
     ASSERT_TRUE(program.Send(app.hwndText, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 65535)) == 0);
     ASSERT_TRUE(program.WaitIdle());
-    EXPECT_EQ(doc.scrollY, doc.docHeight - 248 + 20);
-    EXPECT_LT(notice.top - doc.scrollY + notice.extent, 248);
+    EXPECT_EQ(doc.ScrollY(), doc.DocHeight() - 248 + 20);
+    EXPECT_LT(notice.top - doc.ScrollY() + notice.extent, 248);
     ASSERT_TRUE(program.SaveScreen(ScreenshotPath("textview_startup_end.png")));
 }
 
@@ -295,15 +295,15 @@ TEST(TextDisplay, EntryStyleComesFromTheSettings) {
         AddDictionary(program, "dicts/d", {{"甲", "乙丙"}}, u"D");
         ASSERT_TRUE(program.Start(WinMain));
         ASSERT_TRUE(OpenFirstHit(program, u"甲"));
-        ASSERT_EQ(Doc().styles.size(), 1u);
-        const CTextStyle& style = *Doc().styles[0];
+        ASSERT_EQ(Doc().Styles().size(), 1u);
+        const CTextStyle& style = *Doc().Styles()[0];
         EXPECT_EQ(std::u16string(style.faceName), c.face);
         EXPECT_EQ(style.pointSize, c.pointSize);
         EXPECT_EQ(style.clearType, c.clearType);
         EXPECT_EQ(style.bold, 0);
         EXPECT_EQ(Texts()[2], u"乙丙");
         if (c.pointSize > 1000) {
-            for (const auto& run : Doc().paragraphs[2]->runs)
+            for (const auto& run : Doc().Paragraphs()[2]->runs)
                 EXPECT_EQ(run->length, 1);
         }
         if (c.face.size() == 31) {
@@ -334,17 +334,17 @@ TEST(TextDisplay, DocumentIsNarrowedOnlyWhenALineStartsBelowTheWindow) {
     ASSERT_TRUE(program.Start(WinMain));
 
     ASSERT_TRUE(OpenFirstHit(program, u"甲"));
-    EXPECT_EQ(Doc().paragraphs.back()->top, lastTop(fits));
-    EXPECT_EQ(Doc().layoutWidth, 240);
-    EXPECT_EQ(Doc().viewWidth, 240);
-    EXPECT_EQ(Doc().docHeight, lastTop(fits) + h);
+    EXPECT_EQ(Doc().Paragraphs().back()->top, lastTop(fits));
+    EXPECT_EQ(Doc().LayoutWidth(), 240);
+    EXPECT_EQ(Doc().ViewWidth(), 240);
+    EXPECT_EQ(Doc().DocHeight(), lastTop(fits) + h);
 
     ASSERT_TRUE(OpenFirstHit(program, u"乙"));
-    EXPECT_GT(Doc().paragraphs.back()->top, 248);
-    EXPECT_EQ(Doc().layoutWidth, kTextRight);
-    EXPECT_EQ(Doc().viewWidth, kTextRight);
-    EXPECT_EQ(Doc().docHeight, lastTop(fits + 1) + h);
-    EXPECT_EQ(ScrollInfo().nMax, Doc().docHeight);
+    EXPECT_GT(Doc().Paragraphs().back()->top, 248);
+    EXPECT_EQ(Doc().LayoutWidth(), kTextRight);
+    EXPECT_EQ(Doc().ViewWidth(), kTextRight);
+    EXPECT_EQ(Doc().DocHeight(), lastTop(fits + 1) + h);
+    EXPECT_EQ(ScrollInfo().nMax, Doc().DocHeight());
 }
 
 TEST(TextDisplay, ScrollStepsLimitsAndTheRequestsThatDoNothing) {
@@ -353,7 +353,7 @@ TEST(TextDisplay, ScrollStepsLimitsAndTheRequestsThatDoNothing) {
     ASSERT_TRUE(program.Start(WinMain));
     ASSERT_TRUE(OpenFirstHit(program, u"甲"));
     CDispText& doc = Doc();
-    const int32_t docHeight = doc.docHeight;
+    const int32_t docHeight = doc.DocHeight();
     const int32_t last = docHeight - 248 + 20;  // 20 pixels past the end
     ASSERT_GT(docHeight, 3 * 248);
     g_paints = 0;
@@ -362,13 +362,13 @@ TEST(TextDisplay, ScrollStepsLimitsAndTheRequestsThatDoNothing) {
     // At the top, up and page up do nothing at all: no scroll update, no paint.
     ASSERT_TRUE(Scroll(program, SB_LINEUP));
     ASSERT_TRUE(Scroll(program, SB_PAGEUP));
-    EXPECT_EQ(doc.scrollY, 0);
+    EXPECT_EQ(doc.ScrollY(), 0);
     EXPECT_EQ(ScrollInfo().nPage, 248u - 5) << "still the page the layout set";
     EXPECT_EQ(g_paints, 0);
 
     const qv::Surface top = program.Screen();
     ASSERT_TRUE(Scroll(program, SB_LINEDOWN));
-    EXPECT_EQ(doc.scrollY, 10);
+    EXPECT_EQ(doc.ScrollY(), 10);
     EXPECT_EQ(ScrollInfo().nPos, 10);
     EXPECT_EQ(ScrollInfo().nPage, 248u - 20);
     EXPECT_EQ(g_paints, 1);
@@ -399,7 +399,7 @@ TEST(TextDisplay, ScrollStepsLimitsAndTheRequestsThatDoNothing) {
     };
     for (const Step& s : steps) {
         ASSERT_TRUE(Scroll(program, s.code, s.position));
-        EXPECT_EQ(doc.scrollY, s.scrollY) << s.code << " " << s.position;
+        EXPECT_EQ(doc.ScrollY(), s.scrollY) << s.code << " " << s.position;
         EXPECT_EQ(ScrollInfo().nPos, s.scrollY);
     }
 
@@ -407,11 +407,11 @@ TEST(TextDisplay, ScrollStepsLimitsAndTheRequestsThatDoNothing) {
     const int paints = g_paints;
     ASSERT_TRUE(Scroll(program, SB_LINEDOWN));
     ASSERT_TRUE(Scroll(program, SB_PAGEDOWN));
-    EXPECT_EQ(doc.scrollY, last);
+    EXPECT_EQ(doc.ScrollY(), last);
     EXPECT_EQ(g_paints, paints);
     // Another code changes nothing but still repaints.
     ASSERT_TRUE(Scroll(program, SB_ENDSCROLL));
-    EXPECT_EQ(doc.scrollY, last);
+    EXPECT_EQ(doc.ScrollY(), last);
     EXPECT_EQ(g_paints, paints + 1);
     SetWindowLongPtrW(App().hwndText, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(TextWndProc));
 }
@@ -426,10 +426,10 @@ TEST(TextDisplay, DraggingTheThumbScrollsAsItMoves) {
     ASSERT_TRUE(program.StylusDown(x, kViewTop + 16));
     ASSERT_TRUE(program.StylusMove(x, kViewTop + 80));
     // Still held: the position comes from the bar's track position.
-    EXPECT_GT(Doc().scrollY, 0);
-    const int32_t tracked = Doc().scrollY;
+    EXPECT_GT(Doc().ScrollY(), 0);
+    const int32_t tracked = Doc().ScrollY();
     ASSERT_TRUE(program.StylusUp(x, kViewTop + 80));
-    EXPECT_EQ(Doc().scrollY, tracked);
+    EXPECT_EQ(Doc().ScrollY(), tracked);
     EXPECT_EQ(ScrollInfo().nPos, tracked);
 }
 
@@ -442,18 +442,18 @@ TEST(TextDisplay, DragSelectsTapClearsHoldKeepsAndOpensTheMenu) {
     ASSERT_TRUE(OpenFirstHit(program, u"甲"));
     CDispText& doc = Doc();
     ASSERT_EQ(Texts()[2], u"甲乙丙丁");
-    const CTextRun& first = *doc.paragraphs[2]->runs[0];
-    const CTextRun& second = *doc.paragraphs[3]->runs[0];
+    const CTextRun& first = *doc.Paragraphs()[2]->runs[0];
+    const CTextRun& second = *doc.Paragraphs()[3]->runs[0];
     const int32_t unit = first.width / 4;
 
     // From inside the second character of one line to inside the third of the next.
     const POINT from{unit + 3, first.y + 3}, to{2 * unit + 3, second.y + 3};
     ASSERT_TRUE(program.Drag(from.x, kViewTop + from.y, to.x, kViewTop + to.y));
-    EXPECT_EQ(doc.dragging, 0);
-    EXPECT_EQ(doc.selStart.x, from.x);
-    EXPECT_EQ(doc.selStart.y, from.y);
-    EXPECT_EQ(doc.selEnd.x, to.x);
-    EXPECT_EQ(doc.selEnd.y, to.y);
+    EXPECT_EQ(doc.Dragging(), 0);
+    EXPECT_EQ(doc.SelectionStart().x, from.x);
+    EXPECT_EQ(doc.SelectionStart().y, from.y);
+    EXPECT_EQ(doc.SelectionEnd().x, to.x);
+    EXPECT_EQ(doc.SelectionEnd().y, to.y);
     // On screen: the first line highlighted from its second character, the next up to the end
     // of its second.
     qv::Surface screen = program.Screen();
@@ -473,10 +473,10 @@ TEST(TextDisplay, DragSelectsTapClearsHoldKeepsAndOpensTheMenu) {
     ASSERT_TRUE(program.SaveScreen(ScreenshotPath("textview_selection.png")));
 
     // A hold keeps the selection and opens the menu where the stylus is.
-    const POINT selStart = doc.selStart, selEnd = doc.selEnd;
+    const POINT selStart = doc.SelectionStart(), selEnd = doc.SelectionEnd();
     ASSERT_TRUE(program.Hold(150, 200));
-    EXPECT_EQ(doc.selStart.x, selStart.x);
-    EXPECT_EQ(doc.selEnd.y, selEnd.y);
+    EXPECT_EQ(doc.SelectionStart().x, selStart.x);
+    EXPECT_EQ(doc.SelectionEnd().y, selEnd.y);
     HWND menu = WindowFromPoint({155, 205});
     ASSERT_NE(menu, nullptr);
     EXPECT_NE(menu, App().hwndText);
@@ -488,14 +488,14 @@ TEST(TextDisplay, DragSelectsTapClearsHoldKeepsAndOpensTheMenu) {
     // "复制" copies what was selected before the hold.
     ASSERT_TRUE(program.Press(VK_DOWN) && program.Press(VK_DOWN) && program.Press(VK_RETURN));
     EXPECT_EQ(program.Clipboard(), u"乙丙丁\r\n戊己");
-    EXPECT_EQ(doc.selStart.x, selStart.x);
+    EXPECT_EQ(doc.SelectionStart().x, selStart.x);
 
     // A plain tap clears it.
     ASSERT_TRUE(program.Tap(50, 120));
-    EXPECT_EQ(doc.selStart.x, 0);
-    EXPECT_EQ(doc.selStart.y, 0);
-    EXPECT_EQ(doc.selEnd.x, 0);
-    EXPECT_EQ(doc.selEnd.y, 0);
+    EXPECT_EQ(doc.SelectionStart().x, 0);
+    EXPECT_EQ(doc.SelectionStart().y, 0);
+    EXPECT_EQ(doc.SelectionEnd().x, 0);
+    EXPECT_EQ(doc.SelectionEnd().y, 0);
     screen = program.Screen();
     for (int y = kViewTop; y < kViewBottom; ++y)
         for (int x = 0; x < 240; ++x)
@@ -509,9 +509,9 @@ TEST(TextDisplay, SelectionFollowsTheScrolledDocument) {
     ASSERT_TRUE(OpenFirstHit(program, u"甲"));
     ASSERT_TRUE(Scroll(program, SB_THUMBPOSITION, 100));
     ASSERT_TRUE(program.Drag(20, kViewTop + 30, 60, kViewTop + 90));
-    EXPECT_EQ(Doc().selStart.y, 130);
-    EXPECT_EQ(Doc().selEnd.y, 190);
-    EXPECT_EQ(Doc().selEnd.x, 60);
+    EXPECT_EQ(Doc().SelectionStart().y, 130);
+    EXPECT_EQ(Doc().SelectionEnd().y, 190);
+    EXPECT_EQ(Doc().SelectionEnd().x, 60);
 }
 
 TEST(TextDisplay, SecondEntryStartsAtTheTopWithNothingSelected) {
@@ -521,17 +521,17 @@ TEST(TextDisplay, SecondEntryStartsAtTheTopWithNothingSelected) {
     ASSERT_TRUE(OpenFirstHit(program, u"甲"));
     ASSERT_TRUE(Scroll(program, SB_PAGEDOWN));
     ASSERT_TRUE(program.Hold(120, 150) && program.Press(VK_DOWN) && program.Press(VK_RETURN));
-    ASSERT_GT(Doc().scrollY, 0);
-    ASSERT_NE(Doc().selEnd.y, 0);
+    ASSERT_GT(Doc().ScrollY(), 0);
+    ASSERT_NE(Doc().SelectionEnd().y, 0);
 
     ASSERT_TRUE(OpenFirstHit(program, u"乙"));
-    EXPECT_EQ(Doc().scrollY, 0);
+    EXPECT_EQ(Doc().ScrollY(), 0);
     EXPECT_EQ(ScrollInfo().nPos, 0);
-    EXPECT_EQ(Doc().selStart.y, 0);
-    EXPECT_EQ(Doc().selEnd.x, 0);
-    EXPECT_EQ(Doc().selEnd.y, 0);
+    EXPECT_EQ(Doc().SelectionStart().y, 0);
+    EXPECT_EQ(Doc().SelectionEnd().x, 0);
+    EXPECT_EQ(Doc().SelectionEnd().y, 0);
     EXPECT_EQ(Texts()[2], u"短");
-    EXPECT_EQ(Doc().layoutWidth, 240);
+    EXPECT_EQ(Doc().LayoutWidth(), 240);
     ASSERT_TRUE(SelectAllAndCopy(program));
     EXPECT_EQ(program.Clipboard(), u"\r\n【乙】" + kHyphens + u"\r\n短" + kHyphens + u"\r\n【D】");
 }
@@ -580,8 +580,8 @@ TEST(TextDisplay, ToneColoursOnThePinyinLineOnly) {
         ASSERT_TRUE(OpenFirstHit(program, u"中国"));
         CDispText& doc = Doc();
         ASSERT_EQ(Texts()[2], u"Zhong1 guo2 hao3 shi4 de");
-        const CTextRun& pinyin = *doc.paragraphs[2]->runs[0];
-        const CTextRun& second = *doc.paragraphs[3]->runs[0];
+        const CTextRun& pinyin = *doc.Paragraphs()[2]->runs[0];
+        const CTextRun& second = *doc.Paragraphs()[3]->runs[0];
         qv::Surface screen = program.Screen();
         ASSERT_TRUE(program.SaveScreen(
             ScreenshotPath(on ? "textview_tones.png" : "textview_tones_off.png")));
@@ -605,7 +605,7 @@ TEST(TextDisplay, ToneColoursOnThePinyinLineOnly) {
         ASSERT_TRUE(program.Press(VK_DOWN) && program.Press(VK_DOWN) && program.Press(VK_RETURN));
 
         Geometry& g = shown[on ? 0 : 1];
-        for (const auto& paragraph : doc.paragraphs)
+        for (const auto& paragraph : doc.Paragraphs())
             for (const auto& run : paragraph->runs) {
                 g.xs.push_back(run->x);
                 g.widths.push_back(run->width);

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "builder/build_source.h"
+#include "builder/build_writer.h"
 #include "dict/catalog.h"
 #include "test_files.h"
-#include "tools/quelvar-dict/build_source.h"
-#include "tools/quelvar-dict/build_writer.h"
 
 struct BuildOptions {
     bool tree = false;

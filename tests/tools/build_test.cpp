@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "build_fixture.h"
-#include "dict/key_index.h"
-#include "search/search_walk.h"
-#include "tools/quelvar-dict/build_cedict.h"
+#include "builder/build_cedict.h"
+#include "engine/search_walk.h"
+#include "keys/key_index.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ std::string Text(CDict& dict, const IndexEntry& entry) {
     return Utf8FromGbk(text);
 }
 
-std::vector<std::string> Search(CDictCatalog& catalog, const char* patternUtf8, int type,
+std::vector<std::string> Search(CDictCatalog& catalog, const char* patternUtf8, SearchType type,
                                 bool fullText = false) {
     std::vector<std::string> hits;
     std::atomic<bool> cancel{false};
@@ -172,14 +172,16 @@ TEST(BuildTree, CedictGroupsByPinyinLetterThenFirstCharacter) {
     EXPECT_EQ(lastTitle, 27);  // 阿姨 爱 重 绿 3C 中国 中文 重: the last of eight titles
 
     // The search walk finds the entries below the groups in every mode.
-    EXPECT_EQ(Search(*built.catalog, "中", kSearchBegins),
+    EXPECT_EQ(Search(*built.catalog, "中", SearchType::kBegins),
               (std::vector<std::string>{"中国", "中文"}));
-    EXPECT_EQ(Search(*built.catalog, "中", kSearchExact), (std::vector<std::string>{}));
-    EXPECT_EQ(Search(*built.catalog, "重", kSearchExact), (std::vector<std::string>{"重", "重"}));
-    EXPECT_EQ(Search(*built.catalog, "国", kSearchContains), (std::vector<std::string>{"中国"}));
-    EXPECT_EQ(Search(*built.catalog, "love", kSearchContains, true),
+    EXPECT_EQ(Search(*built.catalog, "中", SearchType::kExact), (std::vector<std::string>{}));
+    EXPECT_EQ(Search(*built.catalog, "重", SearchType::kExact),
+              (std::vector<std::string>{"重", "重"}));
+    EXPECT_EQ(Search(*built.catalog, "国", SearchType::kContains),
+              (std::vector<std::string>{"中国"}));
+    EXPECT_EQ(Search(*built.catalog, "love", SearchType::kContains, true),
               (std::vector<std::string>{"爱"}));
-    EXPECT_EQ(Search(*built.catalog, "中國", kSearchBegins, true),
+    EXPECT_EQ(Search(*built.catalog, "中國", SearchType::kBegins, true),
               (std::vector<std::string>{"中国"}));  // the traditional form is in the text
 }
 
@@ -211,14 +213,15 @@ TEST(BuildKeys, TraditionalFormsFindTheirEntries) {
                     options);
         CDict& dict = built.Open();
         CDictCatalog& catalog = *built.catalog;
-        EXPECT_EQ(Search(catalog, "中國", kSearchExact), (std::vector<std::string>{"中国"}));
-        EXPECT_EQ(Search(catalog, "中國", kSearchBegins), (std::vector<std::string>{"中国"}));
-        EXPECT_EQ(Search(catalog, "綠", kSearchExact), (std::vector<std::string>{"绿"}));
-        EXPECT_EQ(Search(catalog, "國", kSearchContains), (std::vector<std::string>{"中国"}));
+        EXPECT_EQ(Search(catalog, "中國", SearchType::kExact), (std::vector<std::string>{"中国"}));
+        EXPECT_EQ(Search(catalog, "中國", SearchType::kBegins), (std::vector<std::string>{"中国"}));
+        EXPECT_EQ(Search(catalog, "綠", SearchType::kExact), (std::vector<std::string>{"绿"}));
+        EXPECT_EQ(Search(catalog, "國", SearchType::kContains), (std::vector<std::string>{"中国"}));
         // Both forms match 中: still one row for 中国.
-        std::vector<std::string> begins = Search(catalog, "中", kSearchBegins);
+        std::vector<std::string> begins = Search(catalog, "中", SearchType::kBegins);
         EXPECT_EQ(std::count(begins.begin(), begins.end(), "中国"), 1) << begins.size();
-        EXPECT_EQ(Search(catalog, "愛", kSearchContains, true), (std::vector<std::string>{"爱"}));
+        EXPECT_EQ(Search(catalog, "愛", SearchType::kContains, true),
+                  (std::vector<std::string>{"爱"}));
 
         // Three entries differ in their forms (中國, 愛, 綠); the made-up one has no GBK form.
         std::string why;
@@ -457,7 +460,7 @@ TEST(BasicWordList, BuildsWhole) {
     EXPECT_EQ(built.stats.leftOut, 0u);
     EXPECT_EQ(built.stats.replaced, 0u);
     CDict& dict = built.Open();
-    std::vector<std::string> hits = Search(*built.catalog, "中国", kSearchExact);
+    std::vector<std::string> hits = Search(*built.catalog, "中国", SearchType::kExact);
     ASSERT_EQ(hits, (std::vector<std::string>{"中国"}));
     for (const IndexEntry& entry : dict.root.entries) {
         if (Utf8FromGbk(dict.GetTitle(entry.titleOffset)) == "中国") {

@@ -9,13 +9,14 @@
 
 #include "browse/browse_state.h"
 #include "browse/browse_window.h"
+#include "builder/build_writer.h"
 #include "dict/catalog.h"
 #include "kernel/path.h"
 #include "results/result_list.h"
 #include "save/save_writer.h"
 #include "test_files.h"
 #include "textview/disp_text.h"
-#include "tools/quelvar-dict/build_writer.h"
+#include "ui/dict_commands.h"
 #include "ui/program_ids.h"
 
 namespace {
@@ -169,13 +170,13 @@ TEST_F(ViewTest, ResultListAsksItsParentToOpenTheSelectedRow) {
         hits.push_back({dict, entry->titleOffset, entry->titleLength, entry->contentOffset, 0});
     }
     list.AddHits(hits.data(), hits.size());
-    ASSERT_EQ(SendMessageW(list.listView, LVM_GETITEMCOUNT, 0, 0), 2);
+    ASSERT_EQ(SendMessageW(list.Window(), LVM_GETITEMCOUNT, 0, 0), 2);
 
     // Down selects row 0, then row 1: each change is one LVN_ITEMCHANGED, which the parent
     // passes to the list, and one notice to open that row's entry.
-    SetFocus(list.listView);
-    SendMessageW(list.listView, WM_KEYDOWN, VK_DOWN, 0);
-    SendMessageW(list.listView, WM_KEYDOWN, VK_DOWN, 0);
+    SetFocus(list.Window());
+    SendMessageW(list.Window(), WM_KEYDOWN, VK_DOWN, 0);
+    SendMessageW(list.Window(), WM_KEYDOWN, VK_DOWN, 0);
     const std::vector<std::pair<UINT, int32_t>> expected = {{LVN_ITEMCHANGED, 0},
                                                             {QVN_OPENENTRY, hits[0].titleOffset},
                                                             {LVN_ITEMCHANGED, 0},
@@ -185,7 +186,7 @@ TEST_F(ViewTest, ResultListAsksItsParentToOpenTheSelectedRow) {
         got.emplace_back(notice.code, notice.titleOffset);
     EXPECT_EQ(got, expected);
     for (const Notice& notice : g_notices) {
-        EXPECT_EQ(notice.from, list.listView);
+        EXPECT_EQ(notice.from, list.Window());
         if (notice.code == QVN_OPENENTRY) {
             EXPECT_EQ(notice.dict, dict);
         }
@@ -198,14 +199,14 @@ TEST_F(ViewTest, TextDisplayKeepsTheEntryItShowedAfterItsDictionaryCloses) {
     ASSERT_NE(text, nullptr);
     CDispText* display = DispText(text);
     ASSERT_NE(display, nullptr);
-    EXPECT_EQ(display->hwnd, text);
-    EXPECT_EQ(display->paintArea.bottom, 268);
-    EXPECT_TRUE(display->shown.shownTitle.empty());
+    EXPECT_EQ(display->Window(), text);
+    EXPECT_EQ(display->PaintArea().bottom, 268);
+    EXPECT_TRUE(display->Shown().shownTitle.empty());
 
     const IndexEntry& entry = dict->root.Child(dict->root.entries[0])->entries[1];
     CTextStyle style;
     ShowEntry(*display, dict, entry.titleOffset, entry.contentOffset, style);
-    const ShownEntry& shown = display->shown;
+    const ShownEntry& shown = display->Shown();
     EXPECT_EQ(shown.shownTitle, u"甲二");
     EXPECT_EQ(shown.shownTitleGbk, qvtest::GbkFromUtf8("甲二"));
     EXPECT_EQ(shown.shownContent, qvtest::GbkFromUtf8("第二条"));

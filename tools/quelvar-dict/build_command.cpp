@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <string>
 
-#include "tools/quelvar-dict/build_cleanup.h"
-#include "tools/quelvar-dict/build_encoding.h"
+#include "builder/build_cleanup.h"
+#include "builder/build_encoding.h"
+#include "builder/build_source.h"
+#include "builder/build_writer.h"
 #include "tools/quelvar-dict/build_report.h"
-#include "tools/quelvar-dict/build_source.h"
-#include "tools/quelvar-dict/build_writer.h"
 #include "tools/quelvar-dict/commands.h"
 #include "tools/quelvar-dict/stardict_command.h"
 

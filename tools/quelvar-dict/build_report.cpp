@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "tools/quelvar-dict/build_encoding.h"
+#include "builder/build_encoding.h"
 
 void PrintBuildReport(const std::string& descriptor, const BuildStats& stats,
                       const std::u16string& displayName) {

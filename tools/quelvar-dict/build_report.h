@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tools/quelvar-dict/build_writer.h"
+#include "builder/build_writer.h"
 
 void PrintBuildReport(const std::string& descriptor, const BuildStats& stats,
                       const std::u16string& displayName);

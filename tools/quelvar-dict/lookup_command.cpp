@@ -11,10 +11,10 @@
 #include <optional>
 #include <string>
 
+#include "builder/build_encoding.h"
 #include "config/user_folders.h"
 #include "dict/catalog.h"
-#include "search/mode_search.h"
-#include "tools/quelvar-dict/build_encoding.h"
+#include "engine/mode_search.h"
 #include "tools/quelvar-dict/commands.h"
 #include "tools/quelvar-dict/lookup_format.h"
 #include "tools/quelvar-dict/search_modes.h"
@@ -49,30 +49,17 @@ std::vector<std::u16string> ProgramFolders() {
     return folders;
 }
 
-// Whether converting `utf8` met bytes that are not UTF-8 (each of them gave a U+FFFD that
-// the text did not hold).
-bool InvalidUtf8(std::string_view utf8, const std::u16string& text) {
-    size_t replaced = 0, written = 0;
-    for (char16_t unit : text)
-        replaced += unit == u'\uFFFD';
-    for (size_t at = utf8.find("\xEF\xBF\xBD"); at != std::string_view::npos;
-         at = utf8.find("\xEF\xBF\xBD", at + 3)) {
-        ++written;
-    }
-    return replaced != written;
-}
-
 // The query as the search takes it, or an error for the user.
 std::optional<std::u16string> ReadQuery(std::string_view utf8, std::string& error) {
     if (utf8.find('\0') != std::string_view::npos) {
         error = "the word holds a zero byte";
         return std::nullopt;
     }
-    std::u16string text = Utf16FromUtf8(utf8);
-    if (InvalidUtf8(utf8, text)) {
+    if (!IsUtf8(utf8)) {
         error = "the word is not valid UTF-8";
         return std::nullopt;
     }
+    std::u16string text = Utf16FromUtf8(utf8);
     if (text.find_first_not_of(u" \t\u3000") == std::u16string::npos) {
         error = "the word is empty";
         return std::nullopt;
@@ -90,9 +77,13 @@ class Lookup {
     bool Answer(std::string_view utf8) {
         std::string error;
         std::optional<std::u16string> text = ReadQuery(utf8, error);
-        std::optional<ModeQuery> query;
-        if (text)
-            query = ModeQuery::Parse(*text, options_.searchType, error);
+        std::optional<Query> query;
+        if (text) {
+            QueryError fault;
+            query = Query::Make(*text, options_.searchType, options_.fullText, QueryRules::kTool,
+                                &fault);
+            error = fault.sentence;
+        }
         if (!query) {
             fprintf(stderr, "quelvar-dict: %s\n", error.c_str());
             return false;
@@ -105,7 +96,7 @@ class Lookup {
                 dict.ReadContent(entry.contentOffset, content_);
                 printer_.Hit(ToUtf8(dict.name), dict.GetTitle(entry.titleOffset), content_);
             },
-            options_.fullText, cancel);
+            cancel);
         printer_.End(utf8);
         return true;
     }
@@ -134,9 +125,9 @@ int RunLookup(int argc, char** argv) {
     if (argc - i != 1 && argc - i != 2)
         return Usage();
     // Without a mode the query decides, as the program's 自动 does.
-    if (options.searchType == kSearchBegins && options.patternType == kSearchBegins &&
+    if (options.searchType == SearchType::kBegins && options.patternType == SearchType::kBegins &&
         !options.fullText) {
-        options.searchType = kSearchAuto;
+        options.searchType = SearchType::kAuto;
     }
     std::string optionError;
     if (!CheckSearchOptions(options, optionError)) {
@@ -146,7 +137,7 @@ int RunLookup(int argc, char** argv) {
     // The dictionaries open with their indexes deferred, as search opens them: a look-up that
     // the key index answers needs none. The catalogue is left to the end of the process, as
     // the program leaves it.
-    static CDictCatalog* const catalogKept = new CDictCatalog(nullptr, true);
+    static CDictCatalog* const catalogKept = new CDictCatalog(true);
     CDictCatalog& catalog = *catalogKept;
     if (argc - i == 2) {
         std::error_code error;

@@ -1,6 +1,6 @@
 #include "tools/quelvar-dict/lookup_format.h"
 
-#include <platform.h>
+#include <platform/kernel.h>
 
 #include "tools/quelvar-dict/text_output.h"
 

@@ -6,24 +6,23 @@
 #include <filesystem>
 #include <string>
 
+#include "builder/build_encoding.h"
 #include "dict/catalog.h"
-#include "search/mode_search.h"
-#include "search/sentence_search.h"
-#include "tools/quelvar-dict/build_encoding.h"
+#include "engine/mode_search.h"
+#include "engine/query.h"
 #include "tools/quelvar-dict/commands.h"
 #include "tools/quelvar-dict/search_modes.h"
 #include "tools/quelvar-dict/text_output.h"
 
 namespace {
 
-constexpr size_t kMaxSearchUnits = 256;  // the search box refuses 256 units or more
-
-// A batch line longer than this cannot be a query the mode takes (fewer than 256 units of at
-// most four UTF-8 bytes each; a sentence, for 自动 too, 4,096); only its length is kept.
+// A batch line longer than this cannot be a query the mode takes (the box's units, of at most
+// four UTF-8 bytes each, with one to spare; a sentence, for 自动 too, 4,096); only its length
+// is kept.
 size_t MaxLineBytes(const SearchOptions& options) {
     const bool sentence =
-        options.searchType == kSearchSentence || options.searchType == kSearchAuto;
-    return 4 * (sentence ? kMaxSentenceUnits : kMaxSearchUnits);
+        options.searchType == SearchType::kSentence || options.searchType == SearchType::kAuto;
+    return 4 * (sentence ? kMaxSentenceUnits : kMaxBoxUnits + 1);
 }
 constexpr char kAnswerEnd = '\x1E';  // the record separator: escaped output never holds it
 
@@ -106,7 +105,7 @@ int RunSearch(int argc, char** argv) {
     // The dictionaries open with their indexes deferred: a look-up that the key index answers
     // needs none. The catalogue is left to the end of the process, as the program leaves it:
     // taking index trees apart one node at a time would only add to the time a look-up takes.
-    static CDictCatalog* const catalogKept = new CDictCatalog(nullptr, true);
+    static CDictCatalog* const catalogKept = new CDictCatalog(true);
     CDictCatalog& catalog = *catalogKept;
     catalog.Scan(DevicePathFromHostArgument(argv[i + 1]));
     if (batch)

@@ -4,54 +4,23 @@
 #include <cstdint>
 #include <cstring>
 
-#include "search/mode_search.h"
-#include "search/search_walk.h"
-#include "search/sentence_search.h"
-#include "tools/quelvar-dict/build_encoding.h"
+#include "builder/build_encoding.h"
+#include "engine/mode_search.h"
+#include "engine/search_walk.h"
+#include "engine/sentence_search.h"
 #include "tools/quelvar-dict/text_output.h"
-
-namespace {
-
-// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or values past
-// U+10FFFF).
-bool IsUtf8(std::string_view text) {
-    for (size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        size_t length = c < 0x80         ? 1
-                        : (c >> 5) == 6  ? 2
-                        : (c >> 4) == 14 ? 3
-                        : (c >> 3) == 30 ? 4
-                                         : 0;
-        if (length == 0 || i + length > text.size())
-            return false;
-        uint32_t value = length == 1 ? c : c & (0x7F >> length);
-        for (size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return false;
-            value = value << 6 | (next & 0x3F);
-        }
-        static const uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (value < kSmallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-            return false;
-        i += length;
-    }
-    return true;
-}
-
-}  // namespace
 
 bool ReadSearchOption(const char* option, SearchOptions& options) {
     struct Flag {
         const char* name;
-        int type;
+        SearchType type;
     };
-    static const Flag kModes[] = {{"--pinyin", kSearchPinyin},
-                                  {"--english", kSearchEnglish},
-                                  {"--sentence", kSearchSentence},
-                                  {"--auto", kSearchAuto}};
+    static const Flag kModes[] = {{"--pinyin", SearchType::kPinyin},
+                                  {"--english", SearchType::kEnglish},
+                                  {"--sentence", SearchType::kSentence},
+                                  {"--auto", SearchType::kAuto}};
     if (!strcmp(option, "--exact") || !strcmp(option, "--contains")) {
-        options.patternType = option[2] == 'e' ? kSearchExact : kSearchContains;
+        options.patternType = option[2] == 'e' ? SearchType::kExact : SearchType::kContains;
         return true;
     }
     if (!strcmp(option, "--full-text")) {
@@ -64,7 +33,7 @@ bool ReadSearchOption(const char* option, SearchOptions& options) {
     }
     for (const Flag& mode : kModes) {
         if (!strcmp(option, mode.name)) {
-            if (options.searchType != kSearchBegins && options.searchType != mode.type)
+            if (options.searchType != SearchType::kBegins && options.searchType != mode.type)
                 options.modeClash = true;
             options.searchType = mode.type;
             return true;
@@ -78,19 +47,20 @@ bool CheckSearchOptions(SearchOptions& options, std::string& error) {
         error = "--pinyin, --english, --sentence and --auto each ask for a mode of their own";
         return false;
     }
-    if (options.searchType == kSearchBegins) {
+    if (options.searchType == SearchType::kBegins) {
         options.searchType = options.patternType;
         return true;
     }
-    if (options.patternType != kSearchBegins || options.fullText) {
+    if (options.patternType != SearchType::kBegins || options.fullText) {
         static const char* const kWhat[] = {"searches by the query", "searches the pinyin alone",
                                             "searches the senses alone",
                                             "cuts the text into words"};
-        error = std::string(options.searchType == kSearchAuto      ? "--auto"
-                            : options.searchType == kSearchPinyin  ? "--pinyin"
-                            : options.searchType == kSearchEnglish ? "--english"
-                                                                   : "--sentence") +
-                " " + kWhat[options.searchType - kSearchAuto] + "; it takes no search mode";
+        error = std::string(options.searchType == SearchType::kAuto      ? "--auto"
+                            : options.searchType == SearchType::kPinyin  ? "--pinyin"
+                            : options.searchType == SearchType::kEnglish ? "--english"
+                                                                         : "--sentence") +
+                " " + kWhat[SettingOf(options.searchType) - SettingOf(SearchType::kAuto)] +
+                "; it takes no search mode";
         return false;
     }
     return true;
@@ -103,9 +73,13 @@ int AnswerQuery(CDictCatalog& catalog, std::string_view query, const SearchOptio
         return 2;
     }
     const std::u16string text = Utf16FromUtf8(query);
-    std::optional<ModeQuery> parsed = ModeQuery::Parse(text, options.searchType, error);
-    if (!parsed)
+    QueryError fault;
+    std::optional<Query> parsed =
+        Query::Make(text, options.searchType, options.fullText, QueryRules::kTool, &fault);
+    if (!parsed) {
+        error = fault.sentence;
         return 2;
+    }
     std::atomic<bool> cancel{false};
     size_t hits = 0;
     std::string content;
@@ -119,6 +93,6 @@ int AnswerQuery(CDictCatalog& catalog, std::string_view query, const SearchOptio
             ++hits;
             PrintHit(dict, entry, options.show, content);
         },
-        options.fullText, cancel);
+        cancel);
     return hits ? 0 : 1;
 }

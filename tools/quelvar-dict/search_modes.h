@@ -1,5 +1,5 @@
 // How quelvar-dict reads its search options and answers one query in any of the search modes
-// (search/mode_search.h), printing the hits as search prints them. Kept apart from the search
+// (engine/mode_search.h), printing the hits as search prints them. Kept apart from the search
 // command so that every command that looks words up reads the same flags the same way.
 #pragma once
 
@@ -7,10 +7,12 @@
 #include <string_view>
 
 #include "dict/catalog.h"
+#include "engine/search_type.h"
 
 struct SearchOptions {
-    int searchType = 0;   // the type searched (search/mode_search.h), once checked
-    int patternType = 0;  // --exact or --contains, or begins-with
+    SearchType searchType =
+        SearchType::kBegins;  // the type searched (engine/mode_search.h), once checked
+    SearchType patternType = SearchType::kBegins;  // --exact or --contains, or begins-with
     bool fullText = false;
     bool show = false;
     bool modeClash = false;  // two of --pinyin, --english, --sentence and --auto

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "tools/quelvar-dict/build_encoding.h"
+#include "builder/build_encoding.h"
+#include "builder/build_writer.h"
+#include "builder/stardict_import.h"
 #include "tools/quelvar-dict/build_report.h"
-#include "tools/quelvar-dict/build_writer.h"
-#include "tools/quelvar-dict/stardict_import.h"
 
 int RunStarDictBuild(const std::string& ifoPath, const std::string& outDir, const std::string& stem,
                      bool tree, const char* name) {

@@ -1,6 +1,6 @@
 #include "tools/quelvar-dict/text_output.h"
 
-#include <platform.h>
+#include <platform/kernel.h>
 #include <unistd.h>
 
 #include <cinttypes>
@@ -9,7 +9,7 @@
 
 #include "dict/dict.h"
 
-#include "tools/quelvar-dict/build_encoding.h"
+#include "builder/build_encoding.h"
 
 std::string ToUtf8(std::u16string_view text) {
     if (text.empty())

@@ -1,0 +1,86 @@
+#include "engine/pinyin_search.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "keys/key_index.h"
+#include "keys/key_search.h"
+#include "keys/key_store.h"
+
+namespace {
+
+// Tests the entry's text in place in the content file when it is mapped; otherwise reads it.
+bool TextMatches(CDict& dict, const IndexEntry& entry, const PinyinQuery& query,
+                 std::string& text) {
+    if (dict.contentView) {
+        if (entry.contentOffset < 0 || static_cast<size_t>(entry.contentOffset) >= dict.contentSize)
+            return false;
+        return query.Matches(dict.contentView + entry.contentOffset,
+                             dict.contentView + dict.contentSize);
+    }
+    dict.ReadContent(entry.contentOffset, text);
+    return query.Matches(text.data(), text.data() + text.size());
+}
+
+bool WalkPinyin(CDict& dict, const CDictIndex& node, const PinyinQuery& query, const HitSink& sink,
+                std::string& text, RecordCheck& check) {
+    for (const IndexEntry& entry : node.entries) {
+        if (!check.Next())
+            return false;
+        if (entry.IsGroup()) {
+            if (const CDictIndex* child = node.Child(entry))
+                if (!WalkPinyin(dict, *child, query, sink, text, check))
+                    return false;
+            continue;
+        }
+        if (TextMatches(dict, entry, query, text) && !check.ViewsFailed())
+            sink(dict, entry);
+    }
+    return true;
+}
+
+// One dictionary: the texts of the range of reading keys that begin with the query's letters,
+// or every text when the dictionary has no keys. False when cancelled.
+bool SearchDictPinyin(CDict& dict, const PinyinQuery& query, const HitSink& sink,
+                      const std::atomic<bool>& cancel, const WalkPulse& pulse) {
+    std::string text;
+    RecordCheck check(dict, cancel, pulse);
+    std::vector<uint32_t> walks;
+    std::shared_ptr<const KeyIndex> keys;
+    const KeysAnswer through = ThroughKeys(
+        dict,
+        [&](const KeyIndex& index, bool&) { return FindReadings(index, query.Letters(), walks); },
+        &keys);
+    if (through == KeysAnswer::kAnswered) {
+        for (uint32_t number : walks) {
+            if (!check.Next())
+                return !check.Cancelled();
+            IndexEntry entry;
+            if (keys->Place(number, entry) && TextMatches(dict, entry, query, text) &&
+                !check.ViewsFailed())
+                sink(dict, entry);
+        }
+        return true;
+    }
+    dict.LoadDeferredIndex();
+    return WalkPinyin(dict, dict.root, query, sink, text, check) || !check.Cancelled();
+}
+
+}  // namespace
+
+void SearchNodePinyin(CDict& dict, const CDictIndex& node, const PinyinQuery& query,
+                      const HitSink& sink) {
+    std::string text;
+    const std::atomic<bool> keepGoing{false};
+    const WalkPulse none;
+    RecordCheck check(dict, keepGoing, none);
+    WalkPinyin(dict, node, query, sink, text, check);
+}
+
+void SearchCatalogPinyin(CDictCatalog& catalog, const PinyinQuery& query, const HitSink& sink,
+                         const std::atomic<bool>& cancel, const WalkPulse& pulse) {
+    ForEachSelectedDict(catalog, cancel, pulse, [&](CDict& dict) {
+        return SearchDictPinyin(dict, query, sink, cancel, pulse);
+    });
+}
