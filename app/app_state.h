@@ -32,6 +32,7 @@ struct AppState {
     HWND hwndResultList = nullptr;    // none until first needed
     std::unique_ptr<CResultList> resultList;
     HWND hwndBrowse = nullptr;  // none until first needed
+    HWND hwndPad = nullptr;     // the handwriting pad, none until first needed
     HMENU browseMenu = nullptr;
     std::unique_ptr<CDictCatalog> catalog;
 

@@ -1,6 +1,7 @@
 #include "app/main_routes.h"
 
 #include "app/app_state.h"
+#include "app/pad_view.h"
 #include "app/resource_ids.h"
 #include "app/search_bar.h"
 #include "app/views.h"
@@ -22,6 +23,16 @@ LRESULT OnMainNotify(int controlId, const NMHDR* header) {
         OpenEntry(open->dict, open->titleOffset, open->contentOffset);
         return 0;
     }
+    if (header->code == QVN_LOOKUPTEXT) {
+        const auto* request = reinterpret_cast<const NMLOOKUPTEXT*>(header);
+        if (request->text)
+            SearchEnteredText(App().hwndMain, request->text);
+        return 0;
+    }
+    if (header->code == QVN_PICKCHAR) {
+        OnPickChar(*reinterpret_cast<const NMPICKCHAR*>(header));
+        return 0;
+    }
     AppState& app = App();
     if (controlId == IDC_RESULT_LIST && app.resultList)
         app.resultList->OnNotify(header);
@@ -30,6 +41,11 @@ LRESULT OnMainNotify(int controlId, const NMHDR* header) {
 
 LRESULT OnSearchButtonCommand(HWND window, UINT, HWND, UINT) {
     SearchExplicitly(window);
+    return 0;
+}
+
+LRESULT OnFocusSearchCommand(HWND, UINT, HWND, UINT) {
+    FocusSearchBox();
     return 0;
 }
 

@@ -4,12 +4,15 @@
 
 #include <platform.h>
 
-// WM_NOTIFY: a view's QVN_OPENENTRY opens the entry; the result list's own notifications go to
-// the result list. Returns 0.
+// WM_NOTIFY: a view's QVN_OPENENTRY opens the entry, the text display's QVN_LOOKUPTEXT searches
+// its text as Enter would; the result list's own notifications go to the result list.
+// Returns 0.
 LRESULT OnMainNotify(int controlId, const NMHDR* header);
 
 // The search button (command table): SearchExplicitly (app/search_bar.h).
 LRESULT OnSearchButtonCommand(HWND window, UINT command, HWND control, UINT code);
+// Ctrl+L, F6 and Escape outside a text field (command table): FocusSearchBox.
+LRESULT OnFocusSearchCommand(HWND window, UINT command, HWND control, UINT code);
 // The search worker's reports: a batch of hits for the result list, and the end of the search.
 LRESULT OnSearchHits(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT OnSearchDone(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

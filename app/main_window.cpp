@@ -4,11 +4,13 @@
 #include <iterator>
 #include <optional>
 
+#include "app/accelerators.h"
 #include "app/app_state.h"
 #include "app/dict_menus.h"
 #include "app/hand_over_queue.h"
 #include "app/look_up.h"
 #include "app/main_routes.h"
+#include "app/pad_view.h"
 #include "app/resource_ids.h"
 #include "app/search_bar.h"
 #include "app/views.h"
@@ -25,6 +27,7 @@ namespace {
 constexpr int kNameBufferUnits = 100;
 constexpr int kSearchButtonWidth = 30;
 constexpr int kSearchBoxDropHeight = 250;
+constexpr int kMenuBarImages = 5;  // list, page, tree, diskette, pen
 
 using MessageHandler = LRESULT (*)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -78,7 +81,9 @@ const CommandEntry kCommandTable[] = {
     {IDM_VIEW_LIST, OnViewListCommand},
     {IDM_VIEW_TEXT, OnViewTextCommand},
     {IDM_VIEW_BROWSE, OnViewBrowseCommand},
+    {IDM_VIEW_PAD, OnViewPadCommand},
     {IDM_SEARCH, OnSearchButtonCommand},
+    {IDM_FOCUS_SEARCH, OnFocusSearchCommand},
     {IDM_TYPE_BEGINS, OnSearchTypeCommand},
     {IDM_TYPE_EXACT, OnSearchTypeCommand},
     {IDM_TYPE_CONTAINS, OnSearchTypeCommand},
@@ -132,9 +137,9 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int show) {
 
     MSG msg{};
     while (GetMessageW(&msg, nullptr, 0, 0)) {
-        // Translated for the window the message is addressed to: with the focus in the search
-        // box or a view, Ctrl+A and Ctrl+Q reach that window, which ignores them.
-        if (!TranslateAcceleratorW(msg.hwnd, accelerators, &msg)) {
+        // Translated for the main window wherever the focus is (a text field keeps its own
+        // Ctrl+A and Escape), so that the keys act from the search box and every view.
+        if (!TranslateAcceleratorW(AcceleratorWindow(App().hwndMain, msg), accelerators, &msg)) {
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
         }
@@ -277,7 +282,7 @@ HWND CreateMenuBar(HWND mainWindow) {
     info.hInstRes = app.hInst;
     if (!SHCreateMenuBar(&info))
         return nullptr;
-    CommandBar_AddBitmap(info.hwndMB, app.hInst, IDB_MENUBAR, 4, 16, 16);
+    CommandBar_AddBitmap(info.hwndMB, app.hInst, IDB_MENUBAR, kMenuBarImages, 16, 16);
     return info.hwndMB;
 }
 

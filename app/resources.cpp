@@ -37,13 +37,26 @@ const WCHAR kGuideScreen[] =
     u"画面\r"
     u"最上面是搜索栏：在左边的输入框中输入要查的词，按右边的“查”按钮开始搜索；搜索进行时再按一次"
     u"即停止。输入框的下拉列表中有最近搜索过的词。\r"
-    u"搜索栏下面显示三个视图之一：结果列表、正文和浏览。底部菜单栏右边的四个按钮依次切换到这三个"
-    u"视图和保存当前的词条。\r"
+    u"搜索栏下面显示四个视图之一：结果列表、正文、浏览和手写。底部菜单栏右边的五个按钮依次切换到"
+    u"结果列表、正文和浏览，保存当前的词条，打开手写板。\r"
     u"结果列表：每行一个词条，左边是标题，右边是辞典的名字。点一行即显示该词条。\r"
-    u"正文：用鼠标左键拖动来选择文字；按住左键不放或按右键，弹出“全选”和“复制”菜单。复制的"
-    u"文字可以粘贴到别的程序中。\r"
+    u"正文：用鼠标左键拖动来选择文字；按住左键不放或按右键，弹出“全选”、“复制”和“查词”菜单，"
+    u"“查词”查找选中的文字。复制的文字可以粘贴到别的程序中。鼠标滚轮、方向键、Page Up、"
+    u"Page Down、空格键、Home 和 End 都能滚动。\r"
     u"浏览：以树形列出一部辞典的全部词条。点方框展开或收起一组，点标题显示该词条。在浏览视图中再按"
-    u"一次浏览按钮，可以选择要浏览的辞典。方向键、Page Up、Page Down、Home 和 End 也能滚动。\r"
+    u"一次浏览按钮，可以选择要浏览的辞典。鼠标滚轮、方向键、Page Up、Page Down、Home 和 End "
+    u"也能滚动。\r"
+    u"手写：不知道读音的字，按菜单栏最右边的笔按钮，用鼠标左键在方框中按笔顺一笔一笔地写。每写一笔"
+    u"，"
+    u"下面一行列出最像的字；点其中一个，它就放进输入框中光标的位置，方框清空，可以接着写下一个字。"
+    u"“退格”去掉最后一笔，“清除”全部重写。在自动、正常和精确中随即开始搜索，结果放在结果列表中"
+    u"（按列表按钮查看）；其他方式按“查”搜索。手写需要 "
+    u"tegaki-zinnia-simplified-chinese（简体字）。\r"
+    u"按键\r"
+    u"在任何地方按 Ctrl+L、F6 或 Esc，都回到输入框并选中其中的文字，直接输入就能查下一个词；"
+    u"下拉列表打开时，Esc 先关闭它。输入框中：Ctrl+A 全选，Ctrl+←/→ 按词移动（加 Shift 即选择），"
+    u"Ctrl+Backspace 和 Ctrl+Delete 删除一个词，Ctrl+Z 撤销，Ctrl+Y 或 Ctrl+Shift+Z 重做，"
+    u"双击选中一个词，三击全选。在别处按 Ctrl+A 显示“关于”。Ctrl+Q 关闭程序。\r"
     u"菜单\r"
     u"“辞典”菜单列出找到的全部辞典，打勾的辞典参加搜索，点一下即可打开或关闭。\r"
     u"“选项”菜单：“自动”按输入的内容决定怎样查：汉字查以它开头的词条，查不到时把它当作句子"
@@ -55,7 +68,7 @@ const WCHAR kGuideScreen[] =
 
 const WCHAR kGuideSave[] =
     u"保存\r"
-    u"按菜单栏最右边的保存按钮，输入文件名（或按“...”选择文件），选择文件已存在时是“覆盖”"
+    u"按菜单栏中笔按钮左边的保存按钮，输入文件名（或按“...”选择文件），选择文件已存在时是“覆盖”"
     u"还是“追加”，再按 OK，当前的词条就以 GBK 编码写入文件。不带文件夹的文件名指启动程序时的"
     u"当前文件夹中的文件。\r"
     u"尚未完成\r"
@@ -63,7 +76,7 @@ const WCHAR kGuideSave[] =
     u"· 字体和字号只能在 Tobrim.ini 中修改。\r"
     u"· 正文中的词还不能点击跳转。\r"
     u"· 窗口固定为 240 × 320 像素，可以用环境变量 QV_SCALE 放大。\r"
-    u"关闭程序：点桌面窗口的关闭按钮；焦点在主窗口上时，也可以按 Ctrl+Q。\r"
+    u"关闭程序：点桌面窗口的关闭按钮，或按 Ctrl+Q。\r"
     u"2026 年 12 月";
 
 const QvStringResource kStrings[] = {
@@ -148,10 +161,11 @@ void DrawIcon() {
     }
 }
 
-// Bitmap 107: four 16 x 16 images side by side for the view and save buttons: a list, a page
-// of text lines, a small tree and a diskette. Their background is the bar's (transparent).
+// Bitmap 107: five 16 x 16 images side by side for the view and save buttons: a list, a page
+// of text lines, a small tree, a diskette and a pen. Their background is the bar's
+// (transparent).
 constexpr int kImage = 16;
-constexpr int kStripWidth = 4 * kImage;
+constexpr int kStripWidth = 5 * kImage;
 uint32_t g_stripPixels[kStripWidth * kImage];
 
 void DrawStrip() {
@@ -195,6 +209,17 @@ void DrawStrip() {
     disk.Fill(3, 8, 12, 14, kWhite);
     disk.Fill(4, 10, 11, 10, kGray);
     disk.Fill(4, 12, 11, 12, kGray);
+    // 4: a pen lying from the top right down to its nib at the bottom left, over a written
+    // stroke.
+    Canvas pen = image(4);
+    for (int i = 0; i < 9; ++i) {
+        pen.Fill(5 + i, 9 - i, 6 + i, 10 - i, kNavy);  // the barrel, two pixels wide
+        pen.Put(7 + i, 10 - i, kBlack);                // its lower edge
+    }
+    pen.Fill(13, 1, 14, 2, kRed);  // the cap's end
+    pen.Put(4, 11, kSilver);       // the nib
+    pen.Put(3, 12, kBlack);
+    pen.Fill(1, 14, 9, 14, kBlack);  // the stroke it wrote
 }
 
 const bool kImagesDrawn = (DrawIcon(), DrawStrip(), true);
@@ -204,9 +229,12 @@ const QvImageResource kBitmaps[] = {{IDB_MENUBAR, kStripWidth, kImage, g_stripPi
 
 // ---- Accelerators, menus, menu bar --------------------------------------------------------
 
+// Translated for the main window wherever the focus is, but a text field keeps Ctrl+A and
+// Escape (app/accelerators.h).
 const ACCEL kKeys[] = {
-    {FVIRTKEY | FCONTROL, 'A', IDM_ABOUT},
-    {FVIRTKEY | FCONTROL, 'Q', IDM_CLOSE},
+    {FVIRTKEY | FCONTROL, 'A', IDM_ABOUT},        {FVIRTKEY | FCONTROL, 'Q', IDM_CLOSE},
+    {FVIRTKEY | FCONTROL, 'L', IDM_FOCUS_SEARCH}, {FVIRTKEY, VK_F6, IDM_FOCUS_SEARCH},
+    {FVIRTKEY, VK_ESCAPE, IDM_FOCUS_SEARCH},
 };
 const QvAcceleratorResource kAccelerators[] = {{IDR_ACCELERATORS, kKeys, std::size(kKeys)}};
 
@@ -238,6 +266,7 @@ const QvMenuBarButtonResource kButtons[] = {
     {1, IDM_VIEW_TEXT, TBSTATE_ENABLED, TBSTYLE_AUTOSIZE, nullptr, -1},
     {2, IDM_VIEW_BROWSE, TBSTATE_ENABLED, TBSTYLE_AUTOSIZE, nullptr, -1},
     {3, IDM_SAVE, TBSTATE_ENABLED, TBSTYLE_AUTOSIZE, nullptr, -1},
+    {4, IDM_VIEW_PAD, TBSTATE_ENABLED, TBSTYLE_AUTOSIZE, nullptr, -1},
 };
 const QvMenuBarResource kMenuBars[] = {{IDR_MENUBAR, IDR_MENUBAR, kButtons, std::size(kButtons)}};
 

@@ -1,6 +1,7 @@
 #include "app/search_bar.h"
 
 #include "app/app_state.h"
+#include "app/pad_view.h"
 #include "app/views.h"
 #include "config/app_config.h"
 #include "engine/search_hit.h"
@@ -26,9 +27,9 @@ std::optional<Query> ReadBox(HWND owner) {
 }
 
 // Starts the search of a query the box gave. A search the user asked for shows the result
-// list with the focus in it and enters the history; one started by a pause in typing leaves
-// the focus in the box, so typing goes on.
-void BeginSearch(Query query, bool explicitly) {
+// list with the focus in it (unless `listTakesFocus` is false) and enters the history; one
+// started by a pause in typing leaves the focus in the box, so typing goes on.
+void BeginSearch(Query query, bool explicitly, bool listTakesFocus = true) {
     AppState& app = App();
     // Emptied before the worker starts, so that no hit of the new search is dropped.
     if (!app.resultList)
@@ -36,9 +37,27 @@ void BeginSearch(Query query, bool explicitly) {
     app.resultList->Clear();
     app.lookUpSearchId = 0;
     app.search.Start(std::move(query));
-    ShowView(View::List, explicitly);
+    // A search as the user types, while the pad is on show, fills the list behind it: the
+    // next character is written on the pad.
+    if (explicitly || !PadOnShow())
+        ShowView(View::List, explicitly && listTakesFocus);
+    else
+        ShowChild(app.hwndResultList, false);  // a list made just now lies over the pad
     if (explicitly)
         EnterIntoHistory();
+}
+
+// Whether a text handed to the box (BoxForm'ed) holds nothing to search: the box then stays
+// as it was.
+bool NothingToSearch(const std::u16string& text) {
+    QueryError fault;
+    return !Query::Make(text, SearchType::kBegins, false, QueryRules::kBox, &fault) &&
+           fault.fault == QueryFault::kEmpty;
+}
+
+// The search box's whole text selected, so that typing replaces it.
+void SelectBoxText() {
+    SendMessageW(App().hwndSearchBox, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
 }
 
 bool TypingSearches() {
@@ -48,9 +67,14 @@ bool TypingSearches() {
 
 LRESULT SearchFieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam) {
     AppState& app = App();
-    if (message == WM_KEYDOWN && wParam == VK_RETURN &&
-        !SendMessageW(app.hwndSearchBox, CB_GETDROPPEDSTATE, 0, 0)) {
+    // With the list open, Enter picks its item and Escape closes it, as the box does.
+    const bool closed = !SendMessageW(app.hwndSearchBox, CB_GETDROPPEDSTATE, 0, 0);
+    if (message == WM_KEYDOWN && wParam == VK_RETURN && closed) {
         SearchExplicitly(app.hwndMain);
+        return 0;
+    }
+    if (message == WM_KEYDOWN && wParam == VK_ESCAPE && closed) {
+        SelectBoxText();
         return 0;
     }
     return CallWindowProcW(app.searchFieldProc, field, message, wParam, lParam);
@@ -121,21 +145,38 @@ void NoteHitsArrived(size_t firstRow, size_t count) {
     }
     app.lookUpSearchId = 0;
     const SearchHit& hit = app.resultList->Hits().front();
-    OpenEntry(hit.dict, hit.titleOffset, hit.contentOffset);
+    OpenEntry(hit.dict, hit.titleOffset, hit.contentOffset, false);
 }
 
 void LookUpText(HWND mainWindow, std::u16string text) {
     text = BoxForm(std::move(text));
     AppState& app = App();
-    QueryError fault;
-    if (!Query::Make(text, SearchType::kBegins, false, QueryRules::kBox, &fault) &&
-        fault.fault == QueryFault::kEmpty)
+    if (NothingToSearch(text))
         return;  // nothing to look up: the box stays as it was
     KillTimer(mainWindow, kTypingTimerId);
     SetWindowTextW(app.hwndSearchBox, text.c_str());
+    // The focus stays in the box with the text selected, so that typing looks up the next
+    // word; the entry shows below it.
+    FocusSearchBox();
     std::optional<Query> query = ReadBox(mainWindow);
     if (!query)
         return;
-    BeginSearch(std::move(*query), true);
+    BeginSearch(std::move(*query), true, false);
     app.lookUpSearchId = app.search.SearchId();
+}
+
+void SearchEnteredText(HWND mainWindow, std::u16string text) {
+    text = BoxForm(std::move(text));
+    if (NothingToSearch(text))
+        return;
+    KillTimer(mainWindow, kTypingTimerId);
+    SetWindowTextW(App().hwndSearchBox, text.c_str());
+    SearchExplicitly(mainWindow);
+}
+
+void FocusSearchBox() {
+    HWND box = App().hwndSearchBox;
+    SendMessageW(box, CB_SHOWDROPDOWN, FALSE, 0);
+    SetFocus(box);
+    SelectBoxText();
 }

@@ -1,7 +1,8 @@
 // The search bar's searches: 查 and Enter (explicit searches, which enter the text into the
 // history), a pause in typing (a search that keeps the focus in the box and enters nothing),
-// and a look-up handed in from outside the window (the text put into the box and searched
-// explicitly, its first hit shown).
+// a look-up handed in from outside the window (the text put into the box and searched
+// explicitly, its first hit shown, the focus left in the box), and a text a view asks to be
+// searched (as if typed and entered). Escape in the closed box selects its text.
 //
 // Everything here runs on the user-interface thread and works on the main window's AppState.
 #pragma once
@@ -32,9 +33,16 @@ void NoteHitOpened();
 void NoteHitsArrived(size_t firstRow, size_t count);
 
 // Looks `text` up as if typed and searched explicitly, showing its first hit's entry (the
-// list stays one tap away). The text is cut to its first line and to the box's 255
-// characters; an empty one leaves the box as it was.
+// list stays one tap away) with the focus in the box and its text selected. The text is cut
+// to its first line and to the box's 255 characters; an empty one leaves the box as it was.
 void LookUpText(HWND mainWindow, std::u16string text);
+
+// Puts `text` (cut as LookUpText cuts it) into the box and searches it as Enter does; a blank
+// one does nothing.
+void SearchEnteredText(HWND mainWindow, std::u16string text);
+
+// Gives the search box the focus with its whole text selected (closing its list).
+void FocusSearchBox();
 
 // The timer id of the typing pause on the main window.
 constexpr UINT_PTR kTypingTimerId = 17;

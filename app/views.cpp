@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/dict_menus.h"
+#include "app/pad_view.h"
 #include "app/resource_ids.h"
 #include "app/tone_colors.h"
 #include "browse/browse_window.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-const UINT kViewButtons[] = {IDM_VIEW_LIST, IDM_VIEW_TEXT, IDM_VIEW_BROWSE};
+const UINT kViewButtons[] = {IDM_VIEW_LIST, IDM_VIEW_TEXT, IDM_VIEW_BROWSE, IDM_VIEW_PAD};
 constexpr int kBrowseMenuX = 100;
 constexpr int kBrowseMenuY = 300;
 
@@ -58,7 +59,7 @@ void CreateResultList() {
     app.hwndResultList = app.resultList->Window();
 }
 
-void OpenEntry(CDict* dict, int32_t titleOffset, int32_t contentOffset) {
+void OpenEntry(CDict* dict, int32_t titleOffset, int32_t contentOffset, bool takeFocus) {
     CDispText* text = DispText(App().hwndText);
     if (!dict || !text)
         return;
@@ -68,7 +69,7 @@ void OpenEntry(CDict* dict, int32_t titleOffset, int32_t contentOffset) {
     ShowEntry(*text, dict, titleOffset, contentOffset, style);
     if (!g_appConfig || g_appConfig->ToneColors)
         ColorPinyinLine(*text);
-    ShowView(View::Text);
+    ShowView(View::Text, takeFocus);
 }
 
 void ShowView(View view, bool takeFocus) {
@@ -76,6 +77,8 @@ void ShowView(View view, bool takeFocus) {
     for (UINT button : kViewButtons)
         SetButtonState(button, ButtonState(button) & ~TBSTATE_CHECKED);
     HWND shown = nullptr;
+    if (view != View::Pad)
+        ShowIfThere(app.hwndPad, false);
     switch (view) {
         case View::List:
             if (!app.hwndResultList)
@@ -97,6 +100,14 @@ void ShowView(View view, bool takeFocus) {
             ShowIfThere(app.hwndResultList, false);
             ShowIfThere(app.hwndText, false);
             shown = app.hwndBrowse;
+            break;
+        case View::Pad:
+            if (!app.hwndPad)
+                app.hwndPad = CreatePadView();
+            ShowIfThere(app.hwndResultList, false);
+            ShowIfThere(app.hwndText, false);
+            ShowIfThere(app.hwndBrowse, false);
+            shown = app.hwndPad;
             break;
         default:
             return;

@@ -1,4 +1,5 @@
-// The three views below the search bar (the result list, the text display, the browse window),
+// The views below the search bar (the result list, the text display, the browse window, the
+// handwriting pad),
 // the view buttons of the menu bar, the browse pop-up and the Options menu, and the opening of
 // an entry that a view asks for.
 //
@@ -12,9 +13,9 @@
 
 class CDict;
 
-enum class View { List = 0, Text = 1, Browse = 2 };
+enum class View { List = 0, Text = 1, Browse = 2, Pad = 3 };
 
-// Shows `view` (making the result list or the browse window when it is first needed), hides
+// Shows `view` (making the result list, the browse window or the pad when first needed), hides
 // the others, gives it the focus (unless `takeFocus` is false: a search as the user types
 // leaves it in the search box) and checks its menu-bar button.
 void ShowView(View view, bool takeFocus = true);
@@ -23,8 +24,9 @@ void OnBrowseCommand();
 // Makes the result list below the search bar; it stays until the program ends.
 void CreateResultList();
 // Opens an entry of `dict` in the text display, in the style of the settings, and shows the
-// text display. Nothing happens without a dictionary.
-void OpenEntry(CDict* dict, int32_t titleOffset, int32_t contentOffset);
+// text display, giving it the focus unless `takeFocus` is false. Nothing happens without a
+// dictionary.
+void OpenEntry(CDict* dict, int32_t titleOffset, int32_t contentOffset, bool takeFocus = true);
 // Store the setting and set the Options menu's check marks; neither saves.
 void SetSearchType(int type);
 void SetFullText(bool flag);

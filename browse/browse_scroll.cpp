@@ -2,6 +2,7 @@
 
 #include "browse/browse_state.h"
 #include "dict/dict.h"
+#include "ui/wheel_steps.h"
 
 namespace {
 
@@ -137,4 +138,13 @@ void OnBrowseKey(HWND window, const CDBrow& browse, WPARAM key) {
             return;
         }
     }
+}
+
+void OnBrowseWheel(HWND window, CDBrow& browse, WPARAM wParam) {
+    if (!BrowseActive(browse))
+        return;
+    const int notches = WheelNotches(browse.wheelCarry, wParam);
+    const int code = notches > 0 ? SB_LINEUP : SB_LINEDOWN;
+    for (int step = 0; step < (notches < 0 ? -notches : notches) * kWheelStepsPerNotch; ++step)
+        OnBrowseVScroll(window, browse, code, 0);
 }

@@ -1,5 +1,5 @@
-// Scrolling the browse window: its two scroll bars, the scroll messages and the keys that stand
-// for them.
+// Scrolling the browse window: its two scroll bars, the scroll messages and the keys and the
+// wheel that stand for them.
 //
 // All of these act on the window's state `browse`, and the messages and keys only while a
 // dictionary is picked and the row height is measured (BrowseActive); otherwise they do
@@ -27,3 +27,6 @@ void OnBrowseHScroll(HWND window, CDBrow& browse, int code, int thumbPosition);
 // A key-down: Page Up/Down, Home, End and the arrow keys post the matching scroll message to
 // the window itself; other keys do nothing here.
 void OnBrowseKey(HWND window, const CDBrow& browse, WPARAM key);
+
+// WM_MOUSEWHEEL: three rows (SB_LINEUP or SB_LINEDOWN steps) a notch.
+void OnBrowseWheel(HWND window, CDBrow& browse, WPARAM wParam);

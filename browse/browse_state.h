@@ -18,6 +18,7 @@ struct CDBrow {
     int topRow = 0;         // the visible row shown at the top (vertical scroll position)
     int xOffset = 0;        // how far the rows are scrolled to the left, in pixels
     int selectedRow = 0;    // the visible row last tapped, drawn highlighted
+    int wheelCarry = 0;     // the part of a wheel notch not yet scrolled
 
     // Handed over at creation.
     const CDictCatalog* catalog = nullptr;  // where the pop-up menu's picks are found; may be none

@@ -6,6 +6,7 @@
 #include "browse/browse_tap.h"
 #include "dict/catalog.h"
 #include "ui/dict_commands.h"
+#include "ui/view_window.h"
 
 namespace {
 
@@ -78,6 +79,9 @@ LRESULT BrowseWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_HSCROLL:
             OnBrowseHScroll(window, *browse, LOWORD(wParam), TrackPosition(window, SB_HORZ));
             return 0;
+        case WM_MOUSEWHEEL:
+            OnBrowseWheel(window, *browse, wParam);
+            return 0;
         case WM_LBUTTONUP:
             OnBrowseTap(window, *browse, LOWORD(lParam), HIWORD(lParam));
             return 0;
@@ -95,15 +99,6 @@ LRESULT BrowseWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 HWND CreateBrowseWindow(HINSTANCE instance, HWND parent, const RECT& area, const RECT& paintArea,
                         const CDictCatalog* catalog) {
-    WNDCLASSW wc{};
-    wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = BrowseWndProc;
-    wc.hInstance = instance;
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    wc.lpszClassName = kClassName;
-    RegisterClassW(&wc);  // already there when the program runs again in one process
     BrowseParams params{catalog, paintArea};
-    return CreateWindowExW(0, kClassName, u"", WS_CHILD | WS_VISIBLE, area.left, area.top,
-                           area.right - area.left, area.bottom - area.top, parent, nullptr,
-                           instance, &params);
+    return CreateViewWindow(instance, kClassName, BrowseWndProc, parent, area, &params);
 }

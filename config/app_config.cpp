@@ -34,12 +34,10 @@ void CAppConfig::OpenIni(CIniFile& ini) const {
 void CAppConfig::Load() {
     CIniFile ini;
     OpenIni(ini);
-    // A fresh install, without any settings file, starts in 自动; a file without the key (one
-    // the history wrote at close) keeps the old 正常.
-    auto exists = [](const std::u16string& path) {
-        return !path.empty() && GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-    };
-    const bool fresh = !exists(IniPath) && !exists(IniDefaultsPath);
+    // Settings that were never written mean a fresh install, which starts in 自动: no file,
+    // or a file without the settings' section (the history alone writes one at close, and
+    // Save always writes every key there). A section without the key keeps the old 正常.
+    const bool fresh = !ini.HasSection(kMain);
     SearchType = ini.GetInt(kMain, "SearchType", fresh ? kFreshSearchType : SearchType);
     FontName = ini.GetString(kMain, "FontName", FontName);
     FontSize = ini.GetInt(kMain, "FontSize", FontSize);

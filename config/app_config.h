@@ -9,12 +9,12 @@
 
 class CIniFile;
 
-// The search type of a fresh install (no Tobrim.ini at all): 自动.
+// The search type of a fresh install (no [Tobrim] section in Tobrim.ini, or no file): 自动.
 constexpr int32_t kFreshSearchType = 10;
 
 class CAppConfig {
   public:
-    int32_t SearchType = 0;  // kept when the file lacks the key; kFreshSearchType without one
+    int32_t SearchType = 0;  // kept when [Tobrim] lacks the key; kFreshSearchType without it
     std::u16string FontName = u"宋体";
     int32_t FontSize = 12;
     int32_t FontColor = 0;

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "config/file_write.h"
+#include "config/gbk_text.h"
 #include "config/user_folders.h"
 
 namespace {
@@ -110,12 +111,7 @@ std::u16string CIniFile::PathToOpen() const {
         return widePath_;
     if (FilePath.empty())
         return {};
-    int units = MultiByteToWideChar(CP_GBK, 0, FilePath.data(), static_cast<int>(FilePath.size()),
-                                    nullptr, 0);
-    std::u16string path(static_cast<size_t>(units), u'\0');
-    MultiByteToWideChar(CP_GBK, 0, FilePath.data(), static_cast<int>(FilePath.size()), path.data(),
-                        units);
-    return path;
+    return Utf16FromGbk(FilePath);
 }
 
 void CIniFile::SetDefaultsFile(const std::u16string& defaultsPath) {
@@ -268,6 +264,18 @@ size_t CIniFile::FindKeyLine(const std::string& section, const std::string& key)
         }
     }
     return std::string::npos;
+}
+
+bool CIniFile::HasSection(const std::string& section) {
+    if (!Loaded)
+        Load();
+    const std::string wanted = ToLower(section);
+    std::string header;
+    for (const std::string& line : Lines) {
+        if (Classify(line, &header) == LineClass::Header && ToLower(header) == wanted)
+            return true;
+    }
+    return false;
 }
 
 std::string CIniFile::GetValue(std::string section, std::string key) {

@@ -34,6 +34,10 @@ class CIniFile {
     void Load();
     void Save();
 
+    // Whether the document has a header of `section` (in any letter case), with or without
+    // keys below it.
+    bool HasSection(const std::string& section);
+
     std::string GetValue(std::string section, std::string key);
     void SetValue(std::string section, std::string key, std::string value);
 

@@ -2,6 +2,7 @@
 // from one row to the next, and the plain walk over all of them.
 #include <algorithm>
 
+#include "config/gbk_text.h"
 #include "dict/dict.h"
 
 namespace {
@@ -23,10 +24,7 @@ std::u16string TitleToRow(std::string_view gbk, int limit) {
         gbk.substr(0, std::min<size_t>(gbk.size(), 2 * static_cast<size_t>(limit)));
     if (head.empty())
         return {};
-    int units =
-        MultiByteToWideChar(CP_GBK, 0, head.data(), static_cast<int>(head.size()), nullptr, 0);
-    std::u16string out(static_cast<size_t>(units), u'\0');
-    MultiByteToWideChar(CP_GBK, 0, head.data(), static_cast<int>(head.size()), out.data(), units);
+    std::u16string out = Utf16FromGbk(head);
     if (out.size() > static_cast<size_t>(limit))
         out.resize(static_cast<size_t>(limit));
     return out;

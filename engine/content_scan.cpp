@@ -17,15 +17,5 @@ ContentScanner::Answer ContentScanner::Contains(int32_t contentOffset) {
         static_cast<size_t>(contentOffset) >= dict_.contentSize) {
         return alone();
     }
-    switch (scan_.At(static_cast<size_t>(contentOffset))) {
-        case decltype(scan_)::Answer::kYes:
-            return Answer::kYes;
-        case decltype(scan_)::Answer::kNo:
-            return Answer::kNo;
-        case decltype(scan_)::Answer::kCancelled:
-            return Answer::kCancelled;
-        case decltype(scan_)::Answer::kBehind:
-            break;
-    }
-    return alone();
+    return scan_.AnswerAt(static_cast<size_t>(contentOffset), alone);
 }

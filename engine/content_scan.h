@@ -27,7 +27,7 @@ class ContentScanner {
   public:
     static constexpr size_t kSliceBytes = 1 << 20;
 
-    enum class Answer { kNo, kYes, kCancelled };
+    using Answer = ScanAnswer;
 
     // `dict`, `pattern` and `cancel` must outlive the scanner. `sliceBytes` is for tests; a
     // slice is never shorter than twice the pattern.

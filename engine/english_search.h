@@ -53,8 +53,7 @@ bool CollectEnglishHits(CDict& dict, const CDictIndex& node, const EnglishQuery&
 void RankEnglishHits(std::vector<EnglishHit>& hits);
 
 // Calls `visit` with each hit in the order RankEnglishHits gives them. Hits in the walk's order
-// (as the look-up collects them) are visited where they lie, without the ranked copy that
-// RankEnglishHits makes: for 10^5 hits, megabytes that a fresh process pays for in page
-// faults. Other hits are sorted in place first.
+// (as the look-up collects them) are visited where they lie, without making the ranked copy
+// that RankEnglishHits makes; other hits are sorted in place first.
 void VisitRankedEnglishHits(std::vector<EnglishHit>& hits,
                             const std::function<void(const EnglishHit& hit)>& visit);

@@ -84,21 +84,12 @@ FoldedScanner::Answer FoldedScanner::Holds(int64_t offset) {
     if (offset < 0 || static_cast<uint64_t>(offset) >= size_)
         return Answer::kNo;
     const size_t start = static_cast<size_t>(offset);
-    switch (scan_.At(start)) {
-        case decltype(scan_)::Answer::kYes:
-            return Answer::kYes;
-        case decltype(scan_)::Answer::kNo:
-            return Answer::kNo;
-        case decltype(scan_)::Answer::kCancelled:
-            return Answer::kCancelled;
-        case decltype(scan_)::Answer::kBehind:
-            break;
-    }
-    // Behind the scanned part: this string on its own.
-    const void* zero = memchr(view_ + start, 0, size_ - start);
-    const size_t length =
-        zero ? static_cast<size_t>(static_cast<const char*>(zero) - (view_ + start))
-             : size_ - start;
-    return FindFolded(view_ + start, length, anchor_) == std::string::npos ? Answer::kNo
-                                                                           : Answer::kYes;
+    return scan_.AnswerAt(start, [&] {
+        const void* zero = memchr(view_ + start, 0, size_ - start);
+        const size_t length =
+            zero ? static_cast<size_t>(static_cast<const char*>(zero) - (view_ + start))
+                 : size_ - start;
+        return FindFolded(view_ + start, length, anchor_) == std::string::npos ? Answer::kNo
+                                                                               : Answer::kYes;
+    });
 }

@@ -28,7 +28,7 @@ class FoldedScanner {
   public:
     static constexpr size_t kSliceBytes = 1 << 20;
 
-    enum class Answer { kNo, kYes, kCancelled };
+    using Answer = ScanAnswer;
 
     // `view` (may be null) holds `size` bytes; `anchor` (not empty) and `cancel` must outlive
     // the scanner. `sliceBytes` is for tests; a slice is never shorter than twice the anchor.

@@ -23,118 +23,186 @@ HitKey KeyOf(const CDict* dict, const IndexEntry& entry) {
 }
 
 // The one place where a mode's hits are put in their order on their way to the sink. Hits in
-// the walk's order (正常, 精确, 包含, 拼音: the catalogue's order, and in each dictionary the
-// walk's) and in the text's (句子: word by word) pass on as they are found; ranked hits (英文,
-// and 自动's on letters) are held until their look-up has ended, then given best first. A
-// ranking of its own (by a word's frequency, say) is a step of Rank.
+// the walk's order and in the text's pass on as they are found, unless an earlier pass's are
+// held; held hits (an order that needs the pass's end, or one that follows held hits) are
+// given when the mode ends, block after block, ranked ones best first. A ranking of its own
+// (by a word's frequency, say) is a step of Finish.
 class OrderedHits {
   public:
-    explicit OrderedHits(const HitSink& sink) : sink_(sink) {}
+    OrderedHits(const HitSink& sink, bool distinct) : sink_(sink), distinct_(distinct) {}
 
-    // A sink that gives each hit as it comes, in the order of the matcher that finds it.
+    // The hits that follow are of the mode's last pass: with kDistinct they are checked against
+    // those of the passes before, and need not be remembered (a last pass may give many).
+    void BeginLastPass() { lastPass_ = true; }
+
+    // A sink for the hits of a pass in the walk's or the text's order.
     HitSink AsFound() {
-        return [this](CDict& dict, const IndexEntry& entry) { Give(dict, entry); };
+        return [this](CDict& dict, const IndexEntry& entry) {
+            if (blocks_.empty())
+                Give(dict, entry, lastPass_);
+            else
+                Hold({&dict, entry});
+        };
     }
-    // Hits held by a pass, in the order they were held.
-    void GiveHeld(const std::vector<HeldHit>& hits) {
-        for (const HeldHit& hit : hits)
-            Give(*hit.dict, hit.entry);
+    // Opens a block of hits held until the mode ends; Hold adds to the last one.
+    void NewBlock() { blocks_.push_back({{}, {}, lastPass_}); }
+    void Hold(const HeldHit& hit) {
+        if (blocks_.empty() || !blocks_.back().ranked.empty() || blocks_.back().last != lastPass_)
+            NewBlock();
+        blocks_.back().hits.push_back(hit);
+        ++held_;
     }
-    // Hits of a ranked look-up, best first (RankEnglishHits' order), but those `skip` holds.
-    void Rank(std::vector<EnglishHit>& hits, const std::set<HitKey>& skip = {}) {
-        VisitRankedEnglishHits(hits, [&](const EnglishHit& hit) {
-            if (skip.empty() || !skip.count(KeyOf(hit.dict, hit.entry)))
-                Give(*hit.dict, hit.entry);
-        });
+    // The hits of a ranked pass, to be given best first (RankEnglishHits' order).
+    void HoldRanked(std::vector<EnglishHit>&& hits) {
+        held_ += hits.size();
+        blocks_.push_back({{}, std::move(hits), lastPass_});
     }
-    size_t Given() const { return given_; }
+    // Hits given or held so far.
+    size_t Found() const { return given_ + held_; }
+
+    // Gives what is held, block after block.
+    void Finish() {
+        for (Block& block : blocks_) {
+            for (const HeldHit& hit : block.hits)
+                Give(*hit.dict, hit.entry, block.last);
+            VisitRankedEnglishHits(block.ranked, [&](const EnglishHit& hit) {
+                Give(*hit.dict, hit.entry, block.last);
+            });
+        }
+        blocks_.clear();
+    }
 
   private:
-    void Give(CDict& dict, const IndexEntry& entry) {
+    struct Block {
+        std::vector<HeldHit> hits;
+        std::vector<EnglishHit> ranked;
+        bool last;  // of the last pass
+    };
+
+    void Give(CDict& dict, const IndexEntry& entry, bool ofLastPass) {
+        if (distinct_ && !(ofLastPass && earlier_.empty())) {
+            const HitKey key = KeyOf(&dict, entry);
+            if (ofLastPass ? earlier_.count(key) != 0 : !earlier_.insert(key).second)
+                return;
+        }
         ++given_;
         sink_(dict, entry);
     }
 
     const HitSink& sink_;
+    const bool distinct_;
+    bool lastPass_ = false;
+    std::set<HitKey> earlier_;  // with kDistinct, the entries the passes before the last gave
+    std::vector<Block> blocks_;
     size_t given_ = 0;
+    size_t held_ = 0;
 };
 
-// 自动 on Latin letters: the pinyin hits, those whose pinyin line has no syllable past the
-// query first, then the English hits ranked, no entry twice.
-void SearchLatin(CDictCatalog& catalog, const Query& query, OrderedHits& ordered,
-                 const std::atomic<bool>& cancel, const WalkPulse& pulse) {
+// Runs one pass over the selected dictionaries.
+void RunPass(CDictCatalog& catalog, const Query& query, const MatcherPass& pass,
+             OrderedHits& ordered, const std::atomic<bool>& cancel, const WalkPulse& pulse) {
+    using Matcher = MatcherPass::Matcher;
+    switch (pass.matcher) {
+        case Matcher::kTitles:
+            SearchCatalog(catalog, ordered.AsFound(), query.Pattern(), pass.type, pass.fullText,
+                          cancel, pulse);
+            return;
+        case Matcher::kSentence:
+            SearchCatalogSentence(catalog, query.Text(), ordered.AsFound(), cancel, pulse);
+            return;
+        case Matcher::kEnglish:
+            ordered.HoldRanked(CollectCatalogEnglishHits(catalog, *query.English(), cancel, pulse));
+            return;
+        case Matcher::kPinyin:
+            break;
+    }
+    if (pass.order != MatcherPass::Order::kCompleteLinesFirst) {
+        SearchCatalogPinyin(catalog, *query.Pinyin(), ordered.AsFound(), cancel, pulse);
+        return;
+    }
     std::vector<HeldHit> complete, partial;
     std::string scratch;
-    if (query.Pinyin()) {
-        SearchCatalogPinyin(
-            catalog, *query.Pinyin(),
-            [&](CDict& dict, const IndexEntry& entry) {
-                bool inPlace = false;
-                std::string_view text = dict.GetContentInPlace(entry.contentOffset, inPlace);
-                if (!inPlace) {
-                    dict.ReadContent(entry.contentOffset, scratch);
-                    text = scratch;
-                }
-                const bool whole =
-                    PinyinLineComplete(*query.Pinyin(), text.data(), text.data() + text.size());
-                (whole ? complete : partial).push_back(HeldHit{&dict, entry});
-            },
-            cancel, pulse);
-    }
-    std::vector<EnglishHit> english;
-    if (query.English() && !cancel.load(std::memory_order_relaxed))
-        english = CollectCatalogEnglishHits(catalog, *query.English(), cancel, pulse);
-    // Each look-up gives an entry once: only English hits that pinyin gave already are left
-    // out, so the set holds the pinyin hits alone (few, against many English ones).
-    std::set<HitKey> pinyin;
+    SearchCatalogPinyin(
+        catalog, *query.Pinyin(),
+        [&](CDict& dict, const IndexEntry& entry) {
+            bool inPlace = false;
+            std::string_view text = dict.GetContentInPlace(entry.contentOffset, inPlace);
+            if (!inPlace) {
+                dict.ReadContent(entry.contentOffset, scratch);
+                text = scratch;
+            }
+            const bool whole =
+                PinyinLineComplete(*query.Pinyin(), text.data(), text.data() + text.size());
+            (whole ? complete : partial).push_back(HeldHit{&dict, entry});
+        },
+        cancel, pulse);
     for (const std::vector<HeldHit>* block : {&complete, &partial}) {
+        ordered.NewBlock();
         for (const HeldHit& hit : *block)
-            pinyin.insert(KeyOf(hit.dict, hit.entry));
-        ordered.GiveHeld(*block);
+            ordered.Hold(hit);
     }
-    ordered.Rank(english, pinyin);
 }
 
 }  // namespace
 
-void SearchCatalogMode(CDictCatalog& catalog, const Query& query, const HitSink& sink,
-                       const std::atomic<bool>& cancel, const WalkPulse& pulse) {
+ModePlan PlanOf(const Query& query) {
     using Kind = Query::Kind;
-    OrderedHits ordered(sink);
+    using Matcher = MatcherPass::Matcher;
+    using Order = MatcherPass::Order;
+    ModePlan plan;
     switch (query.GetKind()) {
         case Kind::kNothing:
-            return;
+            break;
         case Kind::kPattern:
             // 自动's "anything else" is begins-with over titles, whatever 全文检索 says.
-            SearchCatalog(catalog, ordered.AsFound(), query.Pattern(), query.PatternType(),
-                          query.FullText() && !query.TitlesOnly(), cancel, pulse);
-            return;
+            plan.passes.push_back({Matcher::kTitles, Order::kWalk, query.PatternType(),
+                                   query.FullText() && !query.TitlesOnly()});
+            break;
         case Kind::kPinyin:
-            SearchCatalogPinyin(catalog, *query.Pinyin(), ordered.AsFound(), cancel, pulse);
-            return;
-        case Kind::kEnglish: {
-            std::vector<EnglishHit> hits =
-                CollectCatalogEnglishHits(catalog, *query.English(), cancel, pulse);
-            ordered.Rank(hits);
-            return;
-        }
+            plan.passes.push_back({Matcher::kPinyin, Order::kWalk});
+            break;
+        case Kind::kEnglish:
+            plan.passes.push_back({Matcher::kEnglish, Order::kRanked});
+            break;
         case Kind::kSentence:
-            SearchCatalogSentence(catalog, query.Text(), ordered.AsFound(), cancel, pulse);
-            return;
+            plan.passes.push_back({Matcher::kSentence, Order::kText});
+            break;
         case Kind::kAutoChinese:
-            if (!query.Pattern().empty()) {
-                SearchCatalog(catalog, ordered.AsFound(), query.Pattern(), SearchType::kBegins,
-                              false, cancel, pulse);
-            }
-            // When nothing begins with a query of two or more characters, its words.
-            if (ordered.Given() == 0 && query.Text().size() >= 2 &&
-                !cancel.load(std::memory_order_relaxed))
-                SearchCatalogSentence(catalog, query.Text(), ordered.AsFound(), cancel, pulse);
-            return;
+            // Begins-with; when nothing begins with a query of two or more characters, its
+            // words as a sentence.
+            plan.merge = PassMerge::kFirstThatFinds;
+            if (!query.Pattern().empty())
+                plan.passes.push_back({Matcher::kTitles, Order::kWalk, SearchType::kBegins, false});
+            if (query.Text().size() >= 2)
+                plan.passes.push_back({Matcher::kSentence, Order::kText});
+            break;
         case Kind::kAutoLatin:
-            SearchLatin(catalog, query, ordered, cancel, pulse);
-            return;
+            // The pinyin hits, complete lines first, then the English hits ranked, no entry
+            // twice.
+            plan.merge = PassMerge::kDistinct;
+            if (query.Pinyin())
+                plan.passes.push_back({Matcher::kPinyin, Order::kCompleteLinesFirst});
+            if (query.English())
+                plan.passes.push_back({Matcher::kEnglish, Order::kRanked});
+            break;
     }
+    return plan;
+}
+
+void SearchCatalogMode(CDictCatalog& catalog, const Query& query, const HitSink& sink,
+                       const std::atomic<bool>& cancel, const WalkPulse& pulse) {
+    const ModePlan plan = PlanOf(query);
+    OrderedHits ordered(sink, plan.merge == PassMerge::kDistinct);
+    for (size_t i = 0; i < plan.passes.size(); ++i) {
+        if (i > 0 && cancel.load(std::memory_order_relaxed))
+            break;
+        if (i > 0 && plan.merge == PassMerge::kFirstThatFinds && ordered.Found() > 0)
+            break;
+        if (i + 1 == plan.passes.size())
+            ordered.BeginLastPass();
+        RunPass(catalog, query, plan.passes[i], ordered, cancel, pulse);
+    }
+    ordered.Finish();
 }
 
 bool PinyinLineComplete(const PinyinQuery& query, const char* text, const char* end) {

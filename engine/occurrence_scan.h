@@ -17,10 +17,31 @@
 #include <cstring>
 #include <string>
 
+// What a scanner says of one string: it holds the pattern, it does not, or the cancel flag was
+// found set before the answer was known.
+enum class ScanAnswer { kNo, kYes, kCancelled };
+
 template <typename Find>
 class OccurrenceScan {
   public:
     enum class Answer { kNo, kYes, kCancelled, kBehind };
+
+    // The scanners' answer for the string at `start` (below the size): the scan's, or, for a
+    // string behind the part already scanned, `alone()`, the string tested on its own.
+    template <typename Alone>
+    ScanAnswer AnswerAt(size_t start, const Alone& alone) {
+        switch (At(start)) {
+            case Answer::kYes:
+                return ScanAnswer::kYes;
+            case Answer::kNo:
+                return ScanAnswer::kNo;
+            case Answer::kCancelled:
+                return ScanAnswer::kCancelled;
+            case Answer::kBehind:
+                break;
+        }
+        return alone();
+    }
 
     // `view` holds `size` bytes; it and `cancel` must outlive the scan. `length` is the
     // pattern's (not zero); a slice is never shorter than twice it.

@@ -32,8 +32,10 @@
 
 #include <platform/kernel.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -147,7 +149,13 @@ class KeyIndex {
 };
 
 // Orders two key byte strings as the sections are sorted: unsigned bytes, a prefix first.
-int CompareKeyBytes(std::string_view a, std::string_view b);
+// (Inline: the writer's sort compares keys millions of times.)
+inline int CompareKeyBytes(std::string_view a, std::string_view b) {
+    const size_t n = std::min(a.size(), b.size());
+    if (int c = n ? memcmp(a.data(), b.data(), n) : 0)
+        return c;
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
 
 // Collects the keys of one dictionary and writes them in the file's layout.
 class KeyWriter {

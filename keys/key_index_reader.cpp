@@ -42,13 +42,6 @@ bool ReadKeySources(const CDict& dict, KeySources& sources) {
     return true;
 }
 
-int CompareKeyBytes(std::string_view a, std::string_view b) {
-    const size_t n = std::min(a.size(), b.size());
-    if (int c = n ? memcmp(a.data(), b.data(), n) : 0)
-        return c;
-    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
-}
-
 std::unique_ptr<KeyIndex> KeyIndex::FromBytes(std::string bytes, std::string& why) {
     std::unique_ptr<KeyIndex> keys(new KeyIndex);
     keys->owned_ = std::move(bytes);

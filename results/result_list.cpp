@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "config/gbk_text.h"
 #include "dict/dict.h"
 #include "ui/program_ids.h"
 
@@ -108,12 +109,7 @@ void CResultList::FillText(NMLVDISPINFOW& info) const {
     size_t written = 0;
     if (!gbk.empty()) {
         thread_local std::u16string wide;
-        int needed =
-            MultiByteToWideChar(CP_GBK, 0, gbk.data(), static_cast<int>(gbk.size()), nullptr, 0);
-        wide.resize(static_cast<size_t>(std::max(needed, 0)));
-        if (needed > 0)
-            MultiByteToWideChar(CP_GBK, 0, gbk.data(), static_cast<int>(gbk.size()), wide.data(),
-                                needed);
+        Utf16FromGbk(gbk, wide);
         written = std::min(wide.size(), units);
         std::copy_n(wide.data(), written, item.pszText);
     }

@@ -8,3 +8,4 @@ scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_WERROR=ON >/dev/null
 cmake --build build
 scripts/make-samples.sh build/bin
+scripts/fetch-handwriting-data.sh build

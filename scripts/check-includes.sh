@@ -3,8 +3,10 @@
 # The program's folders form layers, each including only those below it:
 #
 #   app/                   the composition root: the main window, which knows every view
+#   pad/                   the handwriting pad view
 #   save/  results/  browse/  textview/   the views and saving
 #   searchbar/             the window's search controller (button, worker) and history
+#   handwriting/           the recogniser behind the pad, which knows no window
 #   ui/                    the numbers and dialog helpers the views and the main window share
 #   tools/                 quelvar-dict's commands
 #   engine/  builder/      the look-ups over a catalogue; the dictionary builder
@@ -28,12 +30,14 @@ declare -A allowed=(
   [ui]=""
   [textview]="ui dict config"
   [browse]="ui dict"
-  [results]="ui engine dict"
+  [results]="ui engine dict config"
   [save]="ui textview config"
+  [handwriting]=""
+  [pad]="ui handwriting"
   [tools]="builder engine keys dict config"
 )
-folders="app config dict keys engine builder searchbar ui textview browse results save tools"
-kernel_only="config dict keys engine builder tools"
+folders="app config dict keys engine builder searchbar ui textview browse results save handwriting pad tools"
+kernel_only="config dict keys engine builder handwriting tools"
 
 status=0
 for folder in "${!allowed[@]}"; do

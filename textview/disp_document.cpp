@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "config/gbk_text.h"
 #include "textview/disp_text.h"
 
 CDispText::~CDispText() {
@@ -53,12 +54,8 @@ void CDispText::AddGbkText(bool newLine, const CTextStyle& style, const char* te
         AddText(newLine, style, nullptr);
         return;
     }
-    int units = MultiByteToWideChar(CP_GBK, 0, text, -1, nullptr, 0);
-    if (units <= 0)
-        return;
-    std::vector<WCHAR> wide(static_cast<size_t>(units));
-    if (MultiByteToWideChar(CP_GBK, 0, text, -1, wide.data(), units) > 0)
-        AddText(newLine, style, wide.data());
+    std::u16string wide = Utf16FromGbk(text);
+    AddText(newLine, style, wide.data());
 }
 
 void CDispText::AddSeparator() {

@@ -1,5 +1,5 @@
-// Selecting text in the text display with the stylus, the tap-and-hold menu, and copying the
-// selection to the clipboard.
+// Selecting text in the text display with the stylus, the tap-and-hold menu, copying the
+// selection to the clipboard and looking it up.
 #include <cstring>
 
 #include "textview/disp_text.h"
@@ -40,7 +40,11 @@ void CDispText::OnStylusDown(int x, int y) {
             popupMenu = CreatePopupMenu();
             AppendMenuW(popupMenu, MF_STRING, IDM_SELECT_ALL, u"全选");
             AppendMenuW(popupMenu, MF_STRING, IDM_COPY, u"复制");
+            AppendMenuW(popupMenu, MF_STRING, IDM_LOOK_UP, u"查词");
         }
+        // Nothing selected, nothing to look up.
+        EnableMenuItem(popupMenu, IDM_LOOK_UP,
+                       MF_BYCOMMAND | (SelectedSearchText().empty() ? MF_GRAYED : MF_ENABLED));
         POINT screen{x, y};
         ClientToScreen(hwnd, &screen);
         TrackPopupMenuEx(popupMenu, 0, screen.x, screen.y, hwnd, nullptr);
@@ -77,6 +81,40 @@ void CDispText::CollectSelectedText(std::u16string& out) {
     for (const auto& paragraph : paragraphs)
         paragraph->CollectSelection(memoryDC, selStart, selEnd, out);
     EndPaint(hwnd, &ps);
+}
+
+std::u16string CDispText::SelectedSearchText() {
+    std::u16string text;
+    if (SamePoint(selStart, selEnd))
+        return text;
+    CollectSelectedText(text);
+    // Collecting paints nothing but validates the window, as a paint would: whatever waited
+    // to be painted is painted still.
+    InvalidateRect(hwnd, &paintArea, FALSE);
+    auto blank = [](char16_t c) {
+        return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\u3000';
+    };
+    size_t first = 0;
+    while (first < text.size() && blank(text[first]))
+        ++first;
+    size_t end = text.find_first_of(u"\r\n", first);
+    if (end == std::u16string::npos)
+        end = text.size();
+    while (end > first && blank(text[end - 1]))
+        --end;
+    return text.substr(first, end - first);
+}
+
+void CDispText::LookUpSelection() {
+    std::u16string text = SelectedSearchText();
+    HWND parent = GetParent(hwnd);
+    if (text.empty() || !parent)
+        return;
+    NMLOOKUPTEXT request{};
+    request.hdr.hwndFrom = hwnd;
+    request.hdr.code = QVN_LOOKUPTEXT;
+    request.text = text.c_str();
+    SendMessageW(parent, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&request));
 }
 
 void CDispText::CopySelection() {

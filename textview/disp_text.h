@@ -1,5 +1,7 @@
 // The text display window (view 1): the start-up page or the entry on show, with vertical
-// scrolling, selection by dragging the stylus, and a tap-and-hold menu to select all and copy.
+// scrolling (the scroll bar, the wheel and the keys), selection by dragging the stylus, and a
+// tap-and-hold menu to select all, copy, and look the selection up (its parent is told, with
+// QVN_LOOKUPTEXT of ui/program_ids.h).
 //
 // The window ("DISPTEXTCLASSNAME") keeps its CDispText with it: made at WM_CREATE, kept in
 // GWL_USERDATA, deleted at WM_DESTROY (DispText finds it). The CDispText owns its paragraphs,
@@ -57,6 +59,8 @@ class CDispText {
     POINT SelectionEnd() const { return selEnd; }
     POINT Anchor() const { return anchor; }
     bool Dragging() const { return dragging != 0; }
+    // The tap-and-hold menu, none until the first hold.
+    HMENU PopupMenu() const { return popupMenu; }
 
     // ---- The document (disp_document.cpp) ----
     // Drops every paragraph and style and the selection; scroll position and sizes stay until
@@ -85,6 +89,13 @@ class CDispText {
     // A vertical scroll request (WM_VSCROLL's code and 16-bit thumb position).
     void Scroll(HWND window, int code, int position);
 
+    // ---- Keys and the wheel (disp_keys.cpp) ----
+    // Up/Down scroll a line, Page Up/Down and Space (with Shift up) a page, Home and End to the
+    // top and the end; other keys do nothing.
+    void OnKey(HWND window, WPARAM key);
+    // WM_MOUSEWHEEL: three lines a notch.
+    void OnWheel(HWND window, WPARAM wParam);
+
     // ---- Selection and copying (disp_selection.cpp) ----
     void OnStylusDown(int x, int y);
     void OnStylusMove(int x, int y);
@@ -94,6 +105,11 @@ class CDispText {
     // is selected) and repaints.
     void CopySelection();
     void CollectSelectedText(std::u16string& out);
+    // The selected text as a search text: its first line with text, without the spaces
+    // around it; empty when nothing is selected.
+    std::u16string SelectedSearchText();
+    // "查词": tells the parent to look SelectedSearchText up (nothing when it is empty).
+    void LookUpSelection();
     // selStart = the point that comes first (smaller y, then smaller x), selEnd the other.
     void OrderPoints(POINT a, POINT b);
 
@@ -121,7 +137,8 @@ class CDispText {
     // invalidate: the main window's clientArea, 20 pixels taller than the window.
     HWND hwnd = nullptr;
     RECT paintArea{};
-    ShownEntry shown;  // the entry on show, for saving
+    ShownEntry shown;    // the entry on show, for saving
+    int wheelCarry = 0;  // the part of a wheel notch not yet scrolled
 
     // Creates the off-screen device context, bitmap and brush once.
     void MakeOffscreen(HDC compatible);

@@ -103,6 +103,16 @@ void CDispText::Scroll(HWND window, int code, int position) {
                 return;
             scrollY += page;
             break;
+        case SB_TOP:
+            if (scrollY == 0)
+                return;
+            scrollY = 0;
+            break;
+        case SB_BOTTOM:
+            if (scrollY >= docHeight - viewHeight + kScrollPastEnd)
+                return;
+            scrollY = docHeight - viewHeight + kScrollPastEnd;
+            break;
         case SB_THUMBPOSITION:
             scrollY = static_cast<uint16_t>(position);
             break;

@@ -2,6 +2,7 @@
 #include "textview/disp_text.h"
 #include "textview/startup_page.h"
 #include "ui/program_ids.h"
+#include "ui/view_window.h"
 
 namespace {
 
@@ -57,6 +58,9 @@ LRESULT TextWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
                 case IDM_COPY:
                     text->CopySelection();
                     break;
+                case IDM_LOOK_UP:
+                    text->LookUpSelection();
+                    break;
                 default:
                     break;
             }
@@ -68,6 +72,12 @@ LRESULT TextWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_VSCROLL:
             text->Scroll(window, LOWORD(wParam), HIWORD(wParam));
+            return 0;
+        case WM_KEYDOWN:
+            text->OnKey(window, wParam);
+            return 0;
+        case WM_MOUSEWHEEL:
+            text->OnWheel(window, wParam);
             return 0;
         case WM_MOUSEMOVE:
             text->OnStylusMove(LOWORD(lParam), HIWORD(lParam));
@@ -84,15 +94,6 @@ LRESULT TextWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 HWND CreateTextWindow(HINSTANCE instance, HWND parent, const RECT& area, const RECT& paintArea) {
-    WNDCLASSW wc{};
-    wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = TextWndProc;
-    wc.hInstance = instance;
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    wc.lpszClassName = kClassName;
-    RegisterClassW(&wc);  // already there when the program runs again in one process
     TextViewParams params{instance, paintArea};
-    return CreateWindowExW(0, kClassName, u"", WS_CHILD | WS_VISIBLE, area.left, area.top,
-                           area.right - area.left, area.bottom - area.top, parent, nullptr,
-                           instance, &params);
+    return CreateViewWindow(instance, kClassName, TextWndProc, parent, area, &params);
 }

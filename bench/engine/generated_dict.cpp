@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "builder/build_writer.h"
+#include "config/gbk_text.h"
 
 namespace {
 
@@ -31,11 +32,7 @@ const std::u16string& Characters() {
                 gbk += static_cast<char>(trail);
             }
         }
-        int units =
-            MultiByteToWideChar(CP_GBK, 0, gbk.data(), static_cast<int>(gbk.size()), nullptr, 0);
-        std::u16string out(static_cast<size_t>(units), u'\0');
-        MultiByteToWideChar(CP_GBK, 0, gbk.data(), static_cast<int>(gbk.size()), out.data(), units);
-        return out;
+        return Utf16FromGbk(gbk);
     }();
     return characters;
 }

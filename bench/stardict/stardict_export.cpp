@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "config/gbk_text.h"
 #include "dict/catalog.h"
 
 namespace {
@@ -46,11 +47,7 @@ std::string Utf8(std::u16string_view text) {
 std::string Utf8FromGbk(std::string_view gbk) {
     if (gbk.empty())
         return {};
-    int units =
-        MultiByteToWideChar(CP_GBK, 0, gbk.data(), static_cast<int>(gbk.size()), nullptr, 0);
-    std::u16string wide(static_cast<size_t>(units), u'\0');
-    MultiByteToWideChar(CP_GBK, 0, gbk.data(), static_cast<int>(gbk.size()), wide.data(), units);
-    return Utf8(wide);
+    return Utf8(Utf16FromGbk(gbk));
 }
 
 struct Word {

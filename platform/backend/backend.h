@@ -24,14 +24,16 @@ struct BackendEvent {
         HoldDown,  // right button: a tap-and-hold at once
         KeyDown,   // vk = VK_ code
         KeyUp,
-        Char,  // ch = one UTF-16 unit of committed text
-        Quit,  // the host closed the window
-        Wake,  // Wake() was called (no input)
+        Char,   // ch = one UTF-16 unit of committed text
+        Wheel,  // delta = the turn in WHEEL_DELTA units a notch (+: away from the user), at x, y
+        Quit,   // the host closed the window
+        Wake,   // Wake() was called (no input)
     } kind = Wake;
     int x = 0;
     int y = 0;
     UINT vk = 0;
     char16_t ch = 0;
+    int delta = 0;
 };
 
 struct Backend {

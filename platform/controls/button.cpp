@@ -177,28 +177,20 @@ void Paint(HWND window, ButtonState& s) {
 
 LRESULT ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CREATE) {
-        auto* s = new ButtonState;
-        const auto* cs = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        if (cs->lpszName)
-            s->text = cs->lpszName;
-        AttachState(window, s);
+        MakeCaptionedState<ButtonState>(window, reinterpret_cast<const CREATESTRUCTW*>(lParam));
         return 0;
     }
     auto* s = StateOf<ButtonState>(window);
     if (!s)
         return DefWindowProcW(window, message, wParam, lParam);
     LRESULT result = 0;
-    if (HandleCaptionMessage(window, message, wParam, lParam, s->text, s->font, result))
+    if (HandleStateMessage<ButtonState>(window, message, result) ||
+        HandleCaptionMessage(window, message, wParam, lParam, s->text, s->font, result))
         return result;
     switch (message) {
-        case WM_NCDESTROY:
-            DeleteState<ButtonState>(window);
-            return 0;
         case WM_PAINT:
             Paint(window, *s);
             return 0;
-        case WM_ERASEBKGND:
-            return 1;
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
             s->focused = message == WM_SETFOCUS;

@@ -3,16 +3,18 @@
 // below it reaching down to the height the box was created with. Tapping the arrow, or Down
 // in the field, opens the list; a tap on an item, or Enter on the highlighted one, puts the
 // item's text into the field and closes the list; Escape, a second tap on the arrow or the
-// field losing the focus close it. The box's window text is the field's text. The field
-// scrolls its text sideways to keep the caret in view, so it holds a whole sentence (the
-// search takes 255 characters, some 15 times what the field shows); while the text fits,
-// nothing scrolls and the field looks as a field that never scrolls would.
+// field losing the focus close it. The wheel scrolls the open list three rows a notch. The box's
+// window text is the field's text. The field scrolls its text sideways to keep the caret in view,
+// so it holds a whole sentence (the search takes 255 characters, some 15 times what the field
+// shows); while the text fits, nothing scrolls and the field looks as a field that never scrolls
+// would.
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "backend/backend.h"
 #include "controls/control_util.h"
+#include "controls/wheel_notches.h"
 
 namespace qv::controls {
 namespace {
@@ -21,7 +23,6 @@ constexpr int kClosedHeight = 20;
 constexpr int kArrowWidth = 16;
 constexpr int kBarWidth = 12;  // the layer's scroll bar over the list's right edge
 constexpr WORD kEditId = 1001;
-constexpr WPARAM kVkF4 = 0x73;
 constexpr const WCHAR* kListClass = u"QvComboList";
 
 struct ComboState {
@@ -36,6 +37,7 @@ struct ComboState {
     int dropHeight = kClosedHeight;
     bool dropped = false;
     bool tracking = false;  // the stylus went down on the list
+    int wheelCarry = 0;     // the part of a wheel notch not yet scrolled
     HFONT font = nullptr;
 };
 
@@ -204,6 +206,13 @@ LRESULT ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_VSCROLL:
             ScrollList(*s, wParam);
             return 0;
+        case WM_MOUSEWHEEL:
+            // Three rows a notch; the highlighted item stays.
+            if (int notches = WheelNotches(s->wheelCarry, wParam)) {
+                s->top -= notches * kWheelRowsPerNotch;
+                UpdateListBar(*s);
+            }
+            return 0;
         case WM_LBUTTONDOWN:
             s->tracking = true;
             [[fallthrough]];
@@ -245,7 +254,7 @@ LRESULT FieldProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
     WNDPROC base = s->editProc;
     switch (message) {
         case WM_KEYDOWN:
-            if (wParam == kVkF4 || ((wParam == VK_DOWN || wParam == VK_UP) && !s->dropped &&
+            if (wParam == VK_F4 || ((wParam == VK_DOWN || wParam == VK_UP) && !s->dropped &&
                                     (GetKeyState(VK_MENU) & 0x8000))) {
                 if (s->dropped)
                     Close(*s);
@@ -481,6 +490,8 @@ LRESULT ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     ComboState* s = ComboOf(window);
     if (!s)
         return DefWindowProcW(window, message, wParam, lParam);
+    if (LRESULT result = 0; HandleStateMessage<ComboState>(window, message, result))
+        return result;
     switch (message) {
         case WM_DESTROY:
             if (s->list)
@@ -488,14 +499,9 @@ LRESULT ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             s->list = nullptr;
             s->dropped = false;
             return 0;
-        case WM_NCDESTROY:
-            DeleteState<ComboState>(window);
-            return 0;
         case WM_PAINT:
             PaintBox(window, *s);
             return 0;
-        case WM_ERASEBKGND:
-            return 1;
         case WM_SIZE:
             if (s->edit)
                 Layout(*s);

@@ -35,6 +35,40 @@ void DeleteState(HWND window) {
     SetWindowLongPtrW(window, 0, 0);
 }
 
+// WM_CREATE of a control that keeps its caption in its state's `text`: makes the state with
+// the creation text as its caption and attaches it. The state is the window's until
+// WM_NCDESTROY (HandleStateMessage).
+template <class T>
+T* MakeCaptionedState(HWND window, const CREATESTRUCTW* cs) {
+    auto* state = new T;
+    if (cs->lpszName)
+        state->text = cs->lpszName;
+    AttachState(window, state);
+    return state;
+}
+
+// The messages every basic control answers alike: WM_NCDESTROY deletes its state (after
+// `forget`, when given, lets go of what the state names elsewhere), and WM_ERASEBKGND erases
+// nothing, since the control's paint covers it whole. Returns true with `result` set when it
+// handled the message.
+template <class T>
+bool HandleStateMessage(HWND window, UINT message, LRESULT& result,
+                        void (*forget)(HWND window) = nullptr) {
+    switch (message) {
+        case WM_NCDESTROY:
+            if (forget)
+                forget(window);
+            DeleteState<T>(window);
+            result = 0;
+            return true;
+        case WM_ERASEBKGND:
+            result = 1;
+            return true;
+        default:
+            return false;
+    }
+}
+
 // Sends WM_COMMAND (id, code) with the control's handle to its parent.
 void NotifyParent(HWND control, WORD code);
 

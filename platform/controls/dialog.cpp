@@ -48,8 +48,9 @@ DialogState* DialogOf(HWND window) {
     return reinterpret_cast<DialogState*>(GetWindowLongPtrW(window, kStateOffset));
 }
 
-bool IsStylusMessage(UINT message) {
-    return message == WM_LBUTTONDOWN || message == WM_LBUTTONUP || message == WM_MOUSEMOVE;
+bool IsPointerMessage(UINT message) {
+    return message == WM_LBUTTONDOWN || message == WM_LBUTTONUP || message == WM_MOUSEMOVE ||
+           message == WM_MOUSEWHEEL;
 }
 
 // Whether `window` is the dialog, one of its controls or a pop-up it owns (a combobox list).
@@ -408,7 +409,7 @@ INT_PTR RunModalDialog(HINSTANCE instance, const DialogLayout& layout, HWND owne
             break;  // the thread is quitting: the quit message stays for its loop
         if (got < 0)
             continue;
-        if (IsStylusMessage(msg.message) && !BelongsTo(dialog, msg.hwnd))
+        if (IsPointerMessage(msg.message) && !BelongsTo(dialog, msg.hwnd))
             continue;
         DialogState* s = DialogOf(dialog);
         if (s && HandleDialogKey(dialog, *s, msg))

@@ -1,6 +1,9 @@
-// "Edit": a single-line text field. The stylus places the caret and drags a selection; the
-// keys move it (Shift extends), Backspace and Delete remove, Ctrl+X/C/V go through the
-// clipboard, and characters (also from an input method) arrive as WM_CHAR. With
+// "Edit": a single-line text field. The stylus places the caret and drags a selection, a
+// double-click selects a word and a triple-click the whole text (timed on the device clock);
+// the keys move the caret (Shift extends; with Ctrl by words, see edit_words.h), Backspace and
+// Delete remove (with Ctrl a word), Ctrl+A selects all, Ctrl+X/C/V go through the clipboard,
+// Ctrl+Z undoes and Ctrl+Shift+Z or Ctrl+Y redo (edit_history.h), and characters (also from
+// an input method) arrive as WM_CHAR. An undo or redo is the user's edit (EN_CHANGE). With
 // ES_AUTOHSCROLL the text scrolls to keep the caret in view; without it the field never
 // scrolls, and typing or pasting stops once the text would no longer fit its width (text set
 // with WM_SETTEXT is taken whole, and is merely clipped).
@@ -11,6 +14,8 @@
 #include <vector>
 
 #include "controls/control_util.h"
+#include "controls/edit_history.h"
+#include "controls/edit_words.h"
 #include "platform/kernel.h"
 #include "user/text_input.h"
 
@@ -19,6 +24,10 @@ namespace {
 
 constexpr int kMargin = 1;  // pixels between the field's edge and its text
 constexpr size_t kDefaultLimit = 0x7FFFFFFE;
+// A second press within this time and distance of the last one is a double-click (a third,
+// a triple-click).
+constexpr DWORD kDoubleClickMs = 500;
+constexpr int kDoubleClickDistance = 4;
 
 struct EditState {
     std::u16string text;
@@ -31,7 +40,17 @@ struct EditState {
     bool focused = false;
     bool dragging = false;
     std::vector<int> advances;  // advances[i]: running advance after unit i
+    EditHistory history;
+    // The presses that make a double- or triple-click: how many in a row, the last one's time
+    // and place (client coordinates).
+    int clicks = 0;
+    DWORD lastClickTime = 0;
+    POINT lastClick{};
 };
+
+EditSnapshot Snapshot(const EditState& s) {
+    return EditSnapshot{s.text, s.caret, s.anchor};
+}
 
 bool KeyDown(int vk) {
     return (GetKeyState(vk) & 0x8000) != 0;
@@ -157,8 +176,12 @@ std::u16string FirstLine(std::u16string text) {
 }
 
 // Replaces the selection with as much of `insert` as the limit (and, without automatic
-// scrolling, the field's width) allows. Returns whether anything changed.
-bool ReplaceSelection(HWND window, EditState& s, std::u16string insert) {
+// scrolling, the field's width) allows, as one step of `kind` from `before` (the state the
+// user saw, whose selection may be narrower than the one replaced). Returns whether anything
+// changed.
+bool ReplaceSelection(HWND window, EditState& s, std::u16string insert,
+                      EditHistory::Kind kind = EditHistory::Kind::Other,
+                      const EditSnapshot* before = nullptr) {
     size_t start = SelStart(s);
     size_t end = SelEnd(s);
     bool wanted = !insert.empty();
@@ -188,10 +211,41 @@ bool ReplaceSelection(HWND window, EditState& s, std::u16string insert) {
             NotifyParent(window, EN_MAXTEXT);
         return false;
     }
+    s.history.Record(before ? *before : Snapshot(s), kind, start + insert.size());
     s.text = base.substr(0, start) + insert + base.substr(start);
     s.caret = s.anchor = start + insert.size();
     Changed(window, s, true);
     return true;
+}
+
+// Deletes from the caret to `to` (the selection, when there is one), as one step of `kind`.
+void DeleteTo(HWND window, EditState& s, size_t to, EditHistory::Kind kind) {
+    EditSnapshot before = Snapshot(s);
+    if (s.caret == s.anchor)
+        s.anchor = to;
+    else
+        kind = EditHistory::Kind::Other;
+    ReplaceSelection(window, s, u"", kind, &before);
+}
+
+// Shows the state an undo or redo gave back: the user's edit.
+void Restore(HWND window, EditState& s, EditSnapshot state) {
+    s.text = std::move(state.text);
+    s.caret = std::min(state.caret, s.text.size());
+    s.anchor = std::min(state.anchor, s.text.size());
+    Changed(window, s, true);
+}
+
+void Undo(HWND window, EditState& s) {
+    EditSnapshot current = Snapshot(s);
+    if (s.history.Undo(current))
+        Restore(window, s, std::move(current));
+}
+
+void Redo(HWND window, EditState& s) {
+    EditSnapshot current = Snapshot(s);
+    if (s.history.Redo(current))
+        Restore(window, s, std::move(current));
 }
 
 void CopySelection(HWND window, const EditState& s) {
@@ -259,11 +313,48 @@ size_t HitTest(const EditState& s, int clientX) {
     return best;
 }
 
+// The start of the character drawn at client x (the end of the text past the last one).
+size_t CharacterAt(const EditState& s, int clientX) {
+    int x = clientX - kMargin + s.scroll;
+    for (size_t i = 0; i < s.text.size(); i = Next(s, i)) {
+        if (x < XOf(s, Next(s, i)))
+            return i;
+    }
+    return s.text.size();
+}
+
 void MoveCaret(HWND window, EditState& s, size_t to, bool extend) {
     s.caret = to;
     if (!extend)
         s.anchor = to;
+    s.history.EndRow();
     Moved(window, s);
+}
+
+void Select(HWND window, EditState& s, size_t from, size_t to) {
+    s.anchor = from;
+    MoveCaret(window, s, to, true);
+}
+
+// A stylus press at client x: places the caret (Shift extends), or with the presses just
+// before it makes a double-click (a word) or a triple-click (the whole text).
+void OnStylusDown(HWND window, EditState& s, int x, int y) {
+    DWORD now = GetTickCount();
+    bool again = s.clicks > 0 && now - s.lastClickTime <= kDoubleClickMs &&
+                 std::abs(x - s.lastClick.x) <= kDoubleClickDistance &&
+                 std::abs(y - s.lastClick.y) <= kDoubleClickDistance;
+    s.clicks = again && s.clicks < 3 ? s.clicks + 1 : 1;
+    s.lastClickTime = now;
+    s.lastClick = POINT{x, y};
+    if (s.clicks == 2) {
+        auto [first, last] = WordAround(s.text, CharacterAt(s, x));
+        Select(window, s, first, last);
+    } else if (s.clicks == 3) {
+        Select(window, s, 0, s.text.size());
+    } else {
+        MoveCaret(window, s, HitTest(s, x), KeyDown(VK_SHIFT));
+        s.dragging = true;
+    }
 }
 
 void OnKeyDown(HWND window, EditState& s, WPARAM vk) {
@@ -272,13 +363,17 @@ void OnKeyDown(HWND window, EditState& s, WPARAM vk) {
     bool hasSelection = s.caret != s.anchor;
     switch (vk) {
         case VK_LEFT:
-            if (hasSelection && !shift)
+            if (ctrl)
+                MoveCaret(window, s, PreviousWordStart(s.text, s.caret), shift);
+            else if (hasSelection && !shift)
                 MoveCaret(window, s, SelStart(s), false);
             else
                 MoveCaret(window, s, Prev(s, s.caret), shift);
             break;
         case VK_RIGHT:
-            if (hasSelection && !shift)
+            if (ctrl)
+                MoveCaret(window, s, NextWordEnd(s.text, s.caret), shift);
+            else if (hasSelection && !shift)
                 MoveCaret(window, s, SelEnd(s), false);
             else
                 MoveCaret(window, s, Next(s, s.caret), shift);
@@ -290,18 +385,18 @@ void OnKeyDown(HWND window, EditState& s, WPARAM vk) {
             MoveCaret(window, s, s.text.size(), shift);
             break;
         case VK_DELETE:
-            if (shift) {
+            if (shift && !ctrl)
                 Cut(window, s);
-                break;
-            }
-            if (!hasSelection)
-                s.anchor = Next(s, s.caret);
-            ReplaceSelection(window, s, u"");
+            else if (ctrl)
+                DeleteTo(window, s, NextWordEnd(s.text, s.caret), EditHistory::Kind::Other);
+            else
+                DeleteTo(window, s, Next(s, s.caret), EditHistory::Kind::DeletingForward);
             break;
         case VK_BACK:
-            if (!hasSelection)
-                s.anchor = Prev(s, s.caret);
-            ReplaceSelection(window, s, u"");
+            if (ctrl)
+                DeleteTo(window, s, PreviousWordStart(s.text, s.caret), EditHistory::Kind::Other);
+            else
+                DeleteTo(window, s, Prev(s, s.caret), EditHistory::Kind::DeletingBack);
             break;
         case VK_INSERT:
             if (shift)
@@ -309,19 +404,34 @@ void OnKeyDown(HWND window, EditState& s, WPARAM vk) {
             else if (ctrl)
                 CopySelection(window, s);
             break;
-        case 'X':
-            if (ctrl)
-                Cut(window, s);
-            break;
-        case 'C':
-            if (ctrl)
-                CopySelection(window, s);
-            break;
-        case 'V':
-            if (ctrl)
-                Paste(window, s);
-            break;
         default:
+            if (!ctrl || KeyDown(VK_MENU))
+                break;
+            switch (vk) {
+                case 'A':
+                    Select(window, s, 0, s.text.size());
+                    break;
+                case 'X':
+                    Cut(window, s);
+                    break;
+                case 'C':
+                    CopySelection(window, s);
+                    break;
+                case 'V':
+                    Paste(window, s);
+                    break;
+                case 'Z':
+                    if (shift)
+                        Redo(window, s);
+                    else
+                        Undo(window, s);
+                    break;
+                case 'Y':
+                    Redo(window, s);
+                    break;
+                default:
+                    break;
+            }
             break;
     }
 }
@@ -331,7 +441,10 @@ void OnChar(HWND window, EditState& s, WPARAM ch) {
     // text; a character typed with Ctrl held belongs to a shortcut.
     if (ch < 0x20 || ch == 0x7F || ch > 0xFFFF || KeyDown(VK_CONTROL))
         return;
-    ReplaceSelection(window, s, std::u16string(1, static_cast<char16_t>(ch)));
+    // Typing over a selection starts a step of its own (the history never continues a row
+    // over a selection); typing on from there joins it.
+    ReplaceSelection(window, s, std::u16string(1, static_cast<char16_t>(ch)),
+                     EditHistory::Kind::Typing);
 }
 
 void Paint(HWND window, EditState& s) {
@@ -378,28 +491,21 @@ void Paint(HWND window, EditState& s) {
 
 LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CREATE) {
-        auto* s = new EditState;
         const auto* cs = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        auto* s = MakeCaptionedState<EditState>(window, cs);
         s->autoScroll = (static_cast<DWORD>(cs->style) & ES_AUTOHSCROLL) != 0;
-        if (cs->lpszName)
-            s->text = cs->lpszName;
-        AttachState(window, s);
         Remeasure(window, *s);
         return 0;
     }
     EditState* s = StateOf<EditState>(window);
     if (!s)
         return DefWindowProcW(window, message, wParam, lParam);
+    if (LRESULT result = 0; HandleStateMessage<EditState>(window, message, result, ForgetTextCaret))
+        return result;
     switch (message) {
-        case WM_NCDESTROY:
-            ForgetTextCaret(window);
-            DeleteState<EditState>(window);
-            return 0;
         case WM_PAINT:
             Paint(window, *s);
             return 0;
-        case WM_ERASEBKGND:
-            return 1;  // the paint covers the whole field
         case WM_SIZE:
             Moved(window, *s);
             return 0;
@@ -412,6 +518,7 @@ LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_KILLFOCUS:
             s->focused = false;
             s->dragging = false;
+            s->clicks = 0;
             ForgetTextCaret(window);
             InvalidateRect(window, nullptr, FALSE);
             NotifyParent(window, EN_KILLFOCUS);
@@ -434,6 +541,7 @@ LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             s->text = text ? text : u"";
             s->caret = s->anchor = 0;
             s->scroll = 0;
+            s->history.Clear();
             Changed(window, *s, false);
             return TRUE;
         }
@@ -444,23 +552,30 @@ LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_GETDLGCODE:
             return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
         case WM_KEYDOWN:
+            s->clicks = 0;  // presses with a key between them make no double-click
             OnKeyDown(window, *s, wParam);
             return 0;
         case WM_CHAR:
+            s->clicks = 0;
             OnChar(window, *s, wParam);
             return 0;
-        case WM_LBUTTONDOWN: {
+        case WM_LBUTTONDOWN:
             if (!s->focused)
                 SetFocus(window);
-            size_t at = HitTest(*s, static_cast<short>(LOWORD(lParam)));
-            MoveCaret(window, *s, at, KeyDown(VK_SHIFT));
-            s->dragging = true;
+            OnStylusDown(window, *s, static_cast<short>(LOWORD(lParam)),
+                         static_cast<short>(HIWORD(lParam)));
+            return 0;
+        case WM_MOUSEMOVE: {
+            int x = static_cast<short>(LOWORD(lParam));
+            int y = static_cast<short>(HIWORD(lParam));
+            // A drag is no click: the next press starts a count of its own.
+            if (std::abs(x - s->lastClick.x) > kDoubleClickDistance ||
+                std::abs(y - s->lastClick.y) > kDoubleClickDistance)
+                s->clicks = 0;
+            if (s->dragging)
+                MoveCaret(window, *s, HitTest(*s, x), true);
             return 0;
         }
-        case WM_MOUSEMOVE:
-            if (s->dragging)
-                MoveCaret(window, *s, HitTest(*s, static_cast<short>(LOWORD(lParam))), true);
-            return 0;
         case WM_LBUTTONUP:
         case WM_CAPTURECHANGED:
             s->dragging = false;
@@ -484,6 +599,7 @@ LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
                 s->anchor = std::min<size_t>(static_cast<size_t>(start), n);
                 s->caret = end < 0 ? n : std::min<size_t>(static_cast<size_t>(end), n);
             }
+            s->history.EndRow();
             Moved(window, *s);
             return TRUE;
         }

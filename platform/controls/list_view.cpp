@@ -5,6 +5,8 @@
 // with LVN_GETDISPINFOW while painting, and only for the rows in view, so the cost of a paint
 // depends on the window's height and never on the number of items.
 //
+// The wheel scrolls three rows a notch and leaves the selection where it is.
+//
 // Selection follows the stylus (on stylus-down) and the Up/Down keys; each change of the
 // selected row sends exactly one LVN_ITEMCHANGED. The parent's handler may hide the list or
 // destroy it: after every notification the list checks that it is still alive before it
@@ -18,6 +20,7 @@
 #include "controls/control_paint.h"
 #include "controls/control_registry.h"
 #include "controls/list_view.h"
+#include "controls/wheel_notches.h"
 #include "platform/commctrl.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
@@ -96,6 +99,7 @@ class ListView {
     int count_ = 0;
     int selected_ = -1;
     int top_ = 0;
+    int wheelCarry_ = 0;  // the part of a wheel notch not yet scrolled
     bool dead_ = false;
 };
 
@@ -486,6 +490,10 @@ LRESULT ListView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_VSCROLL:
             OnVScroll(LOWORD(wParam));
+            return 0;
+        case WM_MOUSEWHEEL:
+            if (int notches = controls::WheelNotches(wheelCarry_, wParam))
+                ScrollTo(top_ - notches * controls::kWheelRowsPerNotch);
             return 0;
         case LVM_GETITEMCOUNT:
             return count_;

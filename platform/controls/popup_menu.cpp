@@ -429,6 +429,8 @@ UINT RunMenu(HMENU menu, UINT flags, int x, int y, bool nested) {
             case WM_KEYUP:
             case WM_CHAR:
                 break;  // keys belong to the menu while it is open
+            case WM_MOUSEWHEEL:
+                break;  // nothing scrolls under an open menu
             default:
                 TranslateMessage(&msg);
                 DispatchMessageW(&msg);

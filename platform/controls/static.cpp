@@ -70,30 +70,23 @@ void Paint(HWND window, StaticState& s) {
 
 LRESULT StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CREATE) {
-        auto* s = new StaticState;
         const auto* cs = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        if (cs->lpszName)
-            s->text = cs->lpszName;
+        auto* s = MakeCaptionedState<StaticState>(window, cs);
         if ((static_cast<DWORD>(cs->style) & SS_TYPEMASK) == SS_ICON)
             s->icon = IconFromName(s->text, cs->hInstance);
-        AttachState(window, s);
         return 0;
     }
     auto* s = StateOf<StaticState>(window);
     if (!s)
         return DefWindowProcW(window, message, wParam, lParam);
     LRESULT result = 0;
-    if (HandleCaptionMessage(window, message, wParam, lParam, s->text, s->font, result))
+    if (HandleStateMessage<StaticState>(window, message, result) ||
+        HandleCaptionMessage(window, message, wParam, lParam, s->text, s->font, result))
         return result;
     switch (message) {
-        case WM_NCDESTROY:
-            DeleteState<StaticState>(window);
-            return 0;
         case WM_PAINT:
             Paint(window, *s);
             return 0;
-        case WM_ERASEBKGND:
-            return 1;
         case STM_SETICON: {
             HICON old = s->icon;
             s->icon = reinterpret_cast<HICON>(wParam);

@@ -277,6 +277,12 @@ bool Program::Drag(int x0, int y0, int x1, int y1, int steps) {
     return StylusUp(x1, y1);
 }
 
+bool Program::Wheel(int x, int y, int delta) {
+    BackendEvent e = Event(BackendEvent::Wheel, x, y);
+    e.delta = delta;
+    return Deliver(e);
+}
+
 bool Program::KeyDown(UINT vk) {
     BackendEvent e = Event(BackendEvent::KeyDown);
     e.vk = vk;

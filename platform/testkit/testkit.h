@@ -81,6 +81,10 @@ class Program {
     bool StylusUp(int x, int y);
     // Down at the start, `steps` moves along the line, up at the end.
     bool Drag(int x0, int y0, int x1, int y1, int steps = 4);
+    // The mouse wheel turned with the pointer at (x, y): `delta` in units of WHEEL_DELTA (120)
+    // a notch, negative toward the user (to scroll down), and any part of a notch for a
+    // fine-grained wheel.
+    bool Wheel(int x, int y, int delta);
 
     // Keys: a press and release of a VK_ code, optionally with a modifier (VK_CONTROL,
     // VK_SHIFT) held.

@@ -66,6 +66,18 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         }
         case WM_GETTEXT:
             return CopyText(window, wParam, lParam);
+        case WM_MOUSEWHEEL: {
+            // A window that does not scroll hands the wheel to its parent, up to one that does.
+            HWND parent = nullptr;
+            {
+                auto lock = LockState();
+                auto w = FindWindowLocked(window);
+                if (!w || !(w->style & WS_CHILD))
+                    return 0;
+                parent = w->parent;
+            }
+            return parent ? SendMessageW(parent, message, wParam, lParam) : 0;
+        }
         case WM_GETTEXTLENGTH: {
             auto lock = LockState();
             auto w = FindWindowLocked(window);

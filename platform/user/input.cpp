@@ -1,8 +1,11 @@
 // Input routing: the stylus goes to the window under it, and to the same window until it lifts
-// (or to the capture window); keys and characters go to the focus window, or to the active
-// top-level window when none has the focus. Input becomes posted messages on the window's
+// (or to the capture window); the wheel goes to the window under the pointer, as desktops
+// send it; keys and characters go to the focus window, or to the active top-level window when
+// none has the focus. Input becomes posted messages on the window's
 // thread, in the order it happened.
 #include "user/input.h"
+
+#include <algorithm>
 
 #include "user/user_state.h"
 
@@ -74,6 +77,17 @@ void StylusUpLocked(const BackendEvent& e) {
         PostToLocked(target, WM_LBUTTONUP, 0, ClientPoint(*w, e.x, e.y), e.x, e.y);
 }
 
+void WheelLocked(const BackendEvent& e) {
+    UserState& s = State();
+    HWND target = WindowFromPointLocked(POINT{e.x, e.y});
+    if (!target || e.delta == 0)
+        return;
+    WPARAM keys = (s.keysDown[VK_SHIFT] ? MK_SHIFT : 0) | (s.keysDown[VK_CONTROL] ? MK_CONTROL : 0);
+    auto delta = static_cast<short>(std::clamp(e.delta, -32768, 32767));
+    PostToLocked(target, WM_MOUSEWHEEL, MAKEWPARAM(keys, static_cast<WORD>(delta)),
+                 MAKELPARAM(static_cast<short>(e.x), static_cast<short>(e.y)), e.x, e.y);
+}
+
 // The oldest top-level window without an owner: the program's main window, whatever window
 // is active now.
 HWND FirstProgramWindowLocked() {
@@ -120,6 +134,9 @@ void DeliverInputLocked(const BackendEvent& e) {
                              down ? 1 : static_cast<LPARAM>(0xC0000001u), 0, 0);
             break;
         }
+        case BackendEvent::Wheel:
+            WheelLocked(e);
+            break;
         case BackendEvent::Char:
             if (HWND target = KeyTargetLocked())
                 PostToLocked(target, WM_CHAR, e.ch, 1, 0, 0);

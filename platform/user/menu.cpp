@@ -80,6 +80,16 @@ DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags) {
     return previous;
 }
 
+BOOL EnableMenuItem(HMENU menu, UINT item, UINT flags) {
+    MenuItem* entry = FindItem(menu, item, flags);
+    if (!entry)
+        return -1;
+    const UINT states = MF_GRAYED | MF_DISABLED;
+    UINT previous = entry->flags & states;
+    entry->flags = (entry->flags & ~states) | (flags & states);
+    return static_cast<BOOL>(previous);
+}
+
 HMENU GetSubMenu(HMENU handle, int position) {
     std::shared_ptr<Menu> menu = LookUpMenu(handle);
     if (!menu || position < 0 || static_cast<size_t>(position) >= menu->items.size())

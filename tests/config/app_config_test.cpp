@@ -57,12 +57,30 @@ TEST_F(AppConfigTest, FirstStartHasDefaultsAndWritesNothing) {
     EXPECT_EQ(qvtest::ReadFile(dir.Host("Tobrim.ini")), withExact);
 }
 
-// A file the search history wrote at close, without SearchType, is not a fresh install: the
-// old default 正常 holds; so it does for a file in the user's folder that is missing while the
-// program's directory holds one.
-TEST_F(AppConfigTest, FileWithoutSearchTypeKeepsNormal) {
-    qvtest::WriteFile(dir.Host("Tobrim.ini"), "[History]\r\nHistory0 = abc\r\n");
-    EXPECT_EQ(StartIn(dir)->SearchType, 0);
+// Settings never written mean a fresh install, in 自动: no file, an empty one, or one that
+// only the search history wrote at close (Save always writes the [Tobrim] section). A
+// [Tobrim] section without SearchType keeps the old default 正常.
+TEST_F(AppConfigTest, OnlyAFileWithoutTheSettingsSectionIsAFreshInstall) {
+    struct Case {
+        const char* file;  // nullptr: no Tobrim.ini
+        int32_t searchType;
+    } cases[] = {
+        {nullptr, 10},
+        {"", 10},
+        {"[history]\r\n0 = abc\r\n", 10},
+        {"; only a comment\r\n[Save]\r\nAppend = 1\r\n", 10},
+        {"[Tobrim]\r\n", 0},
+        {"[history]\r\n0 = abc\r\n[tobrim]\r\nFontSize = 14\r\n", 0},
+        {"[Tobrim]\r\nSearchType = 2\r\n", 2},
+    };
+    for (const Case& c : cases) {
+        TempDir folder;
+        if (c.file)
+            qvtest::WriteFile(folder.Host("Tobrim.ini"), c.file);
+        EXPECT_EQ(StartIn(folder)->SearchType, c.searchType) << (c.file ? c.file : "no file");
+        delete g_appConfig;
+        g_appConfig = nullptr;
+    }
 }
 
 TEST_F(AppConfigTest, HandEditedValues) {

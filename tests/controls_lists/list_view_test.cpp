@@ -245,6 +245,39 @@ TEST_F(ListViewTest, ScrollBarArrowMovesTheRowsByOne) {
     EXPECT_EQ(Selected(), 1);
 }
 
+// The wheel under the pointer: three rows a notch, parts of a notch adding up (a turn the
+// other way starts afresh), the bar following, the selection left alone; a window that
+// scrolls nothing hands the wheel up to its parent.
+TEST_F(ListViewTest, TheWheelScrollsThreeRowsANotchAndAWindowWithoutItPassesItUp) {
+    Insert(30);
+    ASSERT_TRUE(program.Tap(100, RowY(1)));
+    lists::Log().Reset();
+    const int limit = 30 - static_cast<int>(program.Send(list, LVM_GETCOUNTPERPAGE));
+    struct Step {
+        int delta;
+        int top;
+    } steps[] = {
+        {-WHEEL_DELTA, 3}, {-40, 3}, {-40, 3},  {-40, 6},        {-40, 6},
+        {WHEEL_DELTA, 3},  {360, 0}, {-360, 9}, {-12000, limit},
+    };
+    for (const Step& step : steps) {
+        ASSERT_TRUE(program.Wheel(100, RowY(4), step.delta));
+        EXPECT_EQ(program.Send(list, LVM_GETTOPINDEX), step.top) << step.delta;
+        SCROLLINFO info{sizeof(info), SIF_POS, 0, 0, 0, 0, 0};
+        ASSERT_TRUE(GetScrollInfo(list, SB_VERT, &info));
+        EXPECT_EQ(info.nPos, step.top) << step.delta;
+    }
+    EXPECT_EQ(Selected(), 1);
+    EXPECT_TRUE(Changes().empty());
+    EXPECT_TRUE(lists::Log().Take("wheel").empty());
+
+    PostMessageW(lists::MainWindow(), lists::kShowList, 1, 0);  // the pad instead of the list
+    ASSERT_TRUE(program.WaitIdle());
+    ASSERT_TRUE(program.Wheel(100, RowY(4), -WHEEL_DELTA));
+    EXPECT_EQ(lists::Log().Take("wheel"),
+              (std::vector<Event>{{"wheel", -WHEEL_DELTA, MAKELONG(100, RowY(4))}}));
+}
+
 TEST_F(ListViewTest, ScreenShowsTheSelectedRowAsAFullWidthBand) {
     Insert(25);
     ASSERT_TRUE(program.Tap(100, RowY(2)));

@@ -274,6 +274,10 @@ LRESULT MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case kShowList:
             ShowPad(wParam != 0);
             return 0;
+        case WM_MOUSEWHEEL:
+            // The pad scrolls nothing: its wheel comes up to here.
+            Add("wheel", GET_WHEEL_DELTA_WPARAM(wParam), MAKELONG(LOWORD(lParam), HIWORD(lParam)));
+            return 0;
         case kInsertProbe: {
             long long before = 0;
             {

@@ -38,7 +38,9 @@ constexpr UINT kCopyCommand = 40007;
 enum class OnSelect { Nothing, SwitchToPad, DestroyList };
 
 struct Event {
-    std::string what;  // "changed", "command", "gesture", "track", "pad-up", "pad-move"
+    // "changed", "command", "gesture", "track", "pad-up", "pad-move", "wheel" (the turn and
+    // the screen point, as MAKELONG(x, y), that reached the main window)
+    std::string what;
     long long a = 0;
     long long b = 0;
     bool operator==(const Event& o) const { return what == o.what && a == o.a && b == o.b; }

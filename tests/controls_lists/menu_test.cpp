@@ -303,6 +303,29 @@ TEST_F(MenuTest, AMenuTallerThanTheScreenScrolls) {
                   {"track", lists::kTallFirstCommand + lists::kTallItems - 1, TPM_RETURNCMD}}));
 }
 
+// An open menu is modal: the wheel scrolls neither it nor the list below it, nor reaches the
+// owner.
+TEST_F(MenuTest, TheWheelDoesNothingWhileAMenuIsOpen) {
+    HWND list = lists::ListView();
+    for (int i = 0; i < 30; ++i) {
+        LVITEMW item{};
+        item.mask = LVIF_TEXT;
+        item.iItem = i;
+        item.pszText = LPSTR_TEXTCALLBACKW;
+        program.Send(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    }
+    ASSERT_TRUE(Open(lists::kTallMenu, TPM_RETURNCMD, 50, 100));
+    RECT menu = PopupRect();
+    ASSERT_TRUE(program.Wheel(menu.left + 20, 200, -WHEEL_DELTA));
+    ASSERT_TRUE(program.Wheel(10, 200, -WHEEL_DELTA));  // beside the menu, over the list
+    ASSERT_NE(Popup(), nullptr);
+    EXPECT_EQ(program.Send(list, LVM_GETTOPINDEX), 0);
+    // The first item is still the first one shown, below the scroll strip.
+    ASSERT_TRUE(program.Tap(menu.left + 20, menu.top + 1 + 10 + 5));
+    EXPECT_EQ(lists::Log().Take(""),
+              (std::vector<Event>{{"track", lists::kTallFirstCommand, TPM_RETURNCMD}}));
+}
+
 TEST_F(MenuTest, ScreenShowsTheCheckedButtonPressedAndAnOpenMenu) {
     ASSERT_TRUE(SetState(kText.command, TBSTATE_ENABLED | TBSTATE_CHECKED));
     ASSERT_TRUE(program.WaitIdle());

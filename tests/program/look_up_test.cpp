@@ -115,6 +115,33 @@ TEST_F(LookUpTest, AHandedOverWordIsLookedUpInTheRunningWindow) {
     EXPECT_EQ(Shown().shownTitle, u"人民");
 }
 
+// After a look-up from outside the entry shows, and the focus is in the box with its text
+// selected, so that the next word typed replaces it: at the start, and from a view.
+TEST_F(LookUpTest, TheFocusStaysInTheBoxWithItsTextSelected) {
+    StartWith(u"中国");
+    HWND field = GetWindow(App().hwndSearchBox, GW_CHILD);
+    auto selection = [&] {
+        DWORD start = 0, end = 0;
+        program.Send(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                     reinterpret_cast<LPARAM>(&end));
+        return std::make_pair(start, end);
+    };
+    EXPECT_EQ(Shown().shownTitle, u"中国");
+    EXPECT_TRUE(IsWindowVisible(App().hwndText));
+    EXPECT_EQ(GetFocus(), field);
+    EXPECT_EQ(selection(), std::make_pair(DWORD{0}, DWORD{2}));
+    ASSERT_TRUE(program.Type(u"人民"));
+    EXPECT_EQ(Box(), u"人民");
+
+    ASSERT_TRUE(PostCommand(program, IDM_VIEW_LIST));
+    ASSERT_EQ(GetFocus(), App().hwndResultList);
+    EXPECT_EQ(HandOver(LookUpRequest::Word, u"国家"), TRUE);
+    EXPECT_EQ(Shown().shownTitle, u"国家");
+    EXPECT_TRUE(ButtonChecked(program, IDM_VIEW_TEXT));
+    EXPECT_EQ(GetFocus(), field);
+    EXPECT_EQ(selection(), std::make_pair(DWORD{0}, DWORD{2}));
+}
+
 TEST_F(LookUpTest, TheSelectionAndTheClipboardAreReadByTheWindowThatAnswers) {
     StartWith();
     ASSERT_TRUE(Search(program, u"国家"));

@@ -60,6 +60,33 @@ TEST(Startup, OptionsMenuOrder) {
         EXPECT_EQ(GetMenuItemID(options, static_cast<int>(i)), expected[i]) << i;
 }
 
+// A fresh install starts in 自动, and so does every start after it until the user picks a
+// mode: closing writes the history alone (no [Tobrim] section), which is still a fresh
+// install's file. A mode chosen once is kept from then on.
+TEST(Startup, TheModeSurvivesACloseAndAStart) {
+    Program first;
+    ASSERT_TRUE(first.Start(WinMain));
+    EXPECT_TRUE(OptionChecked(first, IDM_TYPE_AUTO));
+    ASSERT_TRUE(Search(first, u"中国"));
+    ASSERT_TRUE(first.Close());
+    ASSERT_EQ(SettingValue(first, "history", "0"), "中国");
+    ASSERT_EQ(SettingValue(first, "Tobrim", "SearchType"), "<missing>");
+
+    auto startAgain = [&](UINT expected) {
+        Program again;
+        again.SetProgramPath(first.Path("program"));
+        ASSERT_TRUE(again.Start(WinMain));
+        EXPECT_TRUE(OptionChecked(again, expected)) << expected;
+        EXPECT_EQ(HistoryItems(again), std::vector<std::u16string>{u"中国"});
+        if (expected == IDM_TYPE_AUTO) {
+            ASSERT_TRUE(PostCommand(again, IDM_TYPE_PINYIN));
+        }
+        ASSERT_TRUE(again.Close());
+    };
+    startAgain(IDM_TYPE_AUTO);
+    startAgain(IDM_TYPE_PINYIN);
+}
+
 TEST(Startup, CheckMarksFollowTheSettings) {
     const UINT kTypes[] = {IDM_TYPE_AUTO,   IDM_TYPE_BEGINS,  IDM_TYPE_EXACT,   IDM_TYPE_CONTAINS,
                            IDM_TYPE_PINYIN, IDM_TYPE_ENGLISH, IDM_TYPE_SENTENCE};
@@ -74,8 +101,10 @@ TEST(Startup, CheckMarksFollowTheSettings) {
         {"[Tobrim]\nSearchType=11\n", IDM_TYPE_PINYIN, false},
         {"[Tobrim]\nSearchType=12\nSearchAll=1\n", IDM_TYPE_ENGLISH, true},
         {"[Tobrim]\nSearchType=13\n", IDM_TYPE_SENTENCE, false},
-        // A settings file without the key (the history's) still means 正常.
-        {"[History]\nHistory0=abc\n", IDM_TYPE_BEGINS, false},
+        // A settings file without the settings' section (the history's alone) is a fresh
+        // install's, in 自动; a section without the key still means 正常.
+        {"[History]\nHistory0=abc\n", IDM_TYPE_AUTO, false},
+        {"[Tobrim]\nFontSize=14\n", IDM_TYPE_BEGINS, false},
         {"[Tobrim]\nSearchType=3\n", 0, false},
         {"[Tobrim]\nSearchType=5\n", 0, false},
         {"[Tobrim]\nSearchType=9\n", 0, false},

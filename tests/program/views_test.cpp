@@ -1,6 +1,6 @@
 // Views and menus: switching views with the menu bar's buttons and their checked states, the
 // browse pop-up, the Options menu's check marks saved at once, the command table's unknown
-// commands, the accelerators by focus, and the About box.
+// commands, and the About box (the accelerators: keys_test.cpp).
 #include <gtest/gtest.h>
 
 #include "app/resource_ids.h"
@@ -172,35 +172,6 @@ TEST_F(ViewsTest, UnknownCommandsDoNothing) {
     EXPECT_EQ(ReadSettings(program), settings);
     EXPECT_TRUE(App().catalog->dicts[0]->selected);
     EXPECT_FALSE(App().catalog->dicts[1]->selected);
-}
-
-TEST_F(ViewsTest, AcceleratorsActOnlyWithTheFocusOnTheMainWindow) {
-    // The text view has the focus after start-up: Ctrl+A and Ctrl+Q reach it and do nothing.
-    EXPECT_EQ(GetFocus(), App().hwndText);
-    ASSERT_TRUE(program.Press('A', VK_CONTROL));
-    EXPECT_EQ(program.Active(), App().hwndMain);
-    ASSERT_TRUE(program.Press('Q', VK_CONTROL));
-    EXPECT_FALSE(program.Finished());
-    // On the main window, Ctrl+A shows the About box; its OK returns to the view on show.
-    ASSERT_TRUE(PostCommand(program, IDM_VIEW_LIST));
-    SetFocus(App().hwndMain);
-    ASSERT_TRUE(program.WaitIdle());
-    ASSERT_TRUE(program.Press('A', VK_CONTROL));
-    HWND about = program.Active();
-    ASSERT_NE(about, App().hwndMain);
-    EXPECT_EQ(program.Text(about), u"关于");
-    EXPECT_EQ(program.Text(GetDlgItem(about, IDC_ABOUT_VERSION)), u"Quelvar for PPC V1.0 预览版");
-    ASSERT_TRUE(program.AnswerDialog(IDOK));
-    EXPECT_EQ(program.Active(), App().hwndMain);
-    EXPECT_EQ(Checked(), "100");
-    // Ctrl+Q closes the program, saving the history.
-    ASSERT_TRUE(Search(program, u"甲"));
-    SetFocus(App().hwndMain);
-    ASSERT_TRUE(program.WaitIdle());
-    ASSERT_TRUE(program.Press('Q', VK_CONTROL));
-    ASSERT_TRUE(program.WaitFinished());
-    EXPECT_EQ(program.ExitCode(), 0);
-    EXPECT_EQ(SettingValue(program, "history", "0"), "甲");
 }
 
 TEST_F(ViewsTest, AboutBoxFillsTheScreenAndClosesWithTheStripOk) {

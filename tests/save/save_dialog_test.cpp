@@ -52,6 +52,29 @@ TEST_F(SaveTest, DialogFillsTheScreenWithItsControls) {
     EXPECT_FALSE(IsWindow(dialog));
 }
 
+// The name field is a text field of the desktop: Ctrl+A selects the proposal, so that typing
+// replaces it, and Ctrl+Z brings it back; Escape is the dialog's, and cancels.
+TEST_F(SaveTest, TheNameFieldTakesTheDesktopsEditKeys) {
+    StartProgram();
+    OpenEntry("天");
+    HWND dialog = OpenSaveDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(Name(dialog), u"天.txt");
+    TapItem(dialog, IDC_SAVE_FILENAME);
+    ASSERT_TRUE(program.Press('A', VK_CONTROL));
+    ASSERT_TRUE(program.Type(u"地"));
+    EXPECT_EQ(Name(dialog), u"地");
+    ASSERT_TRUE(program.KeyDown(VK_CONTROL));
+    ASSERT_TRUE(program.Press(VK_BACK));  // a word
+    ASSERT_TRUE(program.Press('Z'));
+    ASSERT_TRUE(program.Press('Z'));
+    ASSERT_TRUE(program.KeyUp(VK_CONTROL));
+    EXPECT_EQ(Name(dialog), u"天.txt");
+    EXPECT_EQ(program.Active(), dialog);
+    ASSERT_TRUE(program.Press(VK_ESCAPE));
+    EXPECT_FALSE(IsWindow(dialog));
+}
+
 // The edit box proposes the title with ".txt" while UseTitle is set and an entry is shown,
 // else FileName; the check box shows UseTitle and the radio buttons Append.
 TEST(SaveDialog, ProposalAndChoicesFollowTheSettings) {

@@ -97,6 +97,90 @@ TEST_F(Lookup, NamesStandOutOnlyOnATerminalWithoutNoColor) {
               std::string::npos);
 }
 
+// On a terminal an answer longer than the screen (less the prompt's line) goes through the
+// user's pager, with LESS set for it; a shorter one, or one that is not for a terminal, is
+// printed as it is. An empty PAGER or "cat" means none; a pager that cannot be run leaves the
+// answer on the terminal.
+TEST_F(Lookup, ThePagerTakesOnlyATerminalsAnswerLongerThanTheScreen) {
+    if (std::system("command -v script >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no script(1)";
+    const std::string pager = dir.Host("pager.sh");
+    qvtest::WriteFile(pager,
+                      "#!/bin/sh\n{ echo \"LESS=$LESS\"; cat; } > '" + dir.Host("paged") + "'\n");
+    ASSERT_EQ(std::system(("chmod +x '" + pager + "'").c_str()), 0);
+    std::string tool = std::string(QV_BIN_DIR) + "/quelvar-dict";
+    // The tool at a terminal of `rows` rows; what the pager got (or "" when it did not run).
+    auto onTerminal = [&](int rows, const std::string& pagerSetting, const std::string& word,
+                          std::string* screen = nullptr) {
+        std::filesystem::remove(dir.Host("paged"));
+        std::string inner = "stty rows " + std::to_string(rows) +
+                            " cols 80; env -u LESS NO_COLOR=1 " + pagerSetting + " '" + tool +
+                            "' lookup " + word + " '" + Dicts() + "'";
+        Result r = Run({"-qec", inner, "/dev/null"}, "", "", "script");
+        if (screen)
+            *screen = r.out;
+        return std::filesystem::exists(dir.Host("paged")) ? qvtest::ReadFile(dir.Host("paged"))
+                                                          : std::string("<not paged>");
+    };
+    const std::string both =
+        "[词\"典] 中国\nzhōng guó\nChina\n\"the Middle Kingdom\"\n\n[词\"典] 中国人\na \\ "
+        "b\tc\\x01d\n";
+    // Seven lines: paged on a screen of seven rows, not on one of eight.
+    EXPECT_EQ(onTerminal(7, "PAGER='" + pager + "'", "中国"), "LESS=FRX\n" + both);
+    std::string screen;
+    EXPECT_EQ(onTerminal(8, "PAGER='" + pager + "'", "中国", &screen), "<not paged>");
+    EXPECT_NE(screen.find("中国人"), std::string::npos) << screen;
+    EXPECT_EQ(onTerminal(3, "PAGER='" + pager + "'", "--exact 国家"), "<not paged>");
+    EXPECT_EQ(onTerminal(3, "PAGER=", "中国"), "<not paged>");
+    EXPECT_EQ(onTerminal(3, "PAGER=cat", "中国"), "<not paged>");
+    EXPECT_EQ(onTerminal(3, "PAGER='" + dir.Host("no-such-pager") + "'", "中国", &screen),
+              "<not paged>");
+    EXPECT_NE(screen.find("中国人"), std::string::npos) << screen;
+    // Not for a terminal: never paged, whatever the sizes.
+    std::filesystem::remove(dir.Host("paged"));
+    Result piped = Run({"lookup", "中国", Dicts()}, "", "PAGER='" + pager + "' NO_COLOR=1");
+    EXPECT_EQ(piped.out, both);
+    EXPECT_FALSE(std::filesystem::exists(dir.Host("paged")));
+}
+
+// --max N prints the first N hits of each word; N is a whole number from 1 up.
+TEST_F(Lookup, MaxKeepsTheFirstHits) {
+    Result one = Run({"lookup", "--max", "1", "中国", Dicts()}, "", "NO_COLOR=1");
+    EXPECT_EQ(one.status, 0) << one.errors;
+    EXPECT_EQ(one.out, "[词\"典] 中国\nzhōng guó\nChina\n\"the Middle Kingdom\"\n");
+    Result json_one = Run({"lookup", "--json", "--max", "1", "-", Dicts()}, "中国\n中国\n");
+    EXPECT_EQ(json_one.out,
+              "[{\"dict\":\"词\\\"典\",\"word\":\"中国\",\"definition\":\"zhōng "
+              "guó\\nChina\\n\\\"the Middle Kingdom\\\"\"}]\n"
+              "[{\"dict\":\"词\\\"典\",\"word\":\"中国\",\"definition\":\"zhōng "
+              "guó\\nChina\\n\\\"the Middle Kingdom\\\"\"}]\n");
+    EXPECT_EQ(Run({"lookup", "--json", "--max", "5", "中国", Dicts()}).out.find("中国人") !=
+                  std::string::npos,
+              true);
+    for (const char* bad : {"0", "-1", "x", "2x", "99999999999999999999999"}) {
+        Result r = Run({"lookup", "--max", bad, "中国", Dicts()});
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_NE(r.errors.find("--max takes a whole number"), std::string::npos) << r.errors;
+        EXPECT_EQ(r.out, "");
+    }
+    Result missing = Run({"lookup", "--max"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.errors.find("--max takes"), std::string::npos);
+}
+
+// Both usages list every mode flag of lookup, and --max.
+TEST_F(Lookup, TheUsagesListEveryModeFlag) {
+    const std::string modes =
+        "lookup [--auto|--exact|--contains|--pinyin|--english|--sentence] [--full-text]";
+    Result top = Run({});
+    EXPECT_EQ(top.status, 2);
+    EXPECT_NE(top.errors.find(modes), std::string::npos) << top.errors;
+    EXPECT_NE(top.errors.find("[--json] [--max N] WORD|- [DIRECTORY]"), std::string::npos);
+    Result own = Run({"lookup"});
+    EXPECT_NE(own.errors.find(modes + " [--json] [--max N] WORD|- [DIRECTORY]"), std::string::npos)
+        << own.errors;
+}
+
 TEST_F(Lookup, JsonHoldsEveryTextAsItIs) {
     Result r = Run({"lookup", "--json", "中国", Dicts()});
     EXPECT_EQ(r.status, 0) << r.errors;

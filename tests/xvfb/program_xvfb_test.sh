@@ -1,15 +1,14 @@
 #!/usr/bin/env bash
 # The program in a real window on the SDL backend: a copy of quelvar with the basic sample
 # dictionary below it, loading no OpenGL library. Type 中国 into the search box (as
-# input-method text), press 查, see the first row drawn, open it, check that Ctrl+Q with the
-# focus in the text view leaves the program running, then close the desktop window and find
-# the search in the history of Tobrim.ini.
-#   program_xvfb_test.sh <quelvar> <basic dictionary folder> <close_window> <screenshots folder>
+# input-method text), press 查, see the first row drawn, open it, press Ctrl+Q with the focus
+# in the text view, and find the search in the history of Tobrim.ini. (The desktop window's
+# close button is the other tests' way to end.)
+#   program_xvfb_test.sh <quelvar> <basic dictionary folder> <screenshots folder>
 set -euo pipefail
 program=$1
 basic=$2
-close_window=$3
-shots=$4
+shots=$3
 mkdir -p "$shots"
 work=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -60,13 +59,8 @@ if cmp -s "$shots/program-results.png" "$shots/program-entry.png"; then
   fail "the screen did not change when the first row was opened"
 fi
 
-# Ctrl+Q with the focus in the text view does nothing.
+# Ctrl+Q with the focus in the text view closes the program, as from anywhere.
 xdotool key --clearmodifiers ctrl+q
-sleep 0.8
-kill -0 "$pid" 2>/dev/null || fail "Ctrl+Q in the text view ended the program"
-
-# The desktop's close button.
-"$close_window" "$window"
 status="still running"
 for _ in $(seq 100); do
   if ! kill -0 "$pid" 2>/dev/null; then
@@ -76,7 +70,7 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 pid=""
-[ "$status" = 0 ] || fail "the program ended with '$status' when its window was closed"
+[ "$status" = 0 ] || fail "the program ended with '$status' after Ctrl+Q in the text view"
 [ -f "$work/Tobrim.ini" ] || fail "no Tobrim.ini beside the program"
 history=$(iconv -f GBK -t UTF-8 "$work/Tobrim.ini" | tr -d '\r' | sed -n '/^\[history\]/,/^\[/p')
 case "$history" in

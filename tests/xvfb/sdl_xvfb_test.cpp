@@ -194,6 +194,29 @@ TEST_F(SdlWindow, TheRightButtonIsATapAndHold) {
     EXPECT_EQ(events[1].kind, BackendEvent::StylusUp);
 }
 
+// A notch of the wheel is a Wheel event of 120 (away from the user: up) at the pointer, in
+// screen pixels, with no button down and with the stylus held alike.
+TEST_F(SdlWindow, TheWheelTurnsAtThePointer) {
+    Xdo("mousemove --sync --window %W 60 100 click 5");
+    std::vector<BackendEvent> events = Drain();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_TRUE(Is(events[0], BackendEvent::Wheel, 30, 50));
+    EXPECT_EQ(events[0].delta, -WHEEL_DELTA);
+    Xdo("mousemove --sync --window %W 200 300 click 4 click 4");
+    events = Drain();
+    ASSERT_EQ(events.size(), 2u);
+    for (const BackendEvent& e : events) {
+        EXPECT_TRUE(Is(e, BackendEvent::Wheel, 100, 150));
+        EXPECT_EQ(e.delta, WHEEL_DELTA);
+    }
+    Xdo("mousedown 1 click 5 mouseup 1");
+    events = Without(Drain(), BackendEvent::StylusMove);
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].kind, BackendEvent::StylusDown);
+    EXPECT_TRUE(Is(events[1], BackendEvent::Wheel, 100, 150));
+    EXPECT_EQ(events[2].kind, BackendEvent::StylusUp);
+}
+
 TEST_F(SdlWindow, HostKeysArriveAsVkCodesAndControlKeysTypeTheirCharacter) {
     Xdo("windowfocus --sync %W");
     Drain();

@@ -1,22 +1,22 @@
 // lookup: the program's search for people at a terminal (or as JSON for scripts), over the
 // dictionaries the installed program finds, or those below a directory.
+#include <errno.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
 
 #include "builder/build_encoding.h"
-#include "config/user_folders.h"
 #include "dict/catalog.h"
 #include "engine/mode_search.h"
 #include "tools/quelvar-dict/commands.h"
 #include "tools/quelvar-dict/lookup_format.h"
+#include "tools/quelvar-dict/pager.h"
 #include "tools/quelvar-dict/search_modes.h"
 #include "tools/quelvar-dict/text_output.h"
 
@@ -25,28 +25,9 @@ namespace {
 int Usage() {
     fputs(
         "usage: quelvar-dict lookup [--auto|--exact|--contains|--pinyin|--english|--sentence] "
-        "[--full-text] [--json] WORD|- [DIRECTORY]\n",
+        "[--full-text] [--json] [--max N] WORD|- [DIRECTORY]\n",
         stderr);
     return 2;
-}
-
-// The folders the installed program searches: its own (../lib/quelvar beside the tool's
-// folder in an install; the tool's own folder in the build tree), then the user's.
-std::vector<std::u16string> ProgramFolders() {
-    std::vector<std::u16string> folders;
-    std::error_code error;
-    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        std::filesystem::path toolDir = self.parent_path();
-        std::filesystem::path installed = toolDir.parent_path() / "lib" / "quelvar";
-        std::filesystem::path programDir =
-            std::filesystem::is_directory(installed, error) ? installed : toolDir;
-        folders.push_back(DevicePathFromHostArgument(programDir.string()));
-    }
-    std::u16string user = UserDictionaryFolder();
-    if (!user.empty())
-        folders.push_back(user);
-    return folders;
 }
 
 // The query as the search takes it, or an error for the user.
@@ -67,10 +48,24 @@ std::optional<std::u16string> ReadQuery(std::string_view utf8, std::string& erro
     return text;
 }
 
+// --max's number: a whole number from 1 up; nullopt for anything else.
+std::optional<size_t> ReadMaximum(const char* text) {
+    if (!text || *text < '1' || *text > '9')
+        return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long value = std::strtoull(text, &end, 10);
+    if (*end != '\0' || errno == ERANGE)
+        return std::nullopt;
+    return static_cast<size_t>(value);
+}
+
 class Lookup {
   public:
-    Lookup(CDictCatalog& catalog, const SearchOptions& options, LookupPrinter& printer)
-        : catalog_(catalog), options_(options), printer_(printer) {}
+    // `maximum` hits at most per query (0: all of them).
+    Lookup(CDictCatalog& catalog, const SearchOptions& options, size_t maximum,
+           LookupPrinter& printer)
+        : catalog_(catalog), options_(options), maximum_(maximum), printer_(printer) {}
 
     // Answers one query; false when it was refused (the reason on standard error), which
     // prints no answer.
@@ -92,9 +87,14 @@ class Lookup {
         std::atomic<bool> cancel{false};
         SearchCatalogMode(
             catalog_, *query,
-            [this](CDict& dict, const IndexEntry& entry) {
+            [this, &cancel](CDict& dict, const IndexEntry& entry) {
+                if (maximum_ && printer_.Hits() >= maximum_)
+                    return;
                 dict.ReadContent(entry.contentOffset, content_);
                 printer_.Hit(ToUtf8(dict.name), dict.GetTitle(entry.titleOffset), content_);
+                // Enough: the search stops within an entry.
+                if (maximum_ && printer_.Hits() >= maximum_)
+                    cancel = true;
             },
             cancel);
         printer_.End(utf8);
@@ -104,6 +104,7 @@ class Lookup {
   private:
     CDictCatalog& catalog_;
     const SearchOptions& options_;
+    size_t maximum_;
     LookupPrinter& printer_;
     std::string content_;
 };
@@ -113,10 +114,19 @@ class Lookup {
 int RunLookup(int argc, char** argv) {
     SearchOptions options;
     bool json = false;
+    size_t maximum = 0;
     int i = 0;
     for (; i < argc && argv[i][0] == '-' && argv[i][1] == '-'; ++i) {
         if (!strcmp(argv[i], "--json")) {
             json = true;
+        } else if (!strcmp(argv[i], "--max")) {
+            std::optional<size_t> number = ReadMaximum(i + 1 < argc ? argv[i + 1] : nullptr);
+            if (!number) {
+                fputs("quelvar-dict: --max takes a whole number of hits from 1 up\n", stderr);
+                return Usage();
+            }
+            maximum = *number;
+            ++i;
         } else if (!strcmp(argv[i], "--show") || !ReadSearchOption(argv[i], options)) {
             fprintf(stderr, "quelvar-dict: unknown option %s\n", argv[i]);
             return Usage();
@@ -134,36 +144,27 @@ int RunLookup(int argc, char** argv) {
         fprintf(stderr, "quelvar-dict: %s\n", optionError.c_str());
         return 2;
     }
-    // The dictionaries open with their indexes deferred, as search opens them: a look-up that
-    // the key index answers needs none. The catalogue is left to the end of the process, as
-    // the program leaves it.
-    static CDictCatalog* const catalogKept = new CDictCatalog(true);
-    CDictCatalog& catalog = *catalogKept;
-    if (argc - i == 2) {
-        std::error_code error;
-        if (!std::filesystem::is_directory(argv[i + 1], error)) {
-            bool exists = std::filesystem::exists(argv[i + 1], error);
-            fprintf(stderr, "quelvar-dict: %s %s\n", argv[i + 1],
-                    exists ? "is not a folder" : "does not exist");
-            return 2;
-        }
-        catalog.Scan(DevicePathFromHostArgument(argv[i + 1]));
-    } else {
-        for (const std::u16string& folder : ProgramFolders())
-            catalog.Scan(folder);
-    }
+    CDictCatalog* catalog = OpenCatalog(argc - i == 2 ? argv[i + 1] : nullptr);
+    if (!catalog)
+        return 2;
 
     const char* noColour = getenv("NO_COLOR");
     bool colour = !json && isatty(STDOUT_FILENO) && !(noColour && *noColour);
-    LookupPrinter printer(stdout, json ? LookupPrinter::Form::Json : LookupPrinter::Form::People,
-                          colour);
-    Lookup lookup(catalog, options, printer);
+    const LookupPrinter::Form form = json ? LookupPrinter::Form::Json : LookupPrinter::Form::People;
 
     if (strcmp(argv[i], "-") != 0) {
+        // One answer, read at a terminal through the pager when it is longer than the screen.
+        PagedOutput paged;
+        LookupPrinter printer(paged.Stream(), form, colour);
+        Lookup lookup(*catalog, options, maximum, printer);
         if (!lookup.Answer(argv[i]))
             return 2;
+        paged.Finish();
         return printer.Hits() ? 0 : 1;
     }
+    // A batch answers as each line comes, so it is never held back for a pager.
+    LookupPrinter printer(stdout, form, colour);
+    Lookup lookup(*catalog, options, maximum, printer);
     // One query a line. For people each answer ends with a line of one 0x1E, as search's
     // batch does; as JSON each is one array on its own line. Like search's batch it ends with
     // 0 once every line is answered.

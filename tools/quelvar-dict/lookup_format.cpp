@@ -2,18 +2,13 @@
 
 #include <platform/kernel.h>
 
+#include "config/gbk_text.h"
 #include "tools/quelvar-dict/text_output.h"
 
 namespace {
 
 std::u16string FromGbk(std::string_view gbk) {
-    if (gbk.empty())
-        return {};
-    int units =
-        MultiByteToWideChar(CP_GBK, 0, gbk.data(), static_cast<int>(gbk.size()), nullptr, 0);
-    std::u16string text(static_cast<size_t>(units), u'\0');
-    MultiByteToWideChar(CP_GBK, 0, gbk.data(), static_cast<int>(gbk.size()), text.data(), units);
-    return text;
+    return Utf16FromGbk(gbk);
 }
 
 void AppendHex(std::string& out, const char* format, unsigned value) {

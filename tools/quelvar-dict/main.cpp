@@ -14,8 +14,9 @@ void PrintUsage() {
         "  quelvar-dict rows [--expand-all] DESCRIPTOR.ini\n"
         "  quelvar-dict search [--exact|--contains] [--full-text] [--show] PATTERN DIRECTORY\n"
         "  quelvar-dict search --pinyin|--english|--sentence|--auto [--show] QUERY DIRECTORY\n"
-        "  quelvar-dict lookup [--exact|--contains|--pinyin] [--full-text] [--json] WORD|- "
-        "[DIRECTORY]\n"
+        "  quelvar-dict lookup [--auto|--exact|--contains|--pinyin|--english|--sentence] "
+        "[--full-text]\n"
+        "                      [--json] [--max N] WORD|- [DIRECTORY]\n"
         "  quelvar-dict build [--tree] [--cedict|--list] [--name NAME] INPUT OUTDIR\n"
         "  quelvar-dict build --stardict [--tree] [--name NAME] NAME.ifo OUTDIR\n",
         stderr);

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "builder/build_encoding.h"
@@ -94,23 +93,12 @@ int RunSearch(int argc, char** argv) {
     const std::string query = argv[i];
     const bool batch = query == "-";
     std::string error;
-    // A folder that is not there would only look like one without hits.
-    std::error_code folderError;
-    if (!std::filesystem::is_directory(argv[i + 1], folderError)) {
-        bool exists = std::filesystem::exists(argv[i + 1], folderError);
-        fprintf(stderr, "quelvar-dict: %s %s\n", argv[i + 1],
-                exists ? "is not a folder" : "does not exist");
+    CDictCatalog* catalog = OpenCatalog(argv[i + 1]);
+    if (!catalog)
         return 2;
-    }
-    // The dictionaries open with their indexes deferred: a look-up that the key index answers
-    // needs none. The catalogue is left to the end of the process, as the program leaves it:
-    // taking index trees apart one node at a time would only add to the time a look-up takes.
-    static CDictCatalog* const catalogKept = new CDictCatalog(true);
-    CDictCatalog& catalog = *catalogKept;
-    catalog.Scan(DevicePathFromHostArgument(argv[i + 1]));
     if (batch)
-        return RunBatch(catalog, options);
-    const int status = AnswerQuery(catalog, query, options, error);
+        return RunBatch(*catalog, options);
+    const int status = AnswerQuery(*catalog, query, options, error);
     if (status == 2)
         fprintf(stderr, "quelvar-dict: %s\n", error.c_str());
     return status;

@@ -3,12 +3,57 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <vector>
 
 #include "builder/build_encoding.h"
+#include "config/user_folders.h"
 #include "engine/mode_search.h"
 #include "engine/search_walk.h"
 #include "engine/sentence_search.h"
 #include "tools/quelvar-dict/text_output.h"
+
+namespace {
+
+std::vector<std::u16string> ProgramFolders() {
+    std::vector<std::u16string> folders;
+    std::error_code error;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        std::filesystem::path toolDir = self.parent_path();
+        std::filesystem::path installed = toolDir.parent_path() / "lib" / "quelvar";
+        std::filesystem::path programDir =
+            std::filesystem::is_directory(installed, error) ? installed : toolDir;
+        folders.push_back(DevicePathFromHostArgument(programDir.string()));
+    }
+    std::u16string user = UserDictionaryFolder();
+    if (!user.empty())
+        folders.push_back(user);
+    return folders;
+}
+
+}  // namespace
+
+CDictCatalog* OpenCatalog(const char* folder) {
+    if (folder) {
+        // A folder that is not there would only look like one without hits.
+        std::error_code error;
+        if (!std::filesystem::is_directory(folder, error)) {
+            bool exists = std::filesystem::exists(folder, error);
+            fprintf(stderr, "quelvar-dict: %s %s\n", folder,
+                    exists ? "is not a folder" : "does not exist");
+            return nullptr;
+        }
+    }
+    static CDictCatalog* const catalog = new CDictCatalog(true);
+    if (folder) {
+        catalog->Scan(DevicePathFromHostArgument(folder));
+    } else {
+        for (const std::u16string& programFolder : ProgramFolders())
+            catalog->Scan(programFolder);
+    }
+    return catalog;
+}
 
 bool ReadSearchOption(const char* option, SearchOptions& options) {
     struct Flag {

@@ -18,6 +18,15 @@ struct SearchOptions {
     bool modeClash = false;  // two of --pinyin, --english, --sentence and --auto
 };
 
+// The catalogue the look-up commands search: the dictionaries below `folder` (a host path),
+// or without one those the installed program finds (its own folder, ../lib/quelvar beside the
+// tool's in an install or the tool's own in the build tree, then the user's). The dictionaries
+// open with their indexes deferred: a look-up that the key index answers needs none. The
+// catalogue is left to the end of the process, as the program leaves it (taking index trees
+// apart one node at a time would only add to the time a look-up takes). Null, having said
+// why on standard error, when `folder` is not a folder.
+CDictCatalog* OpenCatalog(const char* folder);
+
 // Takes one option into `options`. False when it is not a search option.
 bool ReadSearchOption(const char* option, SearchOptions& options);
 

@@ -10,6 +10,7 @@
 #include "dict/dict.h"
 
 #include "builder/build_encoding.h"
+#include "config/gbk_text.h"
 
 std::string ToUtf8(std::u16string_view text) {
     if (text.empty())
@@ -56,11 +57,7 @@ std::string EscapeUtf16(std::u16string_view text) {
 std::string EscapeGbk(std::string_view gbk) {
     if (gbk.empty())
         return {};
-    int units =
-        MultiByteToWideChar(CP_GBK, 0, gbk.data(), static_cast<int>(gbk.size()), nullptr, 0);
-    std::u16string text(static_cast<size_t>(units), u'\0');
-    MultiByteToWideChar(CP_GBK, 0, gbk.data(), static_cast<int>(gbk.size()), text.data(), units);
-    return EscapeUtf16(text);
+    return EscapeUtf16(Utf16FromGbk(gbk));
 }
 
 std::u16string DevicePathFromHostArgument(const std::string& hostPath) {

@@ -56,6 +56,12 @@ struct SdlState {
     bool dropKeyText = false;
     bool shown = false;           // mapped at the first Render
     std::bitset<256> windowKeys;  // VK_ codes of the window's keys held down
+    // Where the pointer was last seen over the screen (button up or down), for the wheel;
+    // x is -1 before the pointer has moved in the window.
+    int pointerX = -1;
+    int pointerY = -1;
+    // The wheel's turn not yet handed on: a fine-grained wheel reports parts of a notch.
+    float wheelPart = 0;
 
     std::mutex mutex;  // guards the fields below
     std::vector<uint32_t> frame;
@@ -193,15 +199,47 @@ void Translate(const SDL_Event& e) {
             event.kind = e.button.button == SDL_BUTTON_LEFT ? BackendEvent::StylusDown
                                                             : BackendEvent::HoldDown;
             PlacePoint(event, e.button.x, e.button.y);
+            s.pointerX = event.x;
+            s.pointerY = event.y;
             s.pending.push_back(event);
             break;
         }
         case SDL_MOUSEMOTION: {
-            if (s.stylusButton == 0)
-                break;  // the stylus is up: nothing moves on the device
             BackendEvent event;
             event.kind = BackendEvent::StylusMove;
             PlacePoint(event, e.motion.x, e.motion.y);
+            s.pointerX = event.x;
+            s.pointerY = event.y;
+            if (s.stylusButton == 0)
+                break;  // the stylus is up: nothing moves on the device
+            s.pending.push_back(event);
+            break;
+        }
+        case SDL_MOUSEWHEEL: {
+            // In WHEEL_DELTA units of 120 a notch, positive away from the user; parts of a
+            // notch add up until they make a whole unit.
+            float turn = e.wheel.preciseY * 120.0f;
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
+                turn = -turn;
+            s.wheelPart += turn;
+            int delta = static_cast<int>(s.wheelPart);
+            if (delta == 0)
+                break;
+            s.wheelPart -= static_cast<float>(delta);
+            BackendEvent event;
+            event.kind = BackendEvent::Wheel;
+            event.delta = delta;
+            if (s.pointerX >= 0) {
+                event.x = s.pointerX;
+                event.y = s.pointerY;
+            } else {
+                // No motion seen yet: the pointer's window position, scaled as motions are.
+                int x = 0, y = 0;
+                float screenX = 0, screenY = 0;
+                SDL_GetMouseState(&x, &y);
+                SDL_RenderWindowToLogical(s.renderer, x, y, &screenX, &screenY);
+                PlacePoint(event, static_cast<Sint32>(screenX), static_cast<Sint32>(screenY));
+            }
             s.pending.push_back(event);
             break;
         }
@@ -413,6 +451,8 @@ bool SdlInit() {
     s.dropKeyText = false;
     s.shown = false;
     s.windowKeys.reset();
+    s.pointerX = s.pointerY = -1;
+    s.wheelPart = 0;
     s.pending.clear();
     s.ready = true;
     // A Wake that came before the window existed still wakes the first wait.

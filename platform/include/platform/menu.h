@@ -28,6 +28,11 @@ BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR idOrPopup, LPCWSTR text);
 // there is no such item.
 DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags);
 
+// Makes an item found by command (searching sub-menus too) or by position chosen again
+// (MF_ENABLED) or shown grey and not chosen (MF_GRAYED, MF_DISABLED). Returns the item's
+// previous MF_GRAYED and MF_DISABLED flags, or -1 when there is no such item.
+BOOL EnableMenuItem(HMENU menu, UINT item, UINT flags);
+
 // The sub-menu at a position, or NULL when that item is not a pop-up.
 HMENU GetSubMenu(HMENU menu, int position);
 

@@ -59,6 +59,7 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int show
 #define WM_MOUSEMOVE 0x0200
 #define WM_LBUTTONDOWN 0x0201
 #define WM_LBUTTONUP 0x0202
+#define WM_MOUSEWHEEL 0x020A
 #define WM_CAPTURECHANGED 0x0215
 #define WM_USER 0x0400
 #define WM_APP 0x8000
@@ -72,6 +73,16 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int show
 // arrives as WM_LBUTTONDOWN with MK_LBUTTON | MK_RBUTTON.
 #define MK_LBUTTON 0x0001
 #define MK_RBUTTON 0x0002
+#define MK_SHIFT 0x0004
+#define MK_CONTROL 0x0008
+
+// WM_MOUSEWHEEL: the wheel turned under the pointer. The high word of wParam is the turn, in
+// units of WHEEL_DELTA a notch (positive away from the user: scroll up), and may be a part of
+// a notch on a fine-grained wheel; its low word the MK_ keys held. lParam is the pointer's
+// screen position. The message goes to the deepest visible window under the pointer;
+// DefWindowProcW hands it to the parent of a child window.
+#define WHEEL_DELTA 120
+#define GET_WHEEL_DELTA_WPARAM(w) ((short)HIWORD(w))
 
 // WM_SIZE's wParam.
 #define SIZE_RESTORED 0
@@ -339,6 +350,8 @@ DWORD GetTickCount();
 #define VK_ADD 0x6B
 #define VK_SUBTRACT 0x6D
 #define VK_F1 0x70
+#define VK_F4 0x73
+#define VK_F6 0x75
 #define VK_OEM_PLUS 0xBB
 #define VK_OEM_MINUS 0xBD
 // Letters and digits are their ASCII capitals and digits ('A' = 0x41, '0' = 0x30).

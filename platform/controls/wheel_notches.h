@@ -1,0 +1,24 @@
+// The wheel for the layer's lists: a WM_MOUSEWHEEL turn as whole notches, the rest of a notch
+// (a fine-grained wheel turns by parts) carried to the next turn in the list's own state.
+#pragma once
+
+#include "platform/user.h"
+
+namespace qv::controls {
+
+// Rows a list scrolls for one notch of the wheel, as desktops do.
+constexpr int kWheelRowsPerNotch = 3;
+
+// The whole notches of the turn in `wParam` (positive away from the user: scroll up), with
+// `carry` holding the part of a notch left over. A turn the other way drops the carry.
+inline int WheelNotches(int& carry, WPARAM wParam) {
+    int delta = GET_WHEEL_DELTA_WPARAM(wParam);
+    if ((carry > 0 && delta < 0) || (carry < 0 && delta > 0))
+        carry = 0;
+    carry += delta;
+    int notches = carry / WHEEL_DELTA;
+    carry -= notches * WHEEL_DELTA;
+    return notches;
+}
+
+}  // namespace qv::controls
