@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -26,6 +27,7 @@
 #include "shell/instance_registry.h"
 #include "shell/instance_server.h"
 #include "shell/instance_socket.h"
+#include "user/copy_data.h"
 
 namespace qv {
 namespace {
@@ -552,12 +554,15 @@ TEST_F(InstanceTest, TwentyStartsAtOnceHandTheirWordsToTheOneProgram) {
     }
     ASSERT_EQ(running.size(), 1u);
     EXPECT_EQ(handed.size(), static_cast<size_t>(kStarts - 1));
-    // The running program received each handed-over word once.
-    std::set<std::string> received;
-    for (size_t i = 0; i < handed.size(); ++i)
-        EXPECT_TRUE(received.insert(programs[running[0]]->ReadLine()).second);
-    EXPECT_EQ(received, handed);
+    // The running program receives the handed-over words, each once, until its input ends:
+    // all of them, unless more came at once than its mailbox holds while its window was busy
+    // (a slow machine, a sanitizer), when the oldest gave way to the newer.
     programs[running[0]]->CloseInput();
+    std::set<std::string> received;
+    for (std::string line; !(line = programs[running[0]]->ReadLine()).empty();)
+        EXPECT_TRUE(received.insert(line).second) << line;
+    EXPECT_GE(received.size(), std::min(handed.size(), kMaxWaitingCopyData));
+    EXPECT_TRUE(std::includes(handed.begin(), handed.end(), received.begin(), received.end()));
     for (const auto& program : programs) {
         int status = -1;
         ASSERT_EQ(waitpid(program->pid(), &status, 0), program->pid());
