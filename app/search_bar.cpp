@@ -112,24 +112,33 @@ void OnSearchBoxNotify(HWND mainWindow, UINT code) {
         KillTimer(mainWindow, kTypingTimerId);  // a picked item only fills the box
 }
 
+namespace {
+
+// A search of what the box holds as the user types: nothing is said of a text that cannot be
+// searched, and the text searched already with the same settings is not searched again.
+void SearchAsTyped() {
+    CSearchController& search = App().search;
+    std::optional<Query> query = ReadBox(nullptr);
+    if (!query)
+        return;  // said only when the user asks for the search
+    // The text that is searched already, or was last, with the same settings: the list shows
+    // its hits, and searching it again would only take the entry on show away.
+    if (search.SearchId() != 0 && query->Text() == search.SearchText() &&
+        search.TypeUsed() == query->Type() && search.FullTextUsed() == query->FullText()) {
+        return;
+    }
+    BeginSearch(std::move(*query), false);
+}
+
+}  // namespace
+
 bool OnSearchBarTimer(HWND mainWindow, UINT_PTR timerId) {
     if (timerId != kTypingTimerId)
         return false;
     KillTimer(mainWindow, kTypingTimerId);
     // The mode may have changed during the pause.
-    if (!TypingSearches())
-        return true;
-    CSearchController& search = App().search;
-    std::optional<Query> query = ReadBox(nullptr);
-    if (!query)
-        return true;  // said only when the user asks for the search
-    // The text that is searched already, or was last, with the same settings: the list shows
-    // its hits, and searching it again would only take the entry on show away.
-    if (search.SearchId() != 0 && query->Text() == search.SearchText() &&
-        search.TypeUsed() == query->Type() && search.FullTextUsed() == query->FullText()) {
-        return true;
-    }
-    BeginSearch(std::move(*query), false);
+    if (TypingSearches())
+        SearchAsTyped();
     return true;
 }
 

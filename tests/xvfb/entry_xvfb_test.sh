@@ -14,7 +14,7 @@ shots=$4
 mkdir -p "$shots"
 work=$(mktemp -d)
 pid=""
-trap 'if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi; rm -rf "$work"' EXIT
+trap 'if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi; rm -rf "$work"' EXIT
 cp "$program" "$work/quelvar"
 "$tool" build --tree --list --name "基本词汇" "$words" "$work/dicts/basic" > /dev/null
 export XDG_RUNTIME_DIR="$work/runtime"
@@ -107,5 +107,7 @@ want=$(copied_entry "你" 'nǐ\nyou (one person)' "基本词汇")
 [ "$clip" = "$want" ] || fail "after the browse tap the clipboard holds '$clip', expected '$want'"
 
 kill "$pid"
+# The program may still be writing its settings: it is gone before the folder is removed.
+wait "$pid" 2>/dev/null || true
 pid=""
 echo "entry checks passed; screenshots in $shots"

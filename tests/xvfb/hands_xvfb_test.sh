@@ -13,7 +13,7 @@ shots=$3
 mkdir -p "$shots"
 work=$(mktemp -d)
 pid=""
-trap 'if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi; rm -rf "$work"' EXIT
+trap 'if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi; rm -rf "$work"' EXIT
 cp "$program" "$work/quelvar"
 {
   for i in $(seq 10 69); do printf '词%s\tword %s\n' "$i" "$i"; done

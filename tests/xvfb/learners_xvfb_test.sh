@@ -12,7 +12,7 @@ shots=$4
 [ -f "$samples/cedict/cedict.ini" ] || { echo "no CC-CEDICT sample in $samples"; exit 77; }
 mkdir -p "$shots"
 work=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 pid=""
 cp "$program" "$work/quelvar"
 mkdir -p "$work/dicts"

@@ -25,7 +25,7 @@ if [ ! -f /usr/share/tegaki/models/zinnia/handwriting-zh_CN.model ]; then
 fi
 mkdir -p "$shots"
 work=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 pid=""
 cp "$program" "$work/quelvar"
 mkdir -p "$work/dicts"

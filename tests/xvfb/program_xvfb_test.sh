@@ -11,7 +11,7 @@ basic=$2
 shots=$3
 mkdir -p "$shots"
 work=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 pid=""
 cp "$program" "$work/quelvar"
 mkdir -p "$work/dicts"
