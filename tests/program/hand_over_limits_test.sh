@@ -22,8 +22,11 @@ run="$(mktemp -d)"
 first=""
 holder=""
 cleanup() {
-  if [ -n "$holder" ]; then kill "$holder" 2>/dev/null || true; fi
-  if [ -n "$first" ]; then kill "$first" 2>/dev/null || true; fi
+  # Each is waited for before its folder goes: it may still be writing there.
+  for pid in $holder $first; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
   rm -rf "$work" "$run"
 }
 trap cleanup EXIT

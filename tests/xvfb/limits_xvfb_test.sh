@@ -17,7 +17,7 @@ shots=$5
 mkdir -p "$shots"
 work=$(mktemp -d)
 pid=""
-trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 cp "$program" "$work/quelvar"
 mkdir -p "$work/dicts"
 cp -r "$basic" "$work/dicts/basic"
