@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev zlib1g-dev
   fonts-arphic-uming fonts-wqy-microhei
-  xvfb xauth xdotool xclip imagemagick libx11-dev libxdamage-dev
+  xvfb xauth xdotool xclip imagemagick libx11-dev libxdamage-dev libxtst-dev
   ibus ibus-libpinyin dbus
   desktop-file-utils man-db nlohmann-json3-dev
   libzinnia-dev libzinnia0 tegaki-zinnia-simplified-chinese

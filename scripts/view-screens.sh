@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Saves the screens of the main views (start-up page, result list, entry with a selection,
 # browse tree, save dialog, and a search in each mode of the 选项 menu) as PNG files, on a
-# tree build of the project's own word list:
-#   scripts/view-screens.sh BUILDDIR OUTDIR
+# tree build of the project's own word list, at scale 1 or at N host pixels per device pixel:
+#   scripts/view-screens.sh [--scale N] BUILDDIR OUTDIR
 # and compares two such folders pixel by pixel (status 0 only when every screen is the same):
 #   scripts/view-screens.sh --compare DIR_A DIR_B
 set -euo pipefail
@@ -11,8 +11,13 @@ if [ $# -eq 3 ] && [ "$1" = "--compare" ]; then
   build="$(cd "$(dirname "$0")/.." && pwd)/build"
   exec "$build/bin/view_screens" --compare "$2" "$3"
 fi
+scale=()
+if [ $# -eq 4 ] && [ "$1" = "--scale" ]; then
+  scale=(--scale "$2")
+  shift 2
+fi
 if [ $# -ne 2 ]; then
-  echo "usage: scripts/view-screens.sh BUILDDIR OUTDIR | --compare DIR_A DIR_B" >&2
+  echo "usage: scripts/view-screens.sh [--scale N] BUILDDIR OUTDIR | --compare DIR_A DIR_B" >&2
   exit 2
 fi
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -23,4 +28,4 @@ dicts="$(mktemp -d)"
 trap 'rm -rf "$dicts"' EXIT
 "$bin/quelvar-dict" build --tree --list --name "基本词汇" "$root/data/basic.tsv" \
   "$dicts/basic" >/dev/null
-"$bin/view_screens" "$dicts" "$out"
+"$bin/view_screens" "${scale[@]}" "$dicts" "$out"

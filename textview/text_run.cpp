@@ -26,7 +26,7 @@ int32_t MeasureWidth(HDC dc, const WCHAR* text, int32_t count) {
 // count is then the same, and a long paragraph costs each line its own length rather than the
 // length of all the text that follows it.
 void MeasureLine(HDC dc, const WCHAR* text, int32_t n, int32_t extent, INT& fit, SIZE& size) {
-    constexpr int32_t kFirstPrefix = 64;
+    constexpr int32_t kFirstPrefix = 40;
     int32_t count = n < kFirstPrefix ? n : kFirstPrefix;
     while (true) {
         fit = 0;
@@ -59,18 +59,28 @@ std::u16string_view CTextRun::Fit(HDC dc, std::u16string_view remaining, LayoutP
     INT fit = 0;
     SIZE size{};
     MeasureLine(dc, text, n, layoutWidth - x, fit, size);
-    // A character wider than the whole line still takes a line of its own, so that every
-    // line makes progress.
-    int32_t taken = fit > 0 ? fit : 1;
-    if (taken < n) {
-        length = taken;
-        width = layoutWidth - x;
-        return remaining.substr(static_cast<size_t>(taken));
+    if (fit >= n) {
+        length = n;
+        width = size.cx;
+        pen.x = x + width;
+        return {};
     }
-    length = n;
-    width = size.cx;  // the whole text's width, also for one unit that did not fit
-    pen.x = x + width;
-    return {};
+    // The line ends where a reader expects (after a word, between Chinese characters, never
+    // before closing punctuation), with the spaces there. A word longer than a whole line is
+    // broken by character, so that every line makes progress; one that does not fit after
+    // text already on the line goes to the next line whole.
+    const int32_t taken = QvLineBreak(text, n, fit, x > 0 ? TRUE : FALSE);
+    length = taken;
+    width = layoutWidth - x;
+    if (taken >= n) {
+        // The whole text is on the line: one unit wider than the line (as wide as it is), or
+        // text whose spaces alone go past the line's end (cut at the end).
+        length = n;
+        width = fit == 0 ? MeasureWidth(dc, text, n) : layoutWidth - x;
+        pen.x = x + width;
+        return {};
+    }
+    return remaining.substr(static_cast<size_t>(taken));
 }
 
 RunSelection CTextRun::GetSelection(HDC dc, POINT selStart, POINT selEnd) const {

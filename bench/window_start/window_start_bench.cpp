@@ -10,8 +10,9 @@
 // windowed program is ended as soon as its first drawing is seen, the headless one ends by
 // itself at its first frame.
 //
-// usage: window_start_bench [--runs N] PROGRAM   (on an X display; PROGRAM finds its
-//        dictionaries below its own folder)
+// usage: window_start_bench [--runs N] [--scale N] PROGRAM   (on an X display; PROGRAM finds
+//        its dictionaries below its own folder; --scale sets QV_SCALE for the window, which
+//        otherwise follows the display)
 // Prints one line per figure, tab-separated: name, value.
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
@@ -70,6 +71,9 @@ struct RunFolders {
     }
 };
 
+// The window's scale (QV_SCALE) when --scale gives one; 0: the display's.
+int g_scale = 0;
+
 pid_t Launch(const std::string& program, const RunFolders& folders, bool headless) {
     pid_t pid = fork();
     if (pid < 0)
@@ -78,6 +82,8 @@ pid_t Launch(const std::string& program, const RunFolders& folders, bool headles
         setenv("XDG_RUNTIME_DIR", (folders.base + "/runtime").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (folders.base + "/config").c_str(), 1);
         unsetenv("QV_SCALE");
+        if (g_scale > 0)
+            setenv("QV_SCALE", std::to_string(g_scale).c_str(), 1);
         if (headless) {
             setenv("QV_BACKEND", "headless", 1);
             setenv("QV_HEADLESS_EXIT_AT_FIRST_FRAME", "1", 1);
@@ -188,11 +194,13 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--runs" && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
+        else if (std::string(argv[i]) == "--scale" && i + 1 < argc)
+            g_scale = std::max(1, std::atoi(argv[++i]));
         else
             program = argv[i];
     }
     if (program.empty() || access(program.c_str(), X_OK) != 0)
-        Fail("usage: window_start_bench [--runs N] PROGRAM");
+        Fail("usage: window_start_bench [--runs N] [--scale N] PROGRAM");
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         Fail("cannot open the X display");

@@ -1,6 +1,7 @@
 // A backend is the small table of functions through which the device meets the host: it shows
-// the composed 240 x 320 screen, delivers input, keeps the clock, carries clipboard text and
-// raises the window. Nothing above backend/ knows which backend runs.
+// the composed 240 x 320 screen (at the device scale, gdi/surface.h), delivers input, keeps the
+// clock, carries clipboard text and raises the window. Nothing above backend/ knows which
+// backend runs.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,8 @@ struct BackendEvent {
         Wheel,  // delta = the turn in WHEEL_DELTA units a notch (+: away from the user), at x, y
         Quit,   // the host closed the window
         Wake,   // Wake() was called (no input)
+        ScaleChanged,  // the host window now shows x window pixels per device pixel
+        Redraw,        // the host lost the screen it showed: present it again
     } kind = Wake;
     int x = 0;
     int y = 0;
@@ -41,7 +44,7 @@ struct Backend {
     // Opens the backend; false (with one line on stderr saying why) when it cannot, e.g. no
     // display.
     bool (*Init)();
-    // Shows the composed screen (kScreenWidth x kScreenHeight).
+    // Shows the composed screen (kScreenWidth x kScreenHeight device pixels, at its scale).
     void (*Present)(const Surface& screen);
     // Waits for the next event until the device clock reaches `deadlineMs` (-1: no deadline).
     // Returns false when the deadline passed without an event. Called on one thread at a time.

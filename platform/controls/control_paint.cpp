@@ -59,7 +59,7 @@ void DrawImagePart(HDC dc, const QvImageResource& image, int srcX, int width, in
                     continue;
                 p = 0x00808080;
             }
-            surface.pixels[static_cast<size_t>(ty) * surface.width + tx] = p & 0x00FFFFFF;
+            surface.FillDevice(tx, ty, tx + 1, ty + 1, p & 0x00FFFFFF);  // a block at any scale
         }
     }
 }

@@ -111,7 +111,7 @@ void DrawIconImage(HDC hdc, int x, int y, HICON icon) {
             uint32_t p = image->pixels[static_cast<size_t>(iy) * image->width + ix];
             if (p == kQvTransparentPixel)
                 continue;
-            s.pixels[static_cast<size_t>(sy) * s.width + sx] = p & 0x00FFFFFFu;
+            s.FillDevice(sx, sy, sx + 1, sy + 1, p & 0x00FFFFFFu);  // a block at any scale
         }
     }
 }
@@ -152,17 +152,14 @@ std::vector<TextLine> WrapLines(HDC dc, const std::u16string& text, int width) {
             if (left > 0)
                 GetTextExtentExPointW(dc, text.data() + at, static_cast<int>(left),
                                       std::max(width, 0), &fit, nullptr, &size);
-            size_t take = left == 0 ? 0 : std::clamp<size_t>(static_cast<size_t>(fit), 1, left);
+            size_t take = left;
+            if (left > 0 && static_cast<size_t>(fit) < left)
+                take = static_cast<size_t>(
+                    QvLineBreak(text.data() + at, static_cast<int>(left), fit, FALSE));
             size_t next = at + take;
-            if (take < left) {
-                // Break at the last space up to the first character that does not fit; the
-                // space itself ends the line unseen.
-                size_t space = text.rfind(u' ', next);
-                if (space != std::u16string::npos && space > at) {
-                    take = space - at;
-                    next = space + 1;
-                }
-            }
+            // The spaces that end a broken line are not shown.
+            while (take > 0 && next < stop && text[at + take - 1] == u' ')
+                --take;
             lines.push_back(TextLine{at, take});
             at = next;
         } while (at < stop);

@@ -131,8 +131,10 @@ class WindowDc {
 int FontHeight(HDC dc);
 
 // Breaks text into lines no wider than `width` with the context's font: at line feeds (a CR
-// before one is dropped), else after the last space that fits, else between characters; a
-// line always takes at least one character. Each line is (start, length) in `text`.
+// before one is dropped), else where the device's line breaking lets a line end
+// (QvLineBreak: after words and spaces, between Chinese characters, punctuation kept with its
+// neighbour), else between characters; a line always takes at least one character. The spaces
+// at a break end their line unseen. Each line is (start, length) in `text`.
 struct TextLine {
     size_t start;
     size_t length;

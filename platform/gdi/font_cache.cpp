@@ -19,6 +19,9 @@ namespace {
 // request must not cost huge glyph bitmaps.
 constexpr int kMaxPixelSize = 255;
 constexpr int kDefaultPixelSize = 12;
+// A scaled instance keeps the coverage of its most recently drawn glyphs up to about this many
+// bytes, and the generation before them up to as many again.
+constexpr size_t kScaledGlyphBytes = 1u << 20;
 
 enum class Mode { Strike, Mono, Grey };
 
@@ -75,6 +78,13 @@ int RoundDiv(int64_t num, int64_t den) {
     return static_cast<int>((num + den / 2) / den);
 }
 
+// Every instance made, by face file, index, pixel size, mode, synthetic bold and italic.
+using InstanceKey = std::tuple<std::string, int, int, int, bool, bool>;
+std::map<InstanceKey, std::shared_ptr<FontInstance>>& Instances() {
+    static auto* instances = new std::map<InstanceKey, std::shared_ptr<FontInstance>>;
+    return *instances;
+}
+
 }  // namespace
 
 struct FontInstance::Impl {
@@ -86,8 +96,20 @@ struct FontInstance::Impl {
     int pixelSize = kDefaultPixelSize;
     int boldPixels = 0;  // synthetic emboldening, 0 when the face is bold itself or not asked
     bool oblique = false;
+    std::string path;  // the face's file and index, for its scaled instances
+    int faceIndex = 0;
+    bool loaded = false;
     std::unordered_map<char32_t, Glyph> glyphs;  // nodes never move, so pointers stay valid
     std::vector<const Glyph*> bmp;               // code points below 0x10000, once rendered
+    // A scaled instance: `glyphs` is the newer generation of a bounded cache, `older` the one
+    // before it, and the instance has no flat table.
+    bool bounded = false;
+    std::unordered_map<char32_t, Glyph> older;
+    size_t glyphBytes = 0;  // coverage held in `glyphs`
+    size_t olderBytes = 0;
+    // The instance that draws this one on surfaces of `scaledFor` (none: not made yet).
+    std::unique_ptr<FontInstance> scaled;
+    int scaledFor = 0;
 
     ~Impl() {
         if (fallback)
@@ -233,7 +255,57 @@ Glyph FontInstance::Impl::Render(FT_Face face, FT_UInt index, bool isFallback) {
 FontInstance::FontInstance(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 FontInstance::~FontInstance() = default;
 
+// A glyph of a scaled instance: from the newer generation, else moved up from the older one,
+// else rendered; when the newer generation is full it becomes the older one, and what was
+// older is freed.
+static const Glyph& BoundedGlyph(FontInstance::Impl& impl, char32_t codePoint) {
+    auto found = impl.glyphs.find(codePoint);
+    if (found != impl.glyphs.end())
+        return found->second;
+    std::unordered_map<char32_t, Glyph>::node_type node;
+    if (auto old = impl.older.find(codePoint); old != impl.older.end()) {
+        node = impl.older.extract(old);
+        impl.olderBytes -= node.mapped().coverage.size();
+    }
+    if (impl.glyphBytes > kScaledGlyphBytes) {
+        impl.older.clear();
+        impl.older.swap(impl.glyphs);
+        impl.olderBytes = impl.glyphBytes;
+        impl.glyphBytes = 0;
+    }
+    if (node.empty()) {
+        Glyph glyph;
+        FT_UInt index = impl.primary ? FT_Get_Char_Index(impl.primary, codePoint) : 0;
+        if (index != 0) {
+            glyph = impl.Render(impl.primary, index, false);
+        } else {
+            FT_Face fallback = impl.Fallback();
+            FT_UInt other = fallback ? FT_Get_Char_Index(fallback, codePoint) : 0;
+            if (other != 0)
+                glyph = impl.Render(fallback, other, true);
+            else
+                glyph = impl.primary ? impl.Render(impl.primary, 0, false) : impl.Blank();
+        }
+        impl.glyphBytes += glyph.coverage.size();
+        return impl.glyphs.emplace(codePoint, std::move(glyph)).first->second;
+    }
+    impl.glyphBytes += node.mapped().coverage.size();
+    return impl.glyphs.insert(std::move(node)).position->second;
+}
+
+size_t FontInstance::GlyphBytes() const {
+    size_t bytes = impl_->glyphBytes + impl_->olderBytes;
+    if (!impl_->bounded) {
+        bytes = 0;
+        for (const auto& [codePoint, glyph] : impl_->glyphs)
+            bytes += glyph.coverage.size();
+    }
+    return bytes;
+}
+
 const Glyph& FontInstance::GlyphFor(char32_t codePoint) {
+    if (impl_->bounded)
+        return BoundedGlyph(*impl_, codePoint);
     // Measuring long paragraphs looks up every unit: a flat table makes the common case cheap.
     std::vector<const Glyph*>& bmp = impl_->bmp;
     if (codePoint < 0x10000) {
@@ -303,11 +375,11 @@ std::shared_ptr<FontInstance> AcquireFont(const LOGFONTW& logfont) {
             mode = Mode::Mono;
     }
 
-    using Key = std::tuple<std::string, int, int, Mode, bool, bool>;
-    static auto* instances = new std::map<Key, std::shared_ptr<FontInstance>>;
-    Key key{file.path, file.index, pixelSize, mode, synthBold, synthItalic};
-    auto found = instances->find(key);
-    if (found != instances->end())
+    auto& instances = Instances();
+    InstanceKey key{file.path, file.index, pixelSize, static_cast<int>(mode),
+                    synthBold, synthItalic};
+    auto found = instances.find(key);
+    if (found != instances.end())
         return found->second;
 
     auto impl = std::make_unique<FontInstance::Impl>();
@@ -315,6 +387,9 @@ std::shared_ptr<FontInstance> AcquireFont(const LOGFONTW& logfont) {
     impl->pixelSize = pixelSize;
     impl->oblique = synthItalic;
     impl->boldPixels = synthBold ? std::max(1, RoundDiv(pixelSize, 24)) : 0;
+    impl->path = file.path;
+    impl->faceIndex = file.index;
+    impl->loaded = info.loaded;
     FT_Face face = nullptr;
     if (info.loaded && FT_New_Face(Library(), file.path.c_str(), file.index, &face) == 0) {
         FT_Error error = mode == Mode::Strike
@@ -348,8 +423,48 @@ std::shared_ptr<FontInstance> AcquireFont(const LOGFONTW& logfont) {
         metricsFace ? RoundDiv(int64_t{metricsFace->max_advance_width} * pixelSize, info.unitsPerEm)
                     : pixelSize;
     font->maxCharWidth = std::max(maxAdvance + boldPixels, font->GlyphFor(U'中').advance);
-    instances->emplace(key, font);
+    instances.emplace(key, font);
     return font;
+}
+
+FontInstance& ScaledFont(FontInstance& font, int scale) {
+    FontInstance::Impl& base = *font.impl_;
+    if (base.scaled && base.scaledFor == scale)
+        return *base.scaled;
+    auto impl = std::make_unique<FontInstance::Impl>();
+    impl->mode = Mode::Grey;
+    impl->bounded = true;
+    impl->pixelSize = font.pixelSize * scale;
+    impl->oblique = base.oblique;
+    impl->boldPixels = base.boldPixels * scale;
+    impl->path = base.path;
+    impl->faceIndex = base.faceIndex;
+    FT_Face face = nullptr;
+    if (base.loaded && FT_New_Face(Library(), base.path.c_str(), base.faceIndex, &face) == 0 &&
+        FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(impl->pixelSize)) != 0) {
+        FT_Done_Face(face);
+        face = nullptr;
+    }
+    impl->primary = face;
+    auto scaled = std::make_unique<FontInstance>(std::move(impl));
+    scaled->pixelSize = font.pixelSize * scale;
+    scaled->ascent = font.ascent * scale;
+    scaled->descent = font.descent * scale;
+    scaled->weight = font.weight;
+    scaled->italic = font.italic;
+    scaled->family = font.family;
+    scaled->greyscale = true;
+    base.scaled = std::move(scaled);
+    base.scaledFor = scale;
+    return *base.scaled;
+}
+
+void DropScaledFonts() {
+    std::lock_guard<std::mutex> lock(FontLock());
+    for (auto& [key, font] : Instances()) {
+        font->impl_->scaled.reset();
+        font->impl_->scaledFor = 0;
+    }
 }
 
 }  // namespace qv::gdi

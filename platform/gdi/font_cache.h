@@ -1,10 +1,17 @@
 // Fonts at a size, through FreeType, and their glyphs. A FontInstance is one face at one pixel
 // size in one rendering mode (embedded 1-bit strike, 1-bit outline or grey outline), with
 // synthetic bold and italic as needed; instances are shared by every font handle that asks for
-// the same, and live as long as the process. Glyphs are rendered once and cached.
+// the same, and live as long as the process. Their glyphs are rendered once and cached, and
+// glyph references stay valid for the instance's lifetime.
+//
+// A surface whose device pixels are N x N host pixels draws a font's text with the font's
+// scaled instance (ScaledFont): the same face from its outlines at N times the size, grey and
+// lightly hinted, whose glyphs are kept in a cache of bounded size. Scaled instances live until
+// the device scale changes (DropScaledFonts), and a reference to one of their glyphs only until
+// the next GlyphFor on that instance.
 //
 // All glyph access happens under FontLock(): FreeType faces are not thread-safe, and the
-// cache grows while text is drawn. Glyph references stay valid for the instance's lifetime.
+// caches change while text is drawn.
 #pragma once
 
 #include <cstdint>
@@ -49,12 +56,23 @@ class FontInstance {
     int height() const { return ascent + descent; }
     // The glyph drawn for a code point. Call with FontLock() held.
     const Glyph& GlyphFor(char32_t codePoint);
+    // Bytes of glyph coverage the instance holds now (for tests of the bounded cache).
+    size_t GlyphBytes() const;
 
   private:
+    friend FontInstance& ScaledFont(FontInstance& font, int scale);
+    friend void DropScaledFonts();
     std::unique_ptr<Impl> impl_;
 };
 
 std::mutex& FontLock();
+
+// The instance that draws `font` on a surface of `scale` (2 or more): the face's outlines at
+// `scale` times the size, synthetic bold `scale` times as wide. Made at its first use. Call
+// with FontLock() held; the reference is good until DropScaledFonts.
+FontInstance& ScaledFont(FontInstance& font, int scale);
+// Frees every scaled instance and its glyphs (the device scale changed). Takes FontLock().
+void DropScaledFonts();
 
 // The instance a font description asks for; never null (a face that cannot be loaded at all
 // gives an instance whose glyphs are blank, half an em wide).

@@ -150,7 +150,7 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
         width = height = 1;
     auto object = std::make_shared<GdiObject>();
     object->type = ObjectType::Bitmap;
-    object->surface = std::make_shared<qv::Surface>(width, height, 0);
+    object->surface = qv::NewDeviceSurface(width, height, 0);
     return static_cast<HBITMAP>(AddObject(std::move(object)));
 }
 

@@ -11,7 +11,7 @@ namespace qv {
 bool SavePng(const Surface& surface, const std::string& hostPath) {
     if (surface.width <= 0 || surface.height <= 0)
         return false;
-    if (surface.pixels.size() != static_cast<size_t>(surface.width) * surface.height)
+    if (surface.pixels.size() != static_cast<size_t>(surface.HostWidth()) * surface.HostHeight())
         return false;
     std::vector<uint8_t> rgb(surface.pixels.size() * 3);
     for (size_t i = 0; i < surface.pixels.size(); ++i) {
@@ -22,8 +22,8 @@ bool SavePng(const Surface& surface, const std::string& hostPath) {
     }
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(surface.width);
-    image.height = static_cast<png_uint_32>(surface.height);
+    image.width = static_cast<png_uint_32>(surface.HostWidth());
+    image.height = static_cast<png_uint_32>(surface.HostHeight());
     image.format = PNG_FORMAT_RGB;
     bool ok = png_image_write_to_file(&image, hostPath.c_str(), 0, rgb.data(), 0, nullptr) != 0;
     png_image_free(&image);

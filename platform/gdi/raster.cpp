@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <vector>
 
 namespace qv::gdi {
 
@@ -28,11 +27,7 @@ void FillLogical(DeviceContext& dc, const RECT& limit, int64_t left, int64_t top
     int64_t b = std::min<int64_t>(bottom + dc.origin.y, limit.bottom);
     if (r <= l || b <= t)
         return;
-    Surface& s = *dc.surface;
-    for (int64_t y = t; y < b; ++y) {
-        uint32_t* row = s.pixels.data() + static_cast<size_t>(y) * s.width;
-        std::fill(row + l, row + r, pixel);
-    }
+    dc.surface->FillDevice(l, t, r, b, pixel);
 }
 
 namespace {
@@ -209,20 +204,12 @@ BOOL BitBlt(HDC dstHandle, int x, int y, int cx, int cy, HDC srcHandle, int sx, 
     if (r <= l || b <= t)
         return TRUE;
     qv::Surface& to = *dst->surface;
-    size_t rowLength = static_cast<size_t>(r - l);
-    bool same = &from == &to;
-    std::vector<uint32_t> buffer;
-    if (same) {  // overlapping copy within one surface: take the source first
-        buffer.resize(rowLength * static_cast<size_t>(b - t));
-        for (int64_t row = t; row < b; ++row) {
-            const uint32_t* in = from.pixels.data() + (row + shiftY) * from.width + (l + shiftX);
-            std::copy(in, in + rowLength, buffer.data() + (row - t) * rowLength);
-        }
-    }
-    for (int64_t row = t; row < b; ++row) {
-        const uint32_t* in = same ? buffer.data() + (row - t) * rowLength
-                                  : from.pixels.data() + (row + shiftY) * from.width + (l + shiftX);
-        std::copy(in, in + rowLength, to.pixels.data() + row * to.width + l);
+    if (&from == &to) {  // overlapping copy within one surface: take the source first
+        qv::Surface copy(static_cast<int>(r - l), static_cast<int>(b - t), 0, from.scale);
+        qv::CopyDeviceRect(copy, 0, 0, from, l + shiftX, t + shiftY, r - l, b - t);
+        qv::CopyDeviceRect(to, l, t, copy, 0, 0, r - l, b - t);
+    } else {
+        qv::CopyDeviceRect(to, l, t, from, l + shiftX, t + shiftY, r - l, b - t);
     }
     return TRUE;
 }

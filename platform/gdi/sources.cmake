@@ -5,6 +5,7 @@ list(APPEND QV_PLATFORM_SOURCES
   gdi/device_context.cpp
   gdi/font_cache.cpp
   gdi/font_face.cpp
+  gdi/line_break.cpp
   gdi/objects.cpp
   gdi/png.cpp
   gdi/raster.cpp

@@ -20,7 +20,8 @@ uint32_t Blend(uint32_t dst, uint32_t color, unsigned alpha) {
     return out;
 }
 
-// Draws one glyph with its pen position at (penX, baseline) in surface coordinates.
+// Draws one glyph with its pen position at (penX, baseline) in host pixels; `limit` is in host
+// pixels too.
 void DrawGlyph(Surface& surface, const RECT& limit, const Glyph& glyph, int64_t penX,
                int64_t baseline, uint32_t color) {
     int64_t left = penX + glyph.left;
@@ -29,14 +30,51 @@ void DrawGlyph(Surface& surface, const RECT& limit, const Glyph& glyph, int64_t 
     int64_t x1 = std::min<int64_t>(left + glyph.width, limit.right);
     int64_t y0 = std::max<int64_t>(top, limit.top);
     int64_t y1 = std::min<int64_t>(top + glyph.rows, limit.bottom);
+    const int64_t stride = surface.HostWidth();
     for (int64_t y = y0; y < y1; ++y) {
         const uint8_t* in = glyph.coverage.data() + (y - top) * glyph.width;
-        uint32_t* out = surface.pixels.data() + y * surface.width;
+        uint32_t* out = surface.pixels.data() + y * stride;
         for (int64_t x = x0; x < x1; ++x) {
             unsigned alpha = in[x - left];
             if (alpha)
                 out[x] = Blend(out[x], color, alpha);
         }
+    }
+}
+
+// The code point that starts at text[i], and how many units it takes (a valid surrogate pair
+// is one code point; a lone surrogate stands for itself).
+char32_t CodePointAt(const WCHAR* text, size_t count, size_t i, size_t& units) {
+    char32_t unit = text[i];
+    if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < count && text[i + 1] >= 0xDC00 &&
+        text[i + 1] < 0xE000) {
+        units = 2;
+        return 0x10000 + ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+    }
+    units = 1;
+    return unit;
+}
+
+// Draws the glyphs of a surface whose pixels are `scale` x `scale` host pixels: each glyph
+// comes from the font's outlines at `scale` times its size and stands where the device font's
+// advances put it, so the text measures exactly as on the device. Call with FontLock() held.
+void DrawScaledGlyphs(Surface& surface, const RECT& deviceLimit, FontInstance& font, int scale,
+                      const WCHAR* text, size_t count, const INT* dx, int64_t penX,
+                      int64_t baseline, uint32_t color) {
+    FontInstance& scaled = ScaledFont(font, scale);
+    const RECT limit{deviceLimit.left * scale, deviceLimit.top * scale, deviceLimit.right * scale,
+                     deviceLimit.bottom * scale};
+    for (size_t i = 0; i < count;) {
+        size_t units = 1;
+        const char32_t codePoint = CodePointAt(text, count, i, units);
+        int64_t advance = 0;
+        for (size_t u = 0; u < units; ++u)
+            advance += dx ? dx[i + u] : (u == 0 ? font.GlyphFor(codePoint).advance : 0);
+        if (penX < deviceLimit.right)
+            DrawGlyph(surface, limit, scaled.GlyphFor(codePoint), penX * scale, baseline * scale,
+                      color);
+        penX += advance;
+        i += units;
     }
 }
 
@@ -83,11 +121,16 @@ BOOL ExtTextOutW(HDC handle, int x, int y, UINT options, const RECT* rect, LPCWS
     uint32_t color = qv::PixelFromColor(dc->textColor);
     int64_t penX = int64_t{x} + dc->origin.x;
     int64_t baseline = int64_t{y} + dc->origin.y + font.ascent;
-    ForEachGlyph(font, text, count, [&](size_t i, const Glyph* glyph) {
-        if (glyph && penX < limit.right)
-            DrawGlyph(*dc->surface, limit, *glyph, penX, baseline, color);
-        penX += dx ? dx[i] : (glyph ? glyph->advance : 0);
-    });
+    if (dc->surface->scale > 1) {
+        DrawScaledGlyphs(*dc->surface, limit, font, dc->surface->scale, text, count, dx, penX,
+                         baseline, color);
+    } else {
+        ForEachGlyph(font, text, count, [&](size_t i, const Glyph* glyph) {
+            if (glyph && penX < limit.right)
+                DrawGlyph(*dc->surface, limit, *glyph, penX, baseline, color);
+            penX += dx ? dx[i] : (glyph ? glyph->advance : 0);
+        });
+    }
     const LOGFONTW& lf = fontObject->logfont;
     int thickness = std::max(1, (font.pixelSize + 8) / 16);
     if (lf.lfUnderline) {

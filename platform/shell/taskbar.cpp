@@ -52,12 +52,15 @@ void DrawTaskbar(Surface& screen, const std::u16string& caption, bool okButton) 
     FillRect(dc, &strip, background);
     DeleteObject(background);
 
-    LOGFONTW logfont{};
-    logfont.lfHeight = -12;
-    logfont.lfWeight = FW_BOLD;
-    logfont.lfCharSet = GB2312_CHARSET;
-    std::char_traits<char16_t>::copy(logfont.lfFaceName, u"宋体", 3);
-    HFONT font = CreateFontIndirectW(&logfont);
+    // One font for every screen: the strip is drawn at each present.
+    static const HFONT font = [] {
+        LOGFONTW logfont{};
+        logfont.lfHeight = -12;
+        logfont.lfWeight = FW_BOLD;
+        logfont.lfCharSet = GB2312_CHARSET;
+        std::char_traits<char16_t>::copy(logfont.lfFaceName, u"宋体", 3);
+        return CreateFontIndirectW(&logfont);
+    }();
     HGDIOBJ oldFont = SelectObject(dc, font);
     SetTextColor(dc, kTextColor);
     SetBkMode(dc, TRANSPARENT);
@@ -74,7 +77,6 @@ void DrawTaskbar(Surface& screen, const std::u16string& caption, bool okButton) 
         DrawOkButton(dc);
 
     SelectObject(dc, oldFont);
-    DeleteObject(font);
     DestroySurfaceDC(dc);
 }
 

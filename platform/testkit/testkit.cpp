@@ -166,6 +166,7 @@ bool Program::Start(EntryPoint entry, const std::u16string& commandLine) {
         IsolateUserFolders();
     InstallShell();  // the taskbar strip, as the layer's main sets it up
     SelectBackend(&kHeadlessBackend);
+    SetDeviceScale(scale_);
     ExcludeCallingThreadFromIdle();
     const std::string program = programPath_.empty() ? Path("program") : programPath_;
     SetModulePathOverride(DevicePathFromHost(program));
@@ -313,6 +314,16 @@ bool Program::Type(const std::u16string& text) {
             return false;
     }
     return true;
+}
+
+bool Program::SetScale(int scale) {
+    if (scale < 1 || scale > kMaxDeviceScale)
+        return false;
+    scale_ = scale;
+    if (!running_.load())
+        return true;
+    BackendEvent e = Event(BackendEvent::ScaleChanged, scale);
+    return Deliver(e);
 }
 
 bool Program::Advance(int64_t ms) {

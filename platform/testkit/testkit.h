@@ -94,6 +94,12 @@ class Program {
     // Committed text, one WM_CHAR per UTF-16 unit.
     bool Type(const std::u16string& text);
 
+    // The host pixels per device pixel, as a desktop window at that scale would show the
+    // screen (1 to 8; 1 unless set). Set before Start, the program starts at it; set while it
+    // runs, it changes as Ctrl+plus or Ctrl+minus changes a window's, and the call waits until
+    // the program is idle. Screen() and the presented screens are then `scale` times as big.
+    bool SetScale(int scale);
+
     // Moves the device clock forward by `ms`, stopping at every timer's due time on the way
     // so that each tick is seen, and waits until idle.
     bool Advance(int64_t ms);
@@ -127,6 +133,7 @@ class Program {
     std::string dir_;
     std::string programPath_;
     bool keepUserFolders_ = false;
+    int scale_ = 1;
     std::thread thread_;
     std::atomic<bool> running_{false};
     // Shared with the program's thread, which may outlive this object when a program never

@@ -11,18 +11,13 @@ struct Clip {
     int left, top, right, bottom;
 };
 
-void BlitWindowLocked(Surface& screen, const Window& w, int x, int y, Clip clip) {
-    const Surface& src = *w.surface;
+void BlitWindowLocked(Surface& screen, Window& w, int x, int y, Clip clip) {
+    const Surface& src = WindowSurfaceLocked(w);
     int left = std::max(clip.left, x);
     int top = std::max(clip.top, y);
     int right = std::min(clip.right, x + src.width);
     int bottom = std::min(clip.bottom, y + src.height);
-    for (int sy = top; sy < bottom; ++sy) {
-        const uint32_t* from = &src.pixels[static_cast<size_t>(sy - y) * src.width + (left - x)];
-        uint32_t* to = &screen.pixels[static_cast<size_t>(sy) * screen.width + left];
-        if (right > left)
-            std::copy(from, from + (right - left), to);
-    }
+    CopyDeviceRect(screen, left, top, src, left - x, top - y, right - left, bottom - top);
     int f = FrameWidth(w);
     int cx = x + f;
     int cy = y + f;
@@ -39,11 +34,24 @@ void BlitWindowLocked(Surface& screen, const Window& w, int x, int y, Clip clip)
     }
 }
 
+// A window and all its children: their frames and scroll bars drawn, their clients invalid.
+void RepaintTreeLocked(HWND window) {
+    auto w = FindWindowLocked(window);
+    if (!w)
+        return;
+    DrawFrameLocked(*w);
+    DrawScrollBarsLocked(*w);
+    InvalidateLocked(*w, nullptr, true);
+    for (HWND child : w->children)
+        RepaintTreeLocked(child);
+}
+
 }  // namespace
 
 void ComposeLocked(Surface& screen) {
-    if (screen.width != kScreenWidth || screen.height != kScreenHeight)
-        screen.Resize(kScreenWidth, kScreenHeight, 0x00FFFFFF);
+    const int scale = SurfaceScaleFor(kScreenWidth, kScreenHeight);
+    if (screen.width != kScreenWidth || screen.height != kScreenHeight || screen.scale != scale)
+        screen.Resize(kScreenWidth, kScreenHeight, 0x00FFFFFF, scale);
     else
         std::fill(screen.pixels.begin(), screen.pixels.end(), 0x00FFFFFFu);
     for (HWND top : State().topLevels) {
@@ -56,7 +64,12 @@ void ComposeLocked(Surface& screen) {
 }
 
 Surface ComposeScreen() {
-    Surface screen(kScreenWidth, kScreenHeight);
+    Surface screen;
+    ComposeScreenInto(screen);
+    return screen;
+}
+
+void ComposeScreenInto(Surface& screen) {
     ShellHooks hooks;
     HWND active = nullptr;
     std::u16string caption;
@@ -72,12 +85,21 @@ Surface ComposeScreen() {
         hooks.paintTaskbar(screen, active, caption);
     } else {
         // Without the shell the strip is plain: dark blue with a white rule below.
-        for (int y = 0; y < kTaskbarHeight; ++y)
-            for (int x = 0; x < kScreenWidth; ++x)
-                screen.pixels[static_cast<size_t>(y) * kScreenWidth + x] =
-                    y == kTaskbarHeight - 1 ? 0x00FFFFFFu : 0x00000080u;
+        screen.FillDevice(0, 0, kScreenWidth, kTaskbarHeight - 1, 0x00000080u);
+        screen.FillDevice(0, kTaskbarHeight - 1, kScreenWidth, kTaskbarHeight, 0x00FFFFFFu);
     }
-    return screen;
+}
+
+void RescaleLocked(int scale) {
+    if (scale == DeviceScale())
+        return;
+    SetDeviceScale(scale);
+    // Every window paints itself anew at the scale; the layer's own parts (frames and scroll
+    // bars) are drawn here. The screen is presented again only when the input thread next
+    // waits, after the paints, so no half-drawn screen is shown.
+    for (HWND top : State().topLevels)
+        RepaintTreeLocked(top);
+    MarkScreenDirtyLocked();
 }
 
 void MarkScreenDirtyLocked() {

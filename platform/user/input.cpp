@@ -147,6 +147,12 @@ void DeliverInputLocked(const BackendEvent& e) {
             if (HWND first = FirstProgramWindowLocked())
                 PostToLocked(first, WM_CLOSE, 0, 0, 0, 0);
             break;
+        case BackendEvent::ScaleChanged:
+            RescaleLocked(e.x);
+            break;
+        case BackendEvent::Redraw:
+            MarkScreenDirtyLocked();
+            break;
         case BackendEvent::Wake:
             break;
     }

@@ -40,6 +40,7 @@ std::map<HDC, HWND>& OpenContextsLocked() {
 HDC ContextLocked(Window& w, RECT clip) {
     int f = FrameWidth(w);
     RECT onSurface{clip.left + f, clip.top + f, clip.right + f, clip.bottom + f};
+    WindowSurfaceLocked(w);
     HDC dc = CreateSurfaceDC(w.surface, POINT{f, f}, onSurface);
     if (dc)
         OpenContextsLocked()[dc] = w.handle;
@@ -48,7 +49,7 @@ HDC ContextLocked(Window& w, RECT clip) {
 
 std::shared_ptr<Surface>& ScratchSurface() {
     static auto* scratch =
-        new std::shared_ptr<Surface>(std::make_shared<Surface>(kScreenWidth, kScreenHeight));
+        new std::shared_ptr<Surface>(NewDeviceSurface(kScreenWidth, kScreenHeight));
     return *scratch;
 }
 
@@ -87,20 +88,23 @@ void InvalidateLocked(Window& w, const RECT* clientRect, bool erase) {
     NotifyLocked(*w.thread);
 }
 
+Surface& WindowSurfaceLocked(Window& w) {
+    if (!w.surface) {
+        w.surface = NewDeviceSurface(w.rect.right - w.rect.left, w.rect.bottom - w.rect.top);
+        DrawFrameLocked(w);
+        DrawScrollBarsLocked(w);
+    }
+    return *w.surface;
+}
+
 void DrawFrameLocked(Window& w) {
-    if (FrameWidth(w) == 0)
+    if (FrameWidth(w) == 0 || !w.surface)
         return;
     Surface& s = *w.surface;
-    for (int x = 0; x < s.width; ++x) {
-        s.pixels[x] = 0;
-        if (s.height > 0)
-            s.pixels[static_cast<size_t>(s.height - 1) * s.width + x] = 0;
-    }
-    for (int y = 0; y < s.height; ++y) {
-        s.pixels[static_cast<size_t>(y) * s.width] = 0;
-        if (s.width > 0)
-            s.pixels[static_cast<size_t>(y) * s.width + s.width - 1] = 0;
-    }
+    s.FillDevice(0, 0, s.width, 1, 0);
+    s.FillDevice(0, s.height - 1, s.width, s.height, 0);
+    s.FillDevice(0, 0, 1, s.height, 0);
+    s.FillDevice(s.width - 1, 0, s.width, s.height, 0);
 }
 
 HWND WindowToPaintLocked(const ThreadState& thread, HWND filter) {

@@ -1,6 +1,6 @@
 // The composed screen and the shell's part in it. The window system composes the 240 x 320
-// screen from the windows' surfaces; the shell paints the taskbar strip over the top 26 rows
-// through a hook it installs once.
+// screen (at the device scale) from the windows' surfaces; the shell paints the taskbar strip over
+// the top 26 rows through a hook it installs once.
 #pragma once
 
 #include <string>
@@ -19,7 +19,9 @@ struct ShellHooks {
 void SetShellHooks(const ShellHooks& hooks);
 
 // The screen as it is now: the visible top-level windows from the bottom up, each with its
-// children over it, then the taskbar strip.
+// children over it, then the taskbar strip, at the device scale.
 Surface ComposeScreen();
+// The same into `screen`, which keeps its storage when its size and scale stay the same.
+void ComposeScreenInto(Surface& screen);
 
 }  // namespace qv

@@ -57,13 +57,7 @@ BarLayout Layout(const Window& w, int which, int pos) {
 }
 
 void Fill(Surface& s, int left, int top, int right, int bottom, uint32_t color) {
-    left = std::max(left, 0);
-    top = std::max(top, 0);
-    right = std::min(right, s.width);
-    bottom = std::min(bottom, s.height);
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x)
-            s.pixels[static_cast<size_t>(y) * s.width + x] = color;
+    s.FillDevice(left, top, right, bottom, color);
 }
 
 void Box(Surface& s, int left, int top, int right, int bottom, uint32_t face) {
@@ -96,8 +90,8 @@ void Arrow(Surface& s, int left, int top, int dir) {
 }
 
 void DrawBarLocked(Window& w, int which) {
-    if (!w.bars[which].shown)
-        return;
+    if (!w.bars[which].shown || !w.surface)
+        return;  // a window without pixels yet gets its bars when it gets them
     BarLayout l = Layout(w, which, w.bars[which].pos);
     Surface& s = *w.surface;
     int f = FrameWidth(w);

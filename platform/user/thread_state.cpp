@@ -119,16 +119,25 @@ void WaitLocked(std::unique_lock<std::mutex>& lock, ThreadState& self,
             continue;
         if (ready())
             return;
+        const bool input = s.inputThread.get() == &self;
+        if (input && s.screenDirty) {
+            // The screen is presented before the thread counts as waiting, so that a program
+            // seen idle has shown what it drew; then the loop looks for work again.
+            s.screenDirty = false;
+            lock.unlock();
+            // Only the input thread presents: one screen kept for it, not one a frame.
+            static Surface* screen = new Surface;
+            ComposeScreenInto(*screen);
+            ActiveBackend().Present(*screen);
+            lock.lock();
+            continue;
+        }
         int64_t deadline = wakeAt ? wakeAt() : -1;
         self.waiting = true;
         self.ready = &ready;
         self.wakeAt = deadline;
-        if (s.inputThread.get() == &self) {
-            bool present = s.screenDirty;
-            s.screenDirty = false;
+        if (input) {
             lock.unlock();
-            if (present)
-                ActiveBackend().Present(ComposeScreen());
             BackendEvent event;
             bool got = ActiveBackend().WaitEvent(&event, deadline);
             lock.lock();

@@ -54,8 +54,8 @@ struct Window {
     RECT rect{};  // in the parent's client coordinates (children) or on the screen
     std::u16string text;
     std::shared_ptr<ThreadState> thread;
-    std::vector<HWND> children;  // bottom to top
-    std::shared_ptr<Surface> surface;
+    std::vector<HWND> children;        // bottom to top
+    std::shared_ptr<Surface> surface;  // made when first needed (WindowSurfaceLocked)
     bool hasUpdate = false;
     bool erase = false;
     RECT update{};                    // client coordinates, valid while hasUpdate
@@ -194,6 +194,10 @@ void ForgetWindowLocked(HWND window);
 void InvalidateLocked(Window& w, const RECT* clientRect, bool erase);
 // The client area less the scroll bars, in client coordinates.
 RECT PaintableClientRect(const Window& w);
+// The window's surface, the size of its rectangle: made white, with its frame and scroll bars,
+// when first needed (drawn into or shown), so that a window hidden or resized before that
+// costs no pixels.
+Surface& WindowSurfaceLocked(Window& w);
 void DrawFrameLocked(Window& w);
 // Whether the thread has a window to paint (matching the filter) and which.
 HWND WindowToPaintLocked(const ThreadState& thread, HWND filter);
@@ -241,6 +245,9 @@ void ScrollBarUpLocked(Window& w);
 // The screen as the visible windows make it, without the taskbar strip.
 void ComposeLocked(Surface& screen);
 void MarkScreenDirtyLocked();
+// The host now shows `scale` host pixels per device pixel: every surface is resampled to it,
+// every window repaints, and the screen is presented once they have.
+void RescaleLocked(int scale);
 
 // ---- Idle census (census.cpp) -------------------------------------------------------------
 // The number of threads started with CreateThread that are still running (kernel/thread.cpp).

@@ -184,7 +184,6 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
         w->text = windowName;
     ThreadState& self = CurrentThreadLocked();
     w->thread = s.threads[self.id];
-    w->surface = std::make_shared<Surface>(width, height);
     uintptr_t handle = s.windows.Add(w);
     if (!handle) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);

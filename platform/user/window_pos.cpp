@@ -1,7 +1,6 @@
 // Where windows are and whether they show: ShowWindow, SetWindowPos, the rectangles and point
 // conversions. Every window's surface is the size of its rectangle.
 #include <algorithm>
-#include <cstring>
 
 #include "user/user_state.h"
 
@@ -11,13 +10,12 @@ namespace {
 // Copies what fits of the old content into a resized surface, so a window that shrinks
 // without repainting keeps its pixels.
 void ResizeSurface(Window& w, int width, int height) {
-    auto fresh = std::make_shared<Surface>(width, height);
+    if (!w.surface)
+        return;  // made at the new size when first needed
+    std::shared_ptr<Surface> fresh = NewDeviceSurface(width, height);
     const Surface& old = *w.surface;
-    int cw = std::min(width, old.width);
-    int ch = std::min(height, old.height);
-    for (int y = 0; y < ch; ++y)
-        std::memcpy(&fresh->pixels[static_cast<size_t>(y) * width],
-                    &old.pixels[static_cast<size_t>(y) * old.width], sizeof(uint32_t) * cw);
+    CopyDeviceRect(*fresh, 0, 0, old, 0, 0, std::min(fresh->width, old.width),
+                   std::min(fresh->height, old.height));
     w.surface = fresh;
 }
 

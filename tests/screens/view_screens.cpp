@@ -2,18 +2,21 @@
 // entry with a selection, the browse tree, the save dialog, and a result list of a search in
 // each of the search modes the 选项 menu offers beyond the first; and compares two such sets.
 //
-//   view_screens DICTS OUTDIR
+//   view_screens [--scale N] DICTS OUTDIR
 //   view_screens --compare DIR_A DIR_B
 //
 // DICTS is a folder of dictionaries, copied below the program's folder (the browse screen
 // picks the first dictionary, so a tree dictionary shows its groups). The program is driven
 // only through its windows and the screen, never through its own state, so that the same
-// steps run on any version of it. Exit status 0 when every screen was saved, 1 otherwise.
+// steps run on any version of it. --scale draws the screens at N host pixels per device pixel,
+// as a desktop window at that scale shows them. Exit status 0 when every screen was saved, 1
+// otherwise.
 // --compare prints each screen's count of differing pixels and ends with status 0 only when
 // every screen is there in both folders, of the same size, with no pixel different.
 #include <platform.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -60,8 +63,10 @@ bool Command(qv::testkit::Program& program, HWND window, UINT command) {
     return PostMessageW(window, WM_COMMAND, MAKEWPARAM(command, 0), 0) && program.WaitIdle();
 }
 
-bool Run(const std::string& dicts, const std::string& out) {
+bool Run(const std::string& dicts, const std::string& out, int scale) {
     qv::testkit::Program program;
+    if (!program.SetScale(scale))
+        return Fail("setting the scale");
     std::error_code error;
     std::filesystem::copy(dicts, program.Path("dicts"), std::filesystem::copy_options::recursive,
                           error);
@@ -137,9 +142,16 @@ bool Compare(const std::string& a, const std::string& b) {
 int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "--compare")
         return Compare(argv[2], argv[3]) ? 0 : 1;
+    int scale = 1;
+    if (argc == 5 && std::string(argv[1]) == "--scale") {
+        scale = std::atoi(argv[2]);
+        argv += 2;
+        argc -= 2;
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: view_screens DICTS OUTDIR | --compare DIR_A DIR_B\n");
+        std::fprintf(stderr,
+                     "usage: view_screens [--scale N] DICTS OUTDIR | --compare DIR_A DIR_B\n");
         return 2;
     }
-    return Run(argv[1], argv[2]) ? 0 : 1;
+    return Run(argv[1], argv[2], scale) ? 0 : 1;
 }

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,7 @@
 #include "backend/backend.h"
 #include "backend/sdl/window_scale.h"
 #include "gtest/gtest.h"
+#include "pixel_blocks.h"
 #include "platform.h"
 
 namespace qv {
@@ -57,7 +59,7 @@ class SdlWindow : public ::testing::Test {
         EXPECT_EQ(Shell(std::string("xdotool search --onlyvisible --name '^") +
                         program_invocation_short_name + "$' || true"),
                   "");
-        kSdlBackend.Present(Surface(kScreenWidth, kScreenHeight));
+        kSdlBackend.Present(Surface(kScreenWidth, kScreenHeight, 0x00FFFFFF, DeviceScale()));
         window_ = FindWindowId();
     }
     static void TearDownTestSuite() { kSdlBackend.Shutdown(); }
@@ -323,31 +325,64 @@ std::vector<uint32_t> Capture(const std::string& window, int* width, int* height
     return pixels;
 }
 
-TEST_F(SdlWindow, TheScreenIsScaledByAWholeNumberWithNearestNeighbourPixels) {
-    // A pattern with single-pixel detail: every neighbour differs.
-    Surface screen(kScreenWidth, kScreenHeight);
-    for (int y = 0; y < kScreenHeight; ++y)
-        for (int x = 0; x < kScreenWidth; ++x)
-            screen.pixels[static_cast<size_t>(y) * kScreenWidth + x] =
-                (uint32_t(x) << 16) | (uint32_t(y & 0xFF) << 8) | uint32_t((x + y) % 2 ? 255 : 0);
+// A screen drawn by the layer at the device scale: a bitmap with single-pixel detail (every
+// neighbour differs) copied in, a solid fill, and a line of text.
+std::shared_ptr<Surface> DrawnScreen(RECT* pattern, RECT* text) {
+    std::shared_ptr<Surface> screen = NewDeviceSurface(kScreenWidth, kScreenHeight);
+    HDC dc = CreateSurfaceDC(screen, POINT{0, 0}, RECT{0, 0, kScreenWidth, kScreenHeight});
+    HDC memory = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, 60, 40);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    HBRUSH dark = CreateSolidBrush(RGB(0, 0, 128));
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x) {
+            RECT dot{x, y, x + 1, y + 1};
+            FillRect(memory, &dot,
+                     (x + y) % 2 ? dark : static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        }
+    BitBlt(dc, 10, 10, 60, 40, memory, 0, 0, SRCCOPY);
+    *pattern = RECT{10, 10, 70, 50};
+    RECT solid{100, 10, 200, 50};
+    FillRect(dc, &solid, dark);
+    const std::u16string line = u"薅臧颛嚆 trumpet";
+    TextOutW(dc, 10, 100, line.data(), static_cast<int>(line.size()));
+    *text = RECT{10, 100, 200, 116};
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    DeleteObject(dark);
+    DestroySurfaceDC(dc);
+    return screen;
+}
+
+TEST_F(SdlWindow, TheWindowShowsTheScreensHostPixelsFillsAsBlocksAndTextAtItsOwnPixels) {
     for (int scale : {2, 3}) {
         kSdlBackend.Shutdown();
         setenv("QV_SCALE", std::to_string(scale).c_str(), 1);
         ASSERT_TRUE(kSdlBackend.Init());
+        ASSERT_EQ(DeviceScale(), scale);
         std::string window = FindWindowId();
-        kSdlBackend.Present(screen);
+        RECT pattern{}, text{};
+        std::shared_ptr<Surface> screen = DrawnScreen(&pattern, &text);
+        ASSERT_EQ(screen->scale, scale);
+        kSdlBackend.Present(*screen);
         Drain(200);
         int width = 0, height = 0;
         std::vector<uint32_t> shown = Capture(window, &width, &height);
         ASSERT_EQ(width, kScreenWidth * scale);
         ASSERT_EQ(height, kScreenHeight * scale);
-        ASSERT_EQ(shown.size(), static_cast<size_t>(width) * height);
+        ASSERT_EQ(shown.size(), screen->pixels.size());
         int wrong = 0;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                wrong +=
-                    shown[static_cast<size_t>(y) * width + x] != screen.At(x / scale, y / scale);
-        EXPECT_EQ(wrong, 0) << "scale " << scale;
+        for (size_t i = 0; i < shown.size(); ++i)
+            wrong += shown[i] != screen->pixels[i];
+        EXPECT_EQ(wrong, 0) << "scale " << scale;  // one to one
+        Surface onScreen = testing::FromHostPixels(shown, width, height, scale);
+        // The bitmap's detail survives, each device pixel one block; the fill is blocks too.
+        EXPECT_EQ(testing::MixedBlocks(onScreen, RECT{0, 0, kScreenWidth, 90}), 0);
+        EXPECT_EQ(onScreen.At(10, 10), 0x00FFFFFFu);
+        EXPECT_EQ(onScreen.At(11, 10), 0x00000080u);
+        // Text has edges inside device pixels: drawn at the window's resolution.
+        EXPECT_GT(testing::MixedBlocks(onScreen, text), 50) << "scale " << scale;
     }
     unsetenv("QV_SCALE");
     kSdlBackend.Shutdown();
@@ -364,7 +399,7 @@ void WindowSize(const std::string& window, int* width, int* height) {
 
 TEST_F(SdlWindow, NoOpenGlLibraryIsLoaded) {
     // The window and its software renderer are up and have drawn.
-    kSdlBackend.Present(Surface(kScreenWidth, kScreenHeight));
+    kSdlBackend.Present(Surface(kScreenWidth, kScreenHeight, 0x00FFFFFF, DeviceScale()));
     Drain(100);
     std::ifstream maps("/proc/self/maps");
     std::string line;
@@ -413,7 +448,28 @@ TEST_F(SdlWindow, TheScaleFollowsTheDisplayAndCtrlPlusAndMinusChangeAndKeepIt) {
                 << static_cast<int>(e.ch);
         }
         EXPECT_EQ(ReadSavedScale(ScaleFilePath()), step.scale) << step.keys;
+        // A changed scale is told to the device once, with the new scale.
+        int told = 0;
+        for (const BackendEvent& e : events)
+            if (e.kind == BackendEvent::ScaleChanged) {
+                ++told;
+                EXPECT_EQ(e.x, step.scale) << step.keys;
+            }
+        EXPECT_LE(told, 1) << step.keys;
     }
+    // At 3 now: a screen drawn for the old scale is not shown stretched; one at 3 is shown
+    // as it is.
+    kSdlBackend.Present(Surface(kScreenWidth, kScreenHeight, 0x00FF0000, 2));
+    Drain(100);
+    std::vector<uint32_t> shown = Capture(window_, &width, &height);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), 0x00FF0000u), 0);
+    kSdlBackend.Present(Surface(kScreenWidth, kScreenHeight, 0x000000FF, 3));
+    Drain(100);
+    shown = Capture(window_, &width, &height);
+    // (What lies past the display's bottom edge captures black.)
+    const auto blue = std::count(shown.begin(), shown.end(), 0x000000FFu);
+    EXPECT_EQ(blue + std::count(shown.begin(), shown.end(), 0u), static_cast<long>(shown.size()));
+    EXPECT_GT(blue, static_cast<long>(shown.size()) * 3 / 4);
     // The stylus lands where the screen is drawn at the new scale.
     Xdo("mousemove --sync --window %W 150 300 click 1");
     std::vector<BackendEvent> taps = Without(Drain(), BackendEvent::Wake);

@@ -1,7 +1,13 @@
-// The SDL backend: a real window on the host desktop showing the device's screen scaled by a
-// whole number, with nearest-neighbour pixels. The scale follows the display (window_scale.h)
-// and Ctrl+plus and Ctrl+minus change it while the program runs. The window draws through
-// SDL's software renderer into the plain X (or Wayland) window surface: no OpenGL is loaded.
+// The SDL backend: a real window on the host desktop showing the device's screen at a whole
+// number of window pixels per device pixel. The layer draws every surface at that scale (the
+// device scale, gdi/surface.h), so the screen arrives here at the window's own pixels and is
+// shown one to one. The scale follows the display (window_scale.h), and Ctrl+plus and
+// Ctrl+minus change it while the program runs: the window is resized at once, the window
+// system is told (a ScaleChanged event) and repaints every window, and nothing is shown until
+// a screen at the new scale arrives, so no frame of the old scale is stretched. The screen is
+// copied straight into SDL's plain window surface (an X or Wayland image of the window's own
+// size; centred, with black around it, when the desktop made the window bigger): no renderer,
+// no texture, no OpenGL.
 //
 // SDL's video calls belong to the thread that called Init (the program's window thread, which
 // also runs WaitEvent). Present, Raise and SetClipboardText may come from any thread: from
@@ -43,8 +49,6 @@ struct SdlState {
     Uint32 userEvent = 0;
     std::thread::id windowThread;
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
     // Events made from one SDL event but not yet returned (typed text gives one per unit).
     std::deque<BackendEvent> pending;
     // The mouse button that holds the stylus down (SDL_BUTTON_LEFT or _RIGHT), 0 when it is up.
@@ -55,6 +59,7 @@ struct SdlState {
     // or "-", right after it) is dropped too.
     bool dropKeyText = false;
     bool shown = false;           // mapped at the first Render
+    bool surfaceHolds = false;    // the window surface holds a screen at the current scale
     std::bitset<256> windowKeys;  // VK_ codes of the window's keys held down
     // Where the pointer was last seen over the screen (button up or down), for the wheel;
     // x is -1 before the pointer has moved in the window.
@@ -64,7 +69,10 @@ struct SdlState {
     float wheelPart = 0;
 
     std::mutex mutex;  // guards the fields below
+    // A screen presented from another thread, for the window thread to show.
     std::vector<uint32_t> frame;
+    int frameScale = 0;
+    bool frameWaiting = false;
     std::optional<std::string> clipboardToOffer;
     std::optional<RECT> textRect;  // the caret of the field taking text, in screen pixels
 };
@@ -91,24 +99,61 @@ void PushUserEvent(Sint32 code) {
     SDL_PushEvent(&event);
 }
 
-// Draws the last frame Present was given. Window thread only.
+// Where the screen lies in the window: its top-left corner, centred when the window is bigger
+// than the screen (a desktop may size it so), at the window's top-left otherwise.
+POINT ScreenOrigin() {
+    SdlState& s = State();
+    int width = 0, height = 0;
+    SDL_GetWindowSize(s.window, &width, &height);
+    return POINT{std::max(0, (width - kScreenWidth * s.scale) / 2),
+                 std::max(0, (height - kScreenHeight * s.scale) / 2)};
+}
+
+// Copies a screen of `scale` into the window surface. Window thread only.
+void CopyToWindow(const uint32_t* pixels, int scale) {
+    SdlState& s = State();
+    SDL_Surface* target = SDL_GetWindowSurface(s.window);
+    if (!target || scale != s.scale)
+        return;
+    const int width = kScreenWidth * scale;
+    const int height = kScreenHeight * scale;
+    const POINT origin = ScreenOrigin();
+    if (target->w != width || target->h != height)
+        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+    const int cx = std::min(width, target->w - static_cast<int>(origin.x));
+    const int cy = std::min(height, target->h - static_cast<int>(origin.y));
+    if (cx <= 0 || cy <= 0)
+        return;
+    if (SDL_MUSTLOCK(target))
+        SDL_LockSurface(target);
+    auto* out = static_cast<uint8_t*>(target->pixels) + origin.y * target->pitch +
+                origin.x * target->format->BytesPerPixel;
+    SDL_ConvertPixels(cx, cy, SDL_PIXELFORMAT_RGB888, pixels, width * 4, target->format->format,
+                      out, target->pitch);
+    if (SDL_MUSTLOCK(target))
+        SDL_UnlockSurface(target);
+    s.surfaceHolds = true;
+}
+
+// Shows the window surface's screen (after taking one presented from another thread). Nothing
+// is shown before it holds a screen at the window's scale. Window thread only.
 void Render() {
     SdlState& s = State();
     {
         std::lock_guard<std::mutex> lock(s.mutex);
-        if (s.frame.empty())
-            return;
-        SDL_UpdateTexture(s.texture, nullptr, s.frame.data(), kScreenWidth * 4);
+        if (s.frameWaiting && s.frameScale == s.scale)
+            CopyToWindow(s.frame.data(), s.frameScale);
+        s.frameWaiting = false;
     }
+    if (!s.surfaceHolds)
+        return;
     // The window appears with its first screen: a start that only hands a look-up to the
     // running program ends before that, so it never shows a window.
     if (!s.shown) {
         SDL_ShowWindow(s.window);
         s.shown = true;
     }
-    SDL_RenderClear(s.renderer);
-    SDL_RenderCopy(s.renderer, s.texture, nullptr, nullptr);
-    SDL_RenderPresent(s.renderer);
+    SDL_UpdateWindowSurface(s.window);
 }
 
 void OfferClipboard() {
@@ -123,8 +168,7 @@ void OfferClipboard() {
 }
 
 // Tells SDL (and through it the input method) where the caret of the field taking text is,
-// in window pixels: the renderer's logical size maps the screen into the window, letterbox
-// and scale included. Window thread only.
+// in window pixels. Window thread only.
 void ApplyTextInputRect() {
     SdlState& s = State();
     std::optional<RECT> rect;
@@ -134,12 +178,11 @@ void ApplyTextInputRect() {
     }
     if (!rect)
         return;  // the input method keeps the last place; text input itself stays on
-    int left = 0, top = 0, right = 0, bottom = 0;
-    SDL_RenderLogicalToWindow(s.renderer, static_cast<float>(rect->left),
-                              static_cast<float>(rect->top), &left, &top);
-    SDL_RenderLogicalToWindow(s.renderer, static_cast<float>(rect->right),
-                              static_cast<float>(rect->bottom), &right, &bottom);
-    SDL_Rect area{left, top, std::max(1, right - left), std::max(1, bottom - top)};
+    const POINT origin = ScreenOrigin();
+    const int k = s.scale;
+    SDL_Rect area{
+        static_cast<int>(origin.x) + rect->left * k, static_cast<int>(origin.y) + rect->top * k,
+        std::max(1, (rect->right - rect->left) * k), std::max(1, (rect->bottom - rect->top) * k)};
     SDL_SetTextInputRect(&area);
 }
 
@@ -153,8 +196,10 @@ int DisplayHeight() {
     return mode.h;
 }
 
-// Ctrl+plus or Ctrl+minus: the window one step bigger or smaller, and the choice kept for the
-// next start. Window thread only.
+void Emit(BackendEvent::Kind kind, int x = 0, int y = 0);
+
+// Ctrl+plus or Ctrl+minus: the window one step bigger or smaller, the window system told to
+// draw at the new scale, and the choice kept for the next start. Window thread only.
 void StepScale(int step) {
     SdlState& s = State();
     int next = SteppedScale(s.scale, step, DisplayHeight());
@@ -162,19 +207,24 @@ void StepScale(int step) {
         return;
     s.scale = next;
     SDL_SetWindowSize(s.window, kScreenWidth * next, kScreenHeight * next);
+    s.surfaceHolds = false;  // until a screen at the new scale comes
+    Emit(BackendEvent::ScaleChanged, next);
     SaveScale(s.scaleFile, next);
-    Render();
     ApplyTextInputRect();
 }
 
-// A mouse position in window pixels to a screen pixel. SDL has already undone the logical
-// scaling; a position in the letterbox around the screen is pulled to its edge.
+// A mouse position in window pixels to a device pixel; a position in the black around the
+// screen is pulled to its edge.
 void PlacePoint(BackendEvent& event, Sint32 x, Sint32 y) {
-    event.x = std::clamp(static_cast<int>(x), 0, kScreenWidth - 1);
-    event.y = std::clamp(static_cast<int>(y), 0, kScreenHeight - 1);
+    const int scale = State().scale;
+    const POINT origin = ScreenOrigin();
+    const int hostX = std::max(0, static_cast<int>(x) - static_cast<int>(origin.x));
+    const int hostY = std::max(0, static_cast<int>(y) - static_cast<int>(origin.y));
+    event.x = std::clamp(hostX / scale, 0, kScreenWidth - 1);
+    event.y = std::clamp(hostY / scale, 0, kScreenHeight - 1);
 }
 
-void Emit(BackendEvent::Kind kind, int x = 0, int y = 0) {
+void Emit(BackendEvent::Kind kind, int x, int y) {
     BackendEvent event;
     event.kind = kind;
     event.x = x;
@@ -233,12 +283,10 @@ void Translate(const SDL_Event& e) {
                 event.x = s.pointerX;
                 event.y = s.pointerY;
             } else {
-                // No motion seen yet: the pointer's window position, scaled as motions are.
+                // No motion seen yet: the pointer's window position, placed as motions are.
                 int x = 0, y = 0;
-                float screenX = 0, screenY = 0;
                 SDL_GetMouseState(&x, &y);
-                SDL_RenderWindowToLogical(s.renderer, x, y, &screenX, &screenY);
-                PlacePoint(event, static_cast<Sint32>(screenX), static_cast<Sint32>(screenY));
+                PlacePoint(event, x, y);
             }
             s.pending.push_back(event);
             break;
@@ -305,11 +353,14 @@ void Translate(const SDL_Event& e) {
             break;
         }
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
                 Render();
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                    ApplyTextInputRect();
+            } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                // The window surface is made anew at the new size, empty: the device is asked
+                // for its screen again.
+                s.surfaceHolds = false;
+                Emit(BackendEvent::Redraw);
+                ApplyTextInputRect();
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && s.stylusButton != 0) {
                 // The release will not reach us: lift the stylus now rather than leave it
                 // down for good.
@@ -351,15 +402,10 @@ void Translate(const SDL_Event& e) {
 
 void DestroyWindow() {
     SdlState& s = State();
-    if (s.texture)
-        SDL_DestroyTexture(s.texture);
-    if (s.renderer)
-        SDL_DestroyRenderer(s.renderer);
     if (s.window)
         SDL_DestroyWindow(s.window);
-    s.texture = nullptr;
-    s.renderer = nullptr;
     s.window = nullptr;
+    s.surfaceHolds = false;
 }
 
 bool Fail(const char* what) {
@@ -412,17 +458,17 @@ bool SdlInit() {
     SdlState& s = State();
     if (s.ready)
         return true;
-    // Without this, SDL puts an OpenGL renderer behind the window's surface even for its
-    // software renderer, loading libGL, a rasteriser and LLVM (most of the process's memory)
-    // and mapping a hidden window first. It must be set before any renderer or window surface
-    // exists.
+    // Without this, SDL puts an OpenGL renderer behind the window's surface, loading libGL, a
+    // rasteriser and LLVM (most of the process's memory) and mapping a hidden window first.
+    // It must be set before the window surface exists.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     if (!OpenDisplay())
         return false;
     s.scaleFile = ScaleFilePath();
     s.scale = ChooseScale(std::getenv("QV_SCALE"), ReadSavedScale(s.scaleFile), DisplayHeight());
     const int scale = s.scale;
+    // Before the program makes its first window: every surface is made at this scale.
+    SetDeviceScale(scale);
     s.userEvent = SDL_RegisterEvents(1);
     if (s.userEvent == static_cast<Uint32>(-1))
         return Fail("cannot register an event type");
@@ -432,18 +478,7 @@ bool SdlInit() {
                                 kScreenHeight * scale, SDL_WINDOW_HIDDEN);
     if (!s.window)
         return Fail("cannot open a window");
-    // SDL's own software renderer: exact whole-number scaling, and no graphics driver to load
-    // for a screen this small.
-    s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
-    if (!s.renderer)
-        return Fail("cannot draw in the window");
-    // The screen keeps its shape and whole-number scale even if the desktop resizes the window;
-    // SDL then also gives mouse positions in screen pixels.
-    SDL_RenderSetLogicalSize(s.renderer, kScreenWidth, kScreenHeight);
-    SDL_RenderSetIntegerScale(s.renderer, SDL_TRUE);
-    s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                  kScreenWidth, kScreenHeight);
-    if (!s.texture)
+    if (!SDL_GetWindowSurface(s.window))
         return Fail("cannot draw in the window");
     SDL_StartTextInput();
     s.windowThread = std::this_thread::get_id();
@@ -463,18 +498,26 @@ bool SdlInit() {
 
 void SdlPresent(const Surface& screen) {
     SdlState& s = State();
+    const size_t hostPixels = static_cast<size_t>(screen.HostWidth()) * screen.HostHeight();
     if (screen.width != kScreenWidth || screen.height != kScreenHeight ||
-        screen.pixels.size() < static_cast<size_t>(kScreenWidth) * kScreenHeight)
+        screen.pixels.size() < hostPixels)
         return;
+    if (OnWindowThread()) {
+        // A screen composed for another scale (before a change reached the window system) is
+        // not shown: the window waits for one at its own.
+        if (screen.scale != s.scale)
+            return;
+        CopyToWindow(screen.pixels.data(), screen.scale);
+        Render();
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(s.mutex);
-        s.frame.assign(screen.pixels.begin(),
-                       screen.pixels.begin() + static_cast<size_t>(kScreenWidth) * kScreenHeight);
+        s.frame.assign(screen.pixels.begin(), screen.pixels.begin() + hostPixels);
+        s.frameScale = screen.scale;
+        s.frameWaiting = true;
     }
-    if (OnWindowThread())
-        Render();
-    else
-        PushUserEvent(kPresentCode);
+    PushUserEvent(kPresentCode);
 }
 
 int64_t SdlNowMs() {
@@ -599,6 +642,7 @@ void SdlShutdown() {
     s.frame.clear();
     s.clipboardToOffer.reset();
     s.textRect.reset();
+    s.frameWaiting = false;
 }
 
 }  // namespace

@@ -201,6 +201,19 @@ BOOL GetTextExtentExPointW(HDC dc, LPCWSTR text, int count, int maxExtent, INT* 
 BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, SIZE* size);
 BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* metrics);
 
+// The device's line breaking, for text broken into lines of a width: how many of the `count`
+// units of `text` the line takes when only the first `fit` of them fit into it (fit < count,
+// as GetTextExtentExPointW measures it). A run of letters (Latin, accented, Greek, Cyrillic),
+// digits and apostrophes is one word; a line may end after spaces, after a hyphen or a slash,
+// and between any two other characters (Chinese), except that a line never begins with
+// closing punctuation (、。，．：；？！）」』】〕”’ and , . : ; ? ! ) ] }) nor ends with
+// opening punctuation (（「『【〔“‘ and ( [ {). Spaces at the break go with the line without
+// counting against its width, so the result may pass `fit`. When no break lies within the
+// fitting units (a word longer than the line), the line takes 0 units if `mayBeEmpty`, else
+// breaks by character: `fit` units, at least one, never between the two units of a
+// surrogate pair. Returns 0 for a bad argument.
+int QvLineBreak(LPCWSTR text, int count, int fit, BOOL mayBeEmpty);
+
 #define DT_TOP 0x0000u
 #define DT_LEFT 0x0000u
 #define DT_CENTER 0x0001u
