@@ -34,8 +34,9 @@ LRESULT OnMainNotify(int controlId, const NMHDR* header) {
         return 0;
     }
     AppState& app = App();
+    // The result list's rows are drawn by the list's owner: the custom draw's answer goes back.
     if (controlId == IDC_RESULT_LIST && app.resultList)
-        app.resultList->OnNotify(header);
+        return app.resultList->OnNotify(header);
     return 0;
 }
 

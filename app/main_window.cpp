@@ -15,7 +15,9 @@
 #include "app/search_bar.h"
 #include "app/views.h"
 #include "config/app_config.h"
+#include "config/file_dir.h"
 #include "dict/catalog.h"
+#include "keys/frequency_source.h"
 #include "searchbar/search_controller.h"
 #include "searchbar/search_history.h"
 #include "textview/disp_text.h"
@@ -127,6 +129,10 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int show) {
         return App().startStatus;
     }
     HACCEL accelerators = LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDR_ACCELERATORS));
+    // The frequency file in the program's folder ranks the keys of the dictionaries.
+    WCHAR module[512] = {};
+    GetModuleFileNameW(nullptr, module, 512);
+    SetFrequencyFolder(GetFileDir(module));
     App().catalog = StartCatalog();
     if (HMENU dictMenu = DictionaryMenu())
         ListDictionaries(dictMenu, *App().catalog);

@@ -35,6 +35,7 @@ void BeginSearch(Query query, bool explicitly, bool listTakesFocus = true) {
     if (!app.resultList)
         CreateResultList();
     app.resultList->Clear();
+    SetResultRowLook();
     app.lookUpSearchId = 0;
     app.search.Start(std::move(query));
     // A search as the user types, while the pad is on show, fills the list behind it: the

@@ -57,6 +57,23 @@ void CreateResultList() {
     app.resultList = std::make_unique<CResultList>();
     app.resultList->Create(app.hInst, app.hwndMain, ViewArea(), IDC_RESULT_LIST);
     app.hwndResultList = app.resultList->Window();
+    SetResultRowLook();
+}
+
+void SetResultRowLook() {
+    AppState& app = App();
+    if (!app.resultList)
+        return;
+    ResultRowLook look;
+    look.toneColors = !g_appConfig || g_appConfig->ToneColors;
+    // The dictionary's name tells rows apart only when several dictionaries are searched.
+    size_t selected = 0;
+    if (app.catalog) {
+        for (const auto& dict : app.catalog->dicts)
+            selected += dict->selected ? 1 : 0;
+    }
+    look.dictName = selected > 1;
+    app.resultList->SetLook(look);
 }
 
 void OpenEntry(CDict* dict, int32_t titleOffset, int32_t contentOffset, bool takeFocus) {

@@ -23,6 +23,9 @@ void ShowChild(HWND window, bool show);
 void OnBrowseCommand();
 // Makes the result list below the search bar; it stays until the program ends.
 void CreateResultList();
+// Sets how the result list's rows look from the settings and the dictionaries selected now
+// (app/views.cpp); a search starting calls it, so that rows never change as hits come.
+void SetResultRowLook();
 // Opens an entry of `dict` in the text display, in the style of the settings, and shows the
 // text display, giving it the focus unless `takeFocus` is false. Nothing happens without a
 // dictionary.

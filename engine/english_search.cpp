@@ -1,6 +1,7 @@
 #include "engine/english_search.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -37,13 +38,15 @@ struct EnglishWalk {
     FoldedScanner texts;
     std::string text;  // a text read from the file, when the content is not mapped
     bool madeRoom = false;
+    // The walk number of the next entry, counted when the walk starts at the root.
+    uint32_t walkNumber = kNoWalkNumber;
 
-    void Keep(const IndexEntry& entry, const EnglishMatch& match) {
+    void Keep(const IndexEntry& entry, const EnglishMatch& match, uint32_t walk) {
         if (!madeRoom && hits.size() >= kRoomAfterHits && hits.size() == hits.capacity()) {
             madeRoom = true;
             hits.reserve(hits.size() + std::min(CountRecords(dict.root), kMostRoom));
         }
-        hits.push_back({&dict, entry, match, hits.size()});
+        hits.push_back({&dict, entry, match, hits.size(), walk, kNoRank});
     }
 
     // The entry's text, in place when the content file is mapped.
@@ -87,6 +90,9 @@ struct EnglishWalk {
                 }
                 continue;
             }
+            const uint32_t number = walkNumber;
+            if (walkNumber != kNoWalkNumber)
+                ++walkNumber;
             bool cancelled;
             const bool candidate = MayHold(entry, cancelled);
             if (cancelled)
@@ -99,7 +105,7 @@ struct EnglishWalk {
             std::optional<EnglishMatch> match =
                 MatchEnglishEntry(query, dict.GetTitle(entry.titleOffset), Text(entry));
             if (match && !check.ViewsFailed())
-                Keep(entry, *match);
+                Keep(entry, *match, number);
         }
         return true;
     }
@@ -119,17 +125,39 @@ bool CollectEnglishHits(CDict& dict, const CDictIndex& node, const EnglishQuery&
                      FoldedScanner(dict.titleView, dict.titleSize, scanFor, cancel),
                      FoldedScanner(dict.contentView, dict.contentSize, scanFor, cancel),
                      {}};
+    if (&node == &dict.root)
+        walk.walkNumber = 0;
     return walk.check.Damaged() || walk.Walk(node);
 }
 
 namespace {
 
+constexpr size_t kSensePenalties = 512;
+
+// The levels a sense's place takes from its entry's: 8 log2(place), rounded (the n-th sense
+// is taken as 1/n of the entry's uses); the title and the first sense take none.
+int SensePenalty(uint32_t sense) {
+    static const std::vector<int> penalties = [] {
+        std::vector<int> table(kSensePenalties);
+        for (size_t place = 2; place < table.size(); ++place)
+            table[place] = static_cast<int>(std::lround(8 * std::log2(static_cast<double>(place))));
+        return table;
+    }();
+    return sense < penalties.size() ? penalties[sense] : penalties.back();
+}
+
+// Whether the entry is more than a pointer at others (frequency/entry_rank.h).
+bool MoreThanAPointer(const EnglishHit& hit) {
+    return (hit.rank & kMoreThanAPointer) != 0;
+}
+
 // Hits as a look-up collects them lie in the walk's order, and their numbers are small: then
-// each is sorted as one 64-bit key, its rank in 2 bits, other words in 20, the sense in 10 and
-// its place in 32, which orders as the rules do. Returns false (the keys then count for
-// nothing) for hits that do not fit, which take the comparison.
+// each is sorted as one 64-bit key, its rank in 2 bits, whether it only points in 1, its level
+// turned over in 8, other words in 12, the sense in 9 and its place in 32, which orders as the
+// rules do. Returns false (the keys then count for nothing) for hits that do not fit, which
+// take the comparison.
 bool SortedKeys(const std::vector<EnglishHit>& hits, std::vector<uint64_t>& keys) {
-    constexpr uint64_t kOtherLimit = 1u << 20, kSenseLimit = 1u << 10, kPlaceLimit = 1ull << 32;
+    constexpr uint64_t kOtherLimit = 1u << 12, kSenseLimit = 1u << 9, kPlaceLimit = 1ull << 32;
     keys.clear();
     bool packed = hits.size() < kPlaceLimit;
     for (size_t i = 0; packed && i < hits.size(); ++i) {
@@ -137,7 +165,9 @@ bool SortedKeys(const std::vector<EnglishHit>& hits, std::vector<uint64_t>& keys
         packed = hit.match.otherWords < kOtherLimit && hit.match.sense < kSenseLimit &&
                  (i == 0 || hits[i - 1].order < hit.order);
         keys.push_back(static_cast<uint64_t>(hit.match.rank) << 62 |
-                       static_cast<uint64_t>(hit.match.otherWords) << 42 |
+                       static_cast<uint64_t>(MoreThanAPointer(hit) ? 0 : 1) << 61 |
+                       static_cast<uint64_t>(255 - EnglishHitLevel(hit)) << 53 |
+                       static_cast<uint64_t>(hit.match.otherWords) << 41 |
                        static_cast<uint64_t>(hit.match.sense) << 32 | i);
     }
     if (packed)
@@ -147,6 +177,12 @@ bool SortedKeys(const std::vector<EnglishHit>& hits, std::vector<uint64_t>& keys
 
 void SortByComparison(std::vector<EnglishHit>& hits) {
     std::sort(hits.begin(), hits.end(), [](const EnglishHit& a, const EnglishHit& b) {
+        if (a.match.rank != b.match.rank)
+            return a.match.rank < b.match.rank;
+        if (MoreThanAPointer(a) != MoreThanAPointer(b))
+            return MoreThanAPointer(a);
+        if (EnglishHitLevel(a) != EnglishHitLevel(b))
+            return EnglishHitLevel(a) > EnglishHitLevel(b);
         if (a.match < b.match)
             return true;
         if (b.match < a.match)
@@ -156,6 +192,13 @@ void SortByComparison(std::vector<EnglishHit>& hits) {
 }
 
 }  // namespace
+
+int EnglishHitLevel(const EnglishHit& hit) {
+    const int level = hit.rank & 0xFF;
+    if (level == 0)
+        return 0;
+    return std::max(level - SensePenalty(hit.match.sense), 1);
+}
 
 void RankEnglishHits(std::vector<EnglishHit>& hits) {
     thread_local std::vector<uint64_t> keys;

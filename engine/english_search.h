@@ -23,13 +23,24 @@
 #include "engine/english_match.h"
 #include "engine/english_query.h"
 #include "engine/search_walk.h"
+#include "frequency/entry_rank.h"
 
 struct EnglishHit {
     CDict* dict = nullptr;
     IndexEntry entry;
     EnglishMatch match;
     size_t order = 0;  // the place of the hit in the walk
+    // The entry's walk number in its dictionary (kNoWalkNumber when the walk did not start at
+    // its root), and its rank (frequency/entry_rank.h), which the ranked modes fill in.
+    uint32_t walk = kNoWalkNumber;
+    EntryRank rank = kNoRank;
 };
+
+// How common the entry of an English hit is, for its order: the level of its rank, less a
+// share for the place of the matching sense, since the uses of a word are not its senses'
+// alike and dictionaries list the commonest first (the n-th sense is taken as 1/n of them, as
+// a character's count is split among its readings); 0 for an entry of no level.
+int EnglishHitLevel(const EnglishHit& hit);
 
 // The hits of `query` in the selected dictionaries of `catalog`, best first. Never fails; an
 // entry whose text cannot be read is taken as having only its title.
@@ -49,7 +60,11 @@ bool CollectEnglishHits(CDict& dict, const CDictIndex& node, const EnglishQuery&
                         const std::atomic<bool>& cancel, std::vector<EnglishHit>& hits,
                         const WalkPulse& pulse = {});
 
-// Orders hits best first: by their match (EnglishMatch's order), the walk's order last.
+// Orders hits best first: by their match rank (EnglishMatch::rank), then an entry that is more
+// than a pointer at others before one that is not, then the commoner entry
+// (EnglishHitLevel), then the rest of EnglishMatch's order (fewer other words, an earlier
+// sense), the walk's order last. Hits of rank kNoRank (no frequency) keep today's order of
+// their match.
 void RankEnglishHits(std::vector<EnglishHit>& hits);
 
 // Calls `visit` with each hit in the order RankEnglishHits gives them. Hits in the walk's order

@@ -1,20 +1,18 @@
 #include "engine/mode_search.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <set>
 #include <tuple>
 #include <vector>
 
 #include "engine/english_search.h"
+#include "engine/hit_ranks.h"
 #include "engine/pinyin_search.h"
 #include "engine/sentence_search.h"
+#include "keys/key_search.h"
 
 namespace {
-
-struct HeldHit {
-    CDict* dict;
-    IndexEntry entry;
-};
 
 using HitKey = std::tuple<const CDict*, int32_t, int32_t>;
 
@@ -25,8 +23,9 @@ HitKey KeyOf(const CDict* dict, const IndexEntry& entry) {
 // The one place where a mode's hits are put in their order on their way to the sink. Hits in
 // the walk's order and in the text's pass on as they are found, unless an earlier pass's are
 // held; held hits (an order that needs the pass's end, or one that follows held hits) are
-// given when the mode ends, block after block, ranked ones best first. A ranking of its own
-// (by a word's frequency, say) is a step of Finish.
+// given when the mode ends, block after block: a block of a ranked order by the entries' ranks
+// (HitRanks), then as held; the English block best first (RankEnglishHits' order, with each
+// entry's rank). A block placed last (PlaceLast) comes after the blocks of every later pass.
 class OrderedHits {
   public:
     OrderedHits(const HitSink& sink, bool distinct) : sink_(sink), distinct_(distinct) {}
@@ -41,31 +40,57 @@ class OrderedHits {
             if (blocks_.empty())
                 Give(dict, entry, lastPass_);
             else
-                Hold({&dict, entry});
+                Hold(dict, entry);
         };
     }
-    // Opens a block of hits held until the mode ends; Hold adds to the last one.
-    void NewBlock() { blocks_.push_back({{}, {}, lastPass_}); }
-    void Hold(const HeldHit& hit) {
-        if (blocks_.empty() || !blocks_.back().ranked.empty() || blocks_.back().last != lastPass_)
+    // Opens a block of hits held until the mode ends, ranked by their entries' ranks or not;
+    // Hold and HoldRanked add to the last one.
+    void NewBlock(bool ranked = false) { blocks_.push_back({{}, {}, lastPass_, ranked, false}); }
+    void Hold(CDict& dict, const IndexEntry& entry) {
+        if (blocks_.empty() || !blocks_.back().english.empty() || blocks_.back().ranked ||
+            blocks_.back().last != lastPass_)
             NewBlock();
-        blocks_.back().hits.push_back(hit);
+        blocks_.back().hits.push_back({&dict, entry, 0, kNoRank});
         ++held_;
     }
-    // The hits of a ranked pass, to be given best first (RankEnglishHits' order).
-    void HoldRanked(std::vector<EnglishHit>&& hits) {
-        held_ += hits.size();
-        blocks_.push_back({{}, std::move(hits), lastPass_});
+    // Adds a hit with its walk number to the last block, a ranked one.
+    void HoldRanked(CDict& dict, const IndexEntry& entry, uint32_t walk) {
+        blocks_.back().hits.push_back({&dict, entry, 0, ranks_.Of(dict, entry, walk)});
+        ++held_;
     }
+    // The hits of an English pass, to be given best first.
+    void HoldEnglish(std::vector<EnglishHit>&& hits) {
+        for (EnglishHit& hit : hits)
+            hit.rank = ranks_.Of(*hit.dict, hit.entry, hit.walk);
+        held_ += hits.size();
+        blocks_.push_back({{}, std::move(hits), lastPass_, true, false});
+    }
+    // Puts the last block after the blocks of the passes that follow.
+    void PlaceLast() { blocks_.back().placedLast = true; }
+    HitRanks& Ranks() { return ranks_; }
     // Hits given or held so far.
     size_t Found() const { return given_ + held_; }
 
     // Gives what is held, block after block.
     void Finish() {
+        if (distinct_) {
+            // Every entry an earlier pass holds counts as given before the last pass's, also
+            // those that come after them (a block placed last).
+            for (const Block& block : blocks_) {
+                if (!block.last) {
+                    for (const RankedHit& hit : block.hits)
+                        earlier_.insert(KeyOf(hit.dict, hit.entry));
+                }
+            }
+        }
+        std::stable_partition(blocks_.begin(), blocks_.end(),
+                              [](const Block& block) { return !block.placedLast; });
         for (Block& block : blocks_) {
-            for (const HeldHit& hit : block.hits)
+            if (block.ranked)
+                OrderRankedHits(block.hits);
+            for (const RankedHit& hit : block.hits)
                 Give(*hit.dict, hit.entry, block.last);
-            VisitRankedEnglishHits(block.ranked, [&](const EnglishHit& hit) {
+            VisitRankedEnglishHits(block.english, [&](const EnglishHit& hit) {
                 Give(*hit.dict, hit.entry, block.last);
             });
         }
@@ -74,16 +99,24 @@ class OrderedHits {
 
   private:
     struct Block {
-        std::vector<HeldHit> hits;
-        std::vector<EnglishHit> ranked;
-        bool last;  // of the last pass
+        std::vector<RankedHit> hits;
+        std::vector<EnglishHit> english;
+        bool last;        // of the last pass
+        bool ranked;      // ordered by the entries' ranks
+        bool placedLast;  // after the blocks of the passes that follow
     };
 
     void Give(CDict& dict, const IndexEntry& entry, bool ofLastPass) {
         if (distinct_ && !(ofLastPass && earlier_.empty())) {
             const HitKey key = KeyOf(&dict, entry);
-            if (ofLastPass ? earlier_.count(key) != 0 : !earlier_.insert(key).second)
-                return;
+            if (ofLastPass) {
+                if (earlier_.count(key))
+                    return;
+            } else {
+                earlier_.insert(key);
+                if (!givenEarlier_.insert(key).second)
+                    return;
+            }
         }
         ++given_;
         sink_(dict, entry);
@@ -92,18 +125,75 @@ class OrderedHits {
     const HitSink& sink_;
     const bool distinct_;
     bool lastPass_ = false;
-    std::set<HitKey> earlier_;  // with kDistinct, the entries the passes before the last gave
+    // With kDistinct, the entries of the passes before the last, and those of them given.
+    std::set<HitKey> earlier_, givenEarlier_;
     std::vector<Block> blocks_;
+    HitRanks ranks_;
     size_t given_ = 0;
     size_t held_ = 0;
 };
+
+// A hit with its walk number, as a ranked pass keeps it until its groups are known.
+struct NumberedHit {
+    CDict* dict;
+    IndexEntry entry;
+    uint32_t walk;
+};
+
+// Holds groups of hits, each a ranked block, in this order; an empty group holds nothing (a
+// later pass's hits then pass on as found).
+void HoldGroups(OrderedHits& ordered,
+                std::initializer_list<const std::vector<NumberedHit>*> groups) {
+    for (const std::vector<NumberedHit>* group : groups) {
+        if (group->empty())
+            continue;
+        ordered.NewBlock(true);
+        for (const NumberedHit& hit : *group)
+            ordered.HoldRanked(*hit.dict, hit.entry, hit.walk);
+    }
+}
+
+// The begins-with hits of 自动 on characters: those whose title or an alternate headword is the
+// query, then the others.
+void HoldBeginsWith(CDictCatalog& catalog, const std::string& pattern, OrderedHits& ordered,
+                    const std::atomic<bool>& cancel, const WalkPulse& pulse) {
+    std::vector<NumberedHit> same, longer;
+    CDict* exactOf = nullptr;
+    std::vector<uint32_t> exact;  // the walk numbers of the exact headwords, in walk order
+    SearchCatalogNumbered(
+        catalog,
+        [&](CDict& dict, const IndexEntry& entry, uint32_t walk) {
+            if (&dict != exactOf) {
+                // The entries an alternate headword names are found in the keys; a dictionary
+                // without keys has no alternates.
+                exactOf = &dict;
+                exact.clear();
+                if (const KeyIndex* keys = ordered.Ranks().KeysOf(dict)) {
+                    const std::string_view titles(dict.titleView, dict.titleSize);
+                    if (FindHeadwords(*keys, titles, pattern, true, exact) != KeyLookup::kFound)
+                        exact.clear();
+                }
+            }
+            const bool isQuery =
+                dict.GetTitle(entry.titleOffset) == pattern ||
+                (walk != kNoWalkNumber && std::binary_search(exact.begin(), exact.end(), walk));
+            (isQuery ? same : longer).push_back({&dict, entry, walk});
+        },
+        pattern, SearchType::kBegins, false, cancel, pulse);
+    HoldGroups(ordered, {&same, &longer});
+}
 
 // Runs one pass over the selected dictionaries.
 void RunPass(CDictCatalog& catalog, const Query& query, const MatcherPass& pass,
              OrderedHits& ordered, const std::atomic<bool>& cancel, const WalkPulse& pulse) {
     using Matcher = MatcherPass::Matcher;
+    using Order = MatcherPass::Order;
     switch (pass.matcher) {
         case Matcher::kTitles:
+            if (pass.order == Order::kSameHeadwordFirst) {
+                HoldBeginsWith(catalog, query.Pattern(), ordered, cancel, pulse);
+                return;
+            }
             SearchCatalog(catalog, ordered.AsFound(), query.Pattern(), pass.type, pass.fullText,
                           cancel, pulse);
             return;
@@ -111,20 +201,23 @@ void RunPass(CDictCatalog& catalog, const Query& query, const MatcherPass& pass,
             SearchCatalogSentence(catalog, query.Text(), ordered.AsFound(), cancel, pulse);
             return;
         case Matcher::kEnglish:
-            ordered.HoldRanked(CollectCatalogEnglishHits(catalog, *query.English(), cancel, pulse));
+            // The keys before the look-up loads the indexes it walks.
+            ordered.Ranks().Prepare(catalog);
+            ordered.HoldEnglish(
+                CollectCatalogEnglishHits(catalog, *query.English(), cancel, pulse));
             return;
         case Matcher::kPinyin:
             break;
     }
-    if (pass.order != MatcherPass::Order::kCompleteLinesFirst) {
+    if (pass.order != Order::kCompleteLinesFirst) {
         SearchCatalogPinyin(catalog, *query.Pinyin(), ordered.AsFound(), cancel, pulse);
         return;
     }
-    std::vector<HeldHit> complete, partial;
+    std::vector<NumberedHit> complete, partial;
     std::string scratch;
-    SearchCatalogPinyin(
+    SearchCatalogPinyinNumbered(
         catalog, *query.Pinyin(),
-        [&](CDict& dict, const IndexEntry& entry) {
+        [&](CDict& dict, const IndexEntry& entry, uint32_t walk) {
             bool inPlace = false;
             std::string_view text = dict.GetContentInPlace(entry.contentOffset, inPlace);
             if (!inPlace) {
@@ -133,14 +226,12 @@ void RunPass(CDictCatalog& catalog, const Query& query, const MatcherPass& pass,
             }
             const bool whole =
                 PinyinLineComplete(*query.Pinyin(), text.data(), text.data() + text.size());
-            (whole ? complete : partial).push_back(HeldHit{&dict, entry});
+            (whole ? complete : partial).push_back({&dict, entry, walk});
         },
         cancel, pulse);
-    for (const std::vector<HeldHit>* block : {&complete, &partial}) {
-        ordered.NewBlock();
-        for (const HeldHit& hit : *block)
-            ordered.Hold(hit);
-    }
+    HoldGroups(ordered, {&complete, &partial});
+    if (pass.longerLinesLast && !partial.empty())
+        ordered.PlaceLast();
 }
 
 }  // namespace
@@ -159,7 +250,7 @@ ModePlan PlanOf(const Query& query) {
                                    query.FullText() && !query.TitlesOnly()});
             break;
         case Kind::kPinyin:
-            plan.passes.push_back({Matcher::kPinyin, Order::kWalk});
+            plan.passes.push_back({Matcher::kPinyin, Order::kCompleteLinesFirst});
             break;
         case Kind::kEnglish:
             plan.passes.push_back({Matcher::kEnglish, Order::kRanked});
@@ -172,16 +263,20 @@ ModePlan PlanOf(const Query& query) {
             // words as a sentence.
             plan.merge = PassMerge::kFirstThatFinds;
             if (!query.Pattern().empty())
-                plan.passes.push_back({Matcher::kTitles, Order::kWalk, SearchType::kBegins, false});
+                plan.passes.push_back(
+                    {Matcher::kTitles, Order::kSameHeadwordFirst, SearchType::kBegins, false});
             if (query.Text().size() >= 2)
                 plan.passes.push_back({Matcher::kSentence, Order::kText});
             break;
         case Kind::kAutoLatin:
-            // The pinyin hits, complete lines first, then the English hits ranked, no entry
-            // twice.
+            // The pinyin hits of complete lines, then the English hits ranked, then the pinyin
+            // hits of longer lines, no entry twice.
             plan.merge = PassMerge::kDistinct;
-            if (query.Pinyin())
-                plan.passes.push_back({Matcher::kPinyin, Order::kCompleteLinesFirst});
+            if (query.Pinyin()) {
+                MatcherPass pinyin{Matcher::kPinyin, Order::kCompleteLinesFirst};
+                pinyin.longerLinesLast = true;
+                plan.passes.push_back(pinyin);
+            }
             if (query.English())
                 plan.passes.push_back({Matcher::kEnglish, Order::kRanked});
             break;

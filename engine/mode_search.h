@@ -1,17 +1,21 @@
 // The program's search modes over a catalogue, as the window's 选项 menu and the tool's flags
 // choose them: the walk's three (正常, 精确, 包含, with or without the texts), pinyin, English
 // ranked, a sentence's words, and 自动, which the query decides:
-//   - a query with a Chinese character: begins-with over titles and alternate headwords; when
-//     nothing begins with a query of two or more characters, its words as a sentence;
+//   - a query with a Chinese character: begins-with over titles and alternate headwords, those
+//     whose title or alternate is the query first; when nothing begins with a query of two or
+//     more characters, its words as a sentence (in the text's order);
 //   - a query of Latin letters, tone numbers, spaces, ü, "u:" and apostrophes (dropped, as in
-//     "xi'an"): the pinyin hits, those whose pinyin line has no syllable past the query's
-//     first, then the English hits ranked, no entry twice;
+//     "xi'an"): the pinyin hits whose pinyin line has no syllable past the query's, then the
+//     English hits ranked, then the other pinyin hits, no entry twice;
 //   - anything else: begins-with, as 正常.
+// 正常, 精确, 包含 (with or without 全文检索) and 句子 keep the walk's order and the text's; the
+// ranked modes (自动, 拼音, 英文) order each group of hits by each entry's rank (the commoner
+// word first, entries that only point at others last: frequency/entry_rank.h), then the walk's.
 //
 // Runs on the search worker as the walk does (engine/search_walk.h): the cancel flag ends it
-// within an entry. Where the order needs every hit first (English, 自动 on Latin letters), the
-// hits go to the sink when the look-up ends; a cancelled one gives those found so far, ranked
-// among themselves.
+// within an entry. Where the order needs every hit first (the ranked modes), the hits go to
+// the sink when the look-up ends; a cancelled one gives those found so far, ranked among
+// themselves.
 #pragma once
 
 #include <atomic>
@@ -29,15 +33,22 @@
 // over the selected dictionaries (engine/dict_loop.h), and gives its hits in its own order.
 struct MatcherPass {
     enum class Matcher { kTitles, kPinyin, kEnglish, kSentence };
-    // How the pass's hits are ordered: as the walk finds them (正常, 精确, 包含, 拼音), as the
-    // text's words come (句子), the entries whose pinyin line has no syllable past the query
-    // first (自动 on letters), or ranked best first once all are in (英文).
-    enum class Order { kWalk, kText, kCompleteLinesFirst, kRanked };
+    // How the pass's hits are ordered: as the walk finds them (正常, 精确, 包含), as the text's
+    // words come (句子), or held until the pass ends and ranked: the entries whose pinyin line
+    // has no syllable past the query's, then the others (拼音, 自动 on letters); the entries
+    // whose title or an alternate is the query, then the others (自动 on characters); by the
+    // English match (英文). Each group of a ranked order is ordered by the entries' ranks, then
+    // the walk's order.
+    enum class Order { kWalk, kText, kCompleteLinesFirst, kSameHeadwordFirst, kRanked };
     Matcher matcher = Matcher::kTitles;
     Order order = Order::kWalk;
     // For kTitles: the walk's type and whether it reads the texts too.
     SearchType type = SearchType::kBegins;
     bool fullText = false;
+    // For kCompleteLinesFirst: the entries of longer lines come after the hits of every pass
+    // that follows (自动 on letters: the English words' hits before the pinyin words that only
+    // begin with the query's letters).
+    bool longerLinesLast = false;
 };
 
 // How the hits of a mode's passes come together.

@@ -23,26 +23,32 @@ bool TextMatches(CDict& dict, const IndexEntry& entry, const PinyinQuery& query,
     return query.Matches(text.data(), text.data() + text.size());
 }
 
-bool WalkPinyin(CDict& dict, const CDictIndex& node, const PinyinQuery& query, const HitSink& sink,
-                std::string& text, RecordCheck& check) {
+// `walk` counts the entries visited, numbering them when the walk starts at the root (it is
+// kNoWalkNumber otherwise, and stays so).
+bool WalkPinyin(CDict& dict, const CDictIndex& node, const PinyinQuery& query,
+                const NumberedHitSink& sink, std::string& text, RecordCheck& check,
+                uint32_t& walk) {
     for (const IndexEntry& entry : node.entries) {
         if (!check.Next())
             return false;
         if (entry.IsGroup()) {
             if (const CDictIndex* child = node.Child(entry))
-                if (!WalkPinyin(dict, *child, query, sink, text, check))
+                if (!WalkPinyin(dict, *child, query, sink, text, check, walk))
                     return false;
             continue;
         }
+        const uint32_t number = walk;
+        if (walk != kNoWalkNumber)
+            ++walk;
         if (TextMatches(dict, entry, query, text) && !check.ViewsFailed())
-            sink(dict, entry);
+            sink(dict, entry, number);
     }
     return true;
 }
 
 // One dictionary: the texts of the range of reading keys that begin with the query's letters,
 // or every text when the dictionary has no keys. False when cancelled.
-bool SearchDictPinyin(CDict& dict, const PinyinQuery& query, const HitSink& sink,
+bool SearchDictPinyin(CDict& dict, const PinyinQuery& query, const NumberedHitSink& sink,
                       const std::atomic<bool>& cancel, const WalkPulse& pulse) {
     std::string text;
     RecordCheck check(dict, cancel, pulse);
@@ -59,12 +65,13 @@ bool SearchDictPinyin(CDict& dict, const PinyinQuery& query, const HitSink& sink
             IndexEntry entry;
             if (keys->Place(number, entry) && TextMatches(dict, entry, query, text) &&
                 !check.ViewsFailed())
-                sink(dict, entry);
+                sink(dict, entry, number);
         }
         return true;
     }
     dict.LoadDeferredIndex();
-    return WalkPinyin(dict, dict.root, query, sink, text, check) || !check.Cancelled();
+    uint32_t walk = 0;
+    return WalkPinyin(dict, dict.root, query, sink, text, check, walk) || !check.Cancelled();
 }
 
 }  // namespace
@@ -75,11 +82,22 @@ void SearchNodePinyin(CDict& dict, const CDictIndex& node, const PinyinQuery& qu
     const std::atomic<bool> keepGoing{false};
     const WalkPulse none;
     RecordCheck check(dict, keepGoing, none);
-    WalkPinyin(dict, node, query, sink, text, check);
+    uint32_t walk = kNoWalkNumber;
+    WalkPinyin(
+        dict, node, query, [&](CDict& d, const IndexEntry& e, uint32_t) { sink(d, e); }, text,
+        check, walk);
 }
 
 void SearchCatalogPinyin(CDictCatalog& catalog, const PinyinQuery& query, const HitSink& sink,
                          const std::atomic<bool>& cancel, const WalkPulse& pulse) {
+    SearchCatalogPinyinNumbered(
+        catalog, query, [&](CDict& dict, const IndexEntry& entry, uint32_t) { sink(dict, entry); },
+        cancel, pulse);
+}
+
+void SearchCatalogPinyinNumbered(CDictCatalog& catalog, const PinyinQuery& query,
+                                 const NumberedHitSink& sink, const std::atomic<bool>& cancel,
+                                 const WalkPulse& pulse) {
     ForEachSelectedDict(catalog, cancel, pulse, [&](CDict& dict) {
         return SearchDictPinyin(dict, query, sink, cancel, pulse);
     });

@@ -16,6 +16,10 @@
 // the walk.
 void SearchCatalogPinyin(CDictCatalog& catalog, const PinyinQuery& query, const HitSink& sink,
                          const std::atomic<bool>& cancel, const WalkPulse& pulse = {});
+// The same hits in the same order, each with its walk number.
+void SearchCatalogPinyinNumbered(CDictCatalog& catalog, const PinyinQuery& query,
+                                 const NumberedHitSink& sink, const std::atomic<bool>& cancel,
+                                 const WalkPulse& pulse = {});
 
 // The walk of one node and everything below it, testing every entry's text: the reference.
 void SearchNodePinyin(CDict& dict, const CDictIndex& node, const PinyinQuery& query,

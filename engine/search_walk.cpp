@@ -149,7 +149,7 @@ class TitleScanner {
 // What one walk of a dictionary carries along.
 struct Walk {
     CDict& dict;
-    const HitSink& sink;
+    const NumberedHitSink& sink;
     std::string_view pattern;
     SearchType searchType;
     bool fullText;
@@ -157,10 +157,12 @@ struct Walk {
     TitleScanner titles;
     ContentScanner texts;
     // For a contains search over titles: the walk numbers of the entries that an alternate
-    // headword matches, in walk order, and the entry count so far.
+    // headword matches, in walk order. The entry count so far numbers the entries of a walk
+    // from the dictionary's root; a walk of a node below it numbers none.
     const std::vector<uint32_t>* alternates = nullptr;
     size_t nextAlternate = 0;
     uint32_t walkNumber = 0;
+    bool numbered = false;
 
     // Whether the entry now visited is one an alternate headword matches.
     bool AlternateMatches() {
@@ -207,13 +209,14 @@ void WalkNode(Walk& walk, const CDictIndex& node) {
             matches = false;  // no other type matches anything
         }
         if (matches && !walk.check.ViewsFailed())
-            walk.sink(dict, entry);
+            walk.sink(dict, entry, walk.numbered ? walk.walkNumber - 1 : kNoWalkNumber);
     }
 }
 
-void WalkDict(CDict& dict, const CDictIndex& node, const HitSink& sink, std::string_view pattern,
-              SearchType searchType, bool fullText, const std::atomic<bool>& cancel,
-              const WalkPulse& pulse, const std::vector<uint32_t>* alternates) {
+void WalkDict(CDict& dict, const CDictIndex& node, const NumberedHitSink& sink,
+              std::string_view pattern, SearchType searchType, bool fullText,
+              const std::atomic<bool>& cancel, const WalkPulse& pulse,
+              const std::vector<uint32_t>* alternates) {
     Walk walk{dict,
               sink,
               pattern,
@@ -223,26 +226,28 @@ void WalkDict(CDict& dict, const CDictIndex& node, const HitSink& sink, std::str
               TitleScanner(dict, pattern),
               ContentScanner(dict, pattern, cancel)};
     walk.alternates = alternates;
+    walk.numbered = &node == &dict.root;
     WalkNode(walk, node);
 }
 
 // Gives the places of `walks` as hits, in order, with the walk's checks between them.
 void GiveHits(CDict& dict, const KeyIndex& keys, const std::vector<uint32_t>& walks,
-              const HitSink& sink, RecordCheck& check) {
+              const NumberedHitSink& sink, RecordCheck& check) {
     for (uint32_t walk : walks) {
         if (!check.Next())
             break;
         IndexEntry entry;
         if (keys.Place(walk, entry))  // the look-up has checked every walk number
-            sink(dict, entry);
+            sink(dict, entry, walk);
     }
 }
 
 // One selected dictionary. Exact and begins-with look-ups go through the key index; a contains
 // search over titles walks the index and takes in the alternate headwords of the keys; a
 // full-text search walks. Keys found damaged are refused and the look-up is made again.
-void SearchDict(CDict& dict, const HitSink& sink, std::string_view pattern, SearchType searchType,
-                bool fullText, const std::atomic<bool>& cancel, const WalkPulse& pulse) {
+void SearchDict(CDict& dict, const NumberedHitSink& sink, std::string_view pattern,
+                SearchType searchType, bool fullText, const std::atomic<bool>& cancel,
+                const WalkPulse& pulse) {
     const bool keyed = !fullText && !pattern.empty() &&
                        (searchType == SearchType::kExact || searchType == SearchType::kBegins);
     const bool titlesOnly = !fullText && !pattern.empty() && searchType == SearchType::kContains;
@@ -288,7 +293,8 @@ void SearchDict(CDict& dict, const HitSink& sink, std::string_view pattern, Sear
 void SearchIndexNode(CDict& dict, const CDictIndex& node, const HitSink& sink,
                      std::string_view pattern, SearchType searchType, bool fullText,
                      const std::atomic<bool>& cancel, const WalkPulse& pulse) {
-    WalkDict(dict, node, sink, pattern, searchType, fullText, cancel, pulse, nullptr);
+    const NumberedHitSink numbered = [&](CDict& d, const IndexEntry& e, uint32_t) { sink(d, e); };
+    WalkDict(dict, node, numbered, pattern, searchType, fullText, cancel, pulse, nullptr);
     if (pulse)
         pulse();
 }
@@ -296,6 +302,14 @@ void SearchIndexNode(CDict& dict, const CDictIndex& node, const HitSink& sink,
 void SearchCatalog(CDictCatalog& catalog, const HitSink& sink, std::string_view pattern,
                    SearchType searchType, bool fullText, const std::atomic<bool>& cancel,
                    const WalkPulse& pulse) {
+    SearchCatalogNumbered(
+        catalog, [&](CDict& dict, const IndexEntry& entry, uint32_t) { sink(dict, entry); },
+        pattern, searchType, fullText, cancel, pulse);
+}
+
+void SearchCatalogNumbered(CDictCatalog& catalog, const NumberedHitSink& sink,
+                           std::string_view pattern, SearchType searchType, bool fullText,
+                           const std::atomic<bool>& cancel, const WalkPulse& pulse) {
     const SearchType effectiveType = fullText ? SearchType::kContains : searchType;
     ForEachSelectedDict(catalog, cancel, pulse, [&](CDict& dict) {
         SearchDict(dict, sink, pattern, effectiveType, fullText, cancel, pulse);

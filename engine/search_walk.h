@@ -11,6 +11,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,12 @@
 // Receives a hit: the dictionary and the matching index record.
 using HitSink = std::function<void(CDict& dict, const IndexEntry& entry)>;
 
+// Receives a hit with its walk number: its place among the entries of its dictionary's walk
+// in pre-order (groups have none), as the key index numbers its places, so that the hit's
+// rank can be read there; kNoWalkNumber when the matcher does not know it.
+constexpr uint32_t kNoWalkNumber = 0xFFFFFFFFu;
+using NumberedHitSink = std::function<void(CDict& dict, const IndexEntry& entry, uint32_t walk)>;
+
 // Hits come in catalogue order, and in each dictionary in the walk's order. Exact and
 // begins-with look-ups are answered by the dictionary's key index (keys/key_store.h) when it
 // has one, with the same hits in the same order as the walk; a contains search over titles
@@ -29,6 +36,10 @@ using HitSink = std::function<void(CDict& dict, const IndexEntry& entry)>;
 void SearchCatalog(CDictCatalog& catalog, const HitSink& sink, std::string_view pattern,
                    SearchType searchType, bool fullText, const std::atomic<bool>& cancel,
                    const WalkPulse& pulse = {});
+// The same hits in the same order, each with its walk number.
+void SearchCatalogNumbered(CDictCatalog& catalog, const NumberedHitSink& sink,
+                           std::string_view pattern, SearchType searchType, bool fullText,
+                           const std::atomic<bool>& cancel, const WalkPulse& pulse = {});
 
 // The walk of one node and everything below it, testing titles (and texts) alone: the
 // reference that the key look-ups give the same hits as.

@@ -21,6 +21,8 @@ inline constexpr uint32_t kHasContent = 2;
 inline constexpr size_t kCountsAt = 112;
 inline constexpr size_t kBlockBytesAt = 128;
 inline constexpr size_t kBlockCountAt = 132;
+inline constexpr size_t kFrequencyAt = 136;  // the frequency file's check word, then its size
+inline constexpr size_t kRankAt = 16;        // in a place
 inline constexpr size_t kHeaderCheckAt = KeyIndex::kHeaderBytes - 4;
 
 inline uint32_t Crc(const char* bytes, size_t length) {

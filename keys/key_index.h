@@ -2,14 +2,18 @@
 // build records, such as a traditional form) and its pinyin readings, each sorted, each key
 // with the entry's place in the search walk and the entry's four index words. An exact or
 // begins-with look-up is then a binary search for a range of keys instead of a walk over every
-// record, and its hits can still be given in the walk's order without loading the index.
+// record, and its hits can still be given in the walk's order without loading the index. Each
+// place also holds the entry's rank (frequency/entry_rank.h), made once with the keys, so
+// that the ranked modes order their hits by small integers.
 //
 // The file (little-endian, no padding):
 //   header     kHeaderBytes: magic, version, the stamps of the index, title and content files
 //              the keys were made from, the counts of the sections below, the size of a
-//              check block and the header's own check word
-//   places     16 bytes per entry of the walk (groups have none), in walk order: the
-//              record's titleOffset, titleLength, contentOffset and extra
+//              check block, the identity of the word frequency file the ranks came from (all
+//              zero: none) and the header's own check word
+//   places     kPlaceBytes per entry of the walk (groups have none), in walk order: the
+//              record's titleOffset, titleLength, contentOffset and extra, and the entry's
+//              rank (16 bits, then 16 zero bits)
 //   headwords  8 bytes per key: the walk number, then kTitleKey for the entry's own title
 //              (whose bytes are read from the title file, as the walk reads them: up to its
 //              zero byte or the end of the file) or the pool offset of an alternate headword
@@ -44,28 +48,31 @@
 #include <vector>
 
 #include "dict/dict.h"
+#include "frequency/entry_rank.h"
+#include "frequency/frequency_file.h"
 
 // What a key index was made from: the stamps of the dictionary's three data files (a missing
-// content file has none).
+// content file has none), and the identity of the word frequency file its ranks came from.
 struct KeySources {
     FILE_STAMP index{};
     FILE_STAMP title{};
     FILE_STAMP content{};
     bool hasContent = false;
+    FrequencyIdentity frequency;
 
     bool operator==(const KeySources& other) const;
 };
 
-// The stamps of the dictionary's files as it opened them; false when the index or the title
-// file had none.
+// The stamps of the dictionary's files as it opened them, and the frequency file's identity
+// now (keys/frequency_source.h); false when the index or the title file had no stamp.
 bool ReadKeySources(const CDict& dict, KeySources& sources);
 
 class KeyIndex {
   public:
-    static constexpr uint32_t kVersion = 2;
-    static constexpr size_t kHeaderBytes = 144;
+    static constexpr uint32_t kVersion = 3;
+    static constexpr size_t kHeaderBytes = 160;
     static constexpr size_t kCheckBlockBytes = 1024;
-    static constexpr size_t kPlaceBytes = 16;
+    static constexpr size_t kPlaceBytes = 20;
     static constexpr size_t kKeyBytes = 8;
     static constexpr uint32_t kTitleKey = 0xFFFFFFFFu;
     static constexpr const char* kNoKeyFile = "no key file";
@@ -99,9 +106,9 @@ class KeyIndex {
     // The read-only view of a mapped key file (for IsViewDamaged), or null for a buffer.
     const void* MappedView() const { return mapped_; }
 
-    // The index record at a walk number; false when there is no such place or its bytes fail
-    // their check.
-    bool Place(uint32_t walk, IndexEntry& entry) const;
+    // The index record at a walk number, and the entry's rank when `rank` is given; false when
+    // there is no such place or its bytes fail their check.
+    bool Place(uint32_t walk, IndexEntry& entry, EntryRank* rank = nullptr) const;
     // The keys of each section; nullopt when `i` is not below the section's count or the key's
     // bytes fail their check.
     std::optional<Key> Headword(uint32_t i) const { return KeyAt(headwordsAt_, headwords_, i); }
@@ -160,8 +167,8 @@ inline int CompareKeyBytes(std::string_view a, std::string_view b) {
 // Collects the keys of one dictionary and writes them in the file's layout.
 class KeyWriter {
   public:
-    // Adds the next place of the walk; returns its walk number.
-    uint32_t AddPlace(const IndexEntry& entry);
+    // Adds the next place of the walk, with the entry's rank; returns its walk number.
+    uint32_t AddPlace(const IndexEntry& entry, EntryRank rank = kNoRank);
     // Adds a key of the place `walk`: the entry's title, an alternate headword, a reading.
     // The caller adds one title per place, at most one reading, and no alternate twice or
     // equal to the title.
@@ -176,6 +183,7 @@ class KeyWriter {
     uint32_t PoolAdd(std::string_view bytes);
 
     std::vector<IndexEntry> places_;
+    std::vector<EntryRank> ranks_;  // one per place
     std::vector<KeyIndex::Key> headwords_;
     std::vector<KeyIndex::Key> pinyin_;
     std::string pool_;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "keys/frequency_source.h"
 #include "keys/key_file_layout.h"
 
 namespace {
@@ -27,7 +28,8 @@ using namespace keyfile;
 
 bool KeySources::operator==(const KeySources& other) const {
     return SameStamp(index, other.index) && SameStamp(title, other.title) &&
-           hasContent == other.hasContent && (!hasContent || SameStamp(content, other.content));
+           hasContent == other.hasContent && (!hasContent || SameStamp(content, other.content)) &&
+           frequency == other.frequency;
 }
 
 bool ReadKeySources(const CDict& dict, KeySources& sources) {
@@ -39,6 +41,7 @@ bool ReadKeySources(const CDict& dict, KeySources& sources) {
     sources.hasContent = dict.contentStamped;
     if (sources.hasContent)
         sources.content = dict.contentStamp;
+    sources.frequency = CurrentFrequencyIdentity();
     return true;
 }
 
@@ -109,6 +112,7 @@ bool KeyIndex::ReadHeader(std::string& why) {
     sources_.index = GetStamp(data_ + 16);
     sources_.title = GetStamp(data_ + 48);
     sources_.content = GetStamp(data_ + 80);
+    sources_.frequency = {Get32(data_ + kFrequencyAt), Get32(data_ + kFrequencyAt + 4)};
     places_ = Get32(data_ + kCountsAt);
     headwords_ = Get32(data_ + kCountsAt + 4);
     pinyin_ = Get32(data_ + kCountsAt + 8);
@@ -157,7 +161,7 @@ bool KeyIndex::Checked(size_t at, size_t length) const {
     return true;
 }
 
-bool KeyIndex::Place(uint32_t walk, IndexEntry& entry) const {
+bool KeyIndex::Place(uint32_t walk, IndexEntry& entry, EntryRank* rank) const {
     const size_t at = placesAt_ + size_t{walk} * kPlaceBytes;
     if (walk >= places_ || !Checked(at, kPlaceBytes))
         return false;
@@ -166,6 +170,8 @@ bool KeyIndex::Place(uint32_t walk, IndexEntry& entry) const {
     entry.titleLength = static_cast<int32_t>(Get32(p + 4));
     entry.contentOffset = static_cast<int32_t>(Get32(p + 8));
     entry.extra = Get32(p + 12);
+    if (rank)
+        *rank = static_cast<EntryRank>(Get32(p + kRankAt) & 0xFFFFu);
     return true;
 }
 

@@ -28,17 +28,18 @@ bool KeyIndex::Seal(std::string& file) {
         Put32(checks, Crc(file.data() + from, std::min(kCheckBlockBytes, file.size() - from)));
     file += checks;
     const uint32_t words[] = {static_cast<uint32_t>(kCheckBlockBytes),
-                              static_cast<uint32_t>(blocks), 0};
+                              static_cast<uint32_t>(blocks)};
     memcpy(file.data() + kBlockBytesAt, words, sizeof words);
     const uint32_t check = Crc(file.data(), kHeaderCheckAt);
     memcpy(file.data() + kHeaderCheckAt, &check, 4);
     return true;
 }
 
-uint32_t KeyWriter::AddPlace(const IndexEntry& entry) {
+uint32_t KeyWriter::AddPlace(const IndexEntry& entry, EntryRank rank) {
     if (places_.size() >= UINT32_MAX - 1)
         overflow_ = true;
     places_.push_back(entry);
+    ranks_.push_back(rank);
     return static_cast<uint32_t>(places_.size() - 1);
 }
 
@@ -120,12 +121,17 @@ std::string KeyWriter::Finish(const KeySources& sources, bool hasAlternates,
     Put32(out, static_cast<uint32_t>(headwords.size()));
     Put32(out, static_cast<uint32_t>(readings.size()));
     Put32(out, static_cast<uint32_t>(pool_.size()));
+    out.resize(kFrequencyAt, '\0');  // the check block's size and count: Seal writes them
+    Put32(out, sources.frequency.check);
+    Put32(out, sources.frequency.size);
     out.resize(KeyIndex::kHeaderBytes, '\0');
-    for (const IndexEntry& place : places_) {
+    for (size_t i = 0; i < places_.size(); ++i) {
+        const IndexEntry& place = places_[i];
         Put32(out, static_cast<uint32_t>(place.titleOffset));
         Put32(out, static_cast<uint32_t>(place.titleLength));
         Put32(out, static_cast<uint32_t>(place.contentOffset));
         Put32(out, place.extra);
+        Put32(out, ranks_[i]);
     }
     for (const std::vector<Sortable>* section : {&headwords, &readings}) {
         for (const Sortable& key : *section) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "frequency/entry_rank.h"
+#include "keys/frequency_source.h"
 #include "keys/pinyin_line.h"
 
 std::string ReadingKeyOf(const char* text, const char* end) {
@@ -16,15 +18,44 @@ std::string ReadingKeyOf(const char* text, const char* end) {
 
 namespace {
 
+// The part of a text after its first line.
+std::string_view AfterFirstLine(std::string_view text) {
+    const size_t end = text.find_first_of("\r\n");
+    if (end == std::string_view::npos)
+        return {};
+    return text.substr(
+        text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? end + 2 : end + 1);
+}
+
 struct KeyMaking {
     CDict& dict;
     const AlternateHeadwords* alternates;
+    const FrequencyFile* frequency;  // null: every rank is kNoRank
     KeyWriter writer;
     std::string text;  // a text read from the file when the content file is not mapped
     std::vector<std::string_view> forms;
+    std::vector<PinyinSyllable> syllables;
 
     void AddEntry(const IndexEntry& entry) {
-        const uint32_t walk = writer.AddPlace(entry);
+        bool inPlace = false;
+        std::string_view content = dict.GetContentInPlace(entry.contentOffset, inPlace);
+        if (!inPlace) {
+            dict.ReadContent(entry.contentOffset, text);
+            content = text;
+        }
+        content = content.substr(0, std::min(content.find('\0'), content.size()));
+        const bool pinyin =
+            ReadPinyinLine(content.data(), content.data() + content.size(), syllables);
+        EntryRank rank = kNoRank;
+        if (frequency) {
+            EntryReading reading;
+            if (pinyin && syllables.size() == 1)
+                reading = {syllables[0].letters, syllables[0].tone};
+            rank = RankEntry(*frequency, dict.GetTitle(entry.titleOffset),
+                             pinyin && syllables.size() == 1 ? &reading : nullptr,
+                             pinyin ? AfterFirstLine(content) : content);
+        }
+        const uint32_t walk = writer.AddPlace(entry, rank);
         writer.AddTitle(walk);
         if (alternates) {
             auto found = alternates->find(entry.titleOffset);
@@ -39,15 +70,13 @@ struct KeyMaking {
                     writer.AddAlternate(walk, form);
             }
         }
-        bool inPlace = false;
-        std::string_view content = dict.GetContentInPlace(entry.contentOffset, inPlace);
-        if (!inPlace) {
-            dict.ReadContent(entry.contentOffset, text);
-            content = text;
+        if (pinyin) {
+            std::string letters;
+            for (const PinyinSyllable& syllable : syllables)
+                letters += syllable.letters;
+            if (!letters.empty())
+                writer.AddPinyin(walk, letters);
         }
-        const std::string reading = ReadingKeyOf(content.data(), content.data() + content.size());
-        if (!reading.empty())
-            writer.AddPinyin(walk, reading);
     }
 
     void Walk(const CDictIndex& node) {
@@ -66,7 +95,10 @@ struct KeyMaking {
 
 std::string MakeKeyFile(CDict& dict, const KeySources& sources,
                         const AlternateHeadwords* alternates) {
-    KeyMaking making{dict, alternates, {}, {}, {}};
+    // A frequency file that fails its checks gives no ranks, but the keys still name it, so
+    // that they are not made again and again from it.
+    std::shared_ptr<const FrequencyFile> frequency = FrequencyFileOf(sources.frequency);
+    KeyMaking making{dict, alternates, frequency.get(), {}, {}, {}, {}};
     making.Walk(dict.root);
     const std::string_view titles(dict.titleView ? dict.titleView : "", dict.titleSize);
     return making.writer.Finish(sources, alternates != nullptr, titles);

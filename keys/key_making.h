@@ -1,7 +1,9 @@
 // Making the key index of a dictionary from its index as loaded: the search walk's entries in
 // pre-order (with the loader's limits already applied, so a damaged tree gives the keys its
 // walk gives), one place and one title key each, a pinyin key for each entry whose text
-// begins with a line of pinyin, and the alternate headwords a build passes in.
+// begins with a line of pinyin, and the alternate headwords a build passes in. Each place gets
+// its entry's rank (frequency/entry_rank.h) from the frequency file `sources` names
+// (keys/frequency_source.h); without one, or when it fails its checks, every rank is kNoRank.
 #pragma once
 
 #include <cstdint>

@@ -59,20 +59,42 @@ void CResultList::Clear() {
     SendMessageW(listView, LVM_DELETEALLITEMS, 0, 0);
 }
 
-void CResultList::OnNotify(const NMHDR* header) {
+LRESULT CResultList::OnNotify(const NMHDR* header) {
     if (!header)
-        return;
+        return 0;
     if (header->code == LVN_GETDISPINFOW) {
         auto* info = reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(header));
         FillText(*info);
+    } else if (header->code == NM_CUSTOMDRAW) {
+        return DrawRow(*reinterpret_cast<NMLVCUSTOMDRAW*>(const_cast<NMHDR*>(header)));
     } else if (header->code == LVN_ITEMCHANGED) {
         const auto* change = reinterpret_cast<const NMLISTVIEW*>(header);
         if (change->iItem == -1 || !(change->uNewState & LVIS_SELECTED) || change->iItem < 0 ||
             static_cast<size_t>(change->iItem) >= hits.size()) {
-            return;
+            return 0;
         }
         NotifyOpenEntry(hits[static_cast<size_t>(change->iItem)]);
     }
+    return 0;
+}
+
+void CResultList::SetLook(const ResultRowLook& rowLook) {
+    look = rowLook;
+    if (listView)
+        InvalidateRect(listView, nullptr, FALSE);
+}
+
+LRESULT CResultList::DrawRow(NMLVCUSTOMDRAW& draw) const {
+    if (draw.nmcd.dwDrawStage == CDDS_PREPAINT)
+        return CDRF_NOTIFYITEMDRAW;
+    if (draw.nmcd.dwDrawStage != CDDS_ITEMPREPAINT || !draw.nmcd.hdc ||
+        draw.nmcd.dwItemSpec >= hits.size())
+        return CDRF_DODEFAULT;
+    const SearchHit& hit = hits[draw.nmcd.dwItemSpec];
+    DrawResultRow(draw.nmcd.hdc, draw.nmcd.rc, ReadResultRow(hit),
+                  hit.dict ? std::u16string_view(hit.dict->name) : std::u16string_view(),
+                  (draw.nmcd.uItemState & CDIS_SELECTED) != 0, look);
+    return CDRF_SKIPDEFAULT;
 }
 
 void CResultList::NotifyOpenEntry(const SearchHit& hit) const {

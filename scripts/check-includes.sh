@@ -12,6 +12,7 @@
 #   engine/  builder/      the look-ups over a catalogue; the dictionary builder
 #   keys/                  the key index and the pinyin-line reader
 #   dict/  config/         the data and the settings
+#   frequency/             the word frequency file (the layer's kernel only)
 #
 # In particular nothing of the program outside app/ includes an app/ header. The tests and
 # benchmarks, which drive the whole program and read the main window's state, and the icon
@@ -22,22 +23,23 @@ cd "$(dirname "$0")/.."
 # The program folders each folder may include, besides itself.
 declare -A allowed=(
   [config]=""
+  [frequency]=""
   [dict]="config"
-  [keys]="dict config"
-  [engine]="keys dict config"
-  [builder]="keys dict config"
+  [keys]="frequency dict config"
+  [engine]="frequency keys dict config"
+  [builder]="frequency keys dict config"
   [searchbar]="engine keys dict config"
   [ui]=""
   [textview]="ui dict config"
   [browse]="ui dict"
-  [results]="ui engine dict config"
+  [results]="ui engine keys dict config"
   [save]="ui textview config"
   [handwriting]=""
   [pad]="ui handwriting"
-  [tools]="builder engine keys dict config"
+  [tools]="builder engine keys dict config frequency"
 )
-folders="app config dict keys engine builder searchbar ui textview browse results save handwriting pad tools"
-kernel_only="config dict keys engine builder handwriting tools"
+folders="app config dict frequency keys engine builder searchbar ui textview browse results save handwriting pad tools"
+kernel_only="config dict frequency keys engine builder handwriting tools"
 
 status=0
 for folder in "${!allowed[@]}"; do

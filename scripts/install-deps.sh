@@ -9,7 +9,7 @@ packages=(
   fonts-arphic-uming fonts-wqy-microhei
   xvfb xauth xdotool xclip imagemagick libx11-dev libxdamage-dev libxtst-dev
   ibus ibus-libpinyin dbus
-  desktop-file-utils man-db nlohmann-json3-dev
+  desktop-file-utils man-db nlohmann-json3-dev bzip2 dpkg
   libzinnia-dev libzinnia0 tegaki-zinnia-simplified-chinese
   clang libclang-rt-14-dev clang-format
 )

@@ -5,7 +5,28 @@
 #   scripts/view-screens.sh [--scale N] BUILDDIR OUTDIR
 # and compares two such folders pixel by pixel (status 0 only when every screen is the same):
 #   scripts/view-screens.sh --compare DIR_A DIR_B
+# and, with --learner, saves the result lists of hao, ma, le, good and 中 in 自动 on the
+# CC-CEDICT sample as the set-up made it (ranked by its frequency file), and of hao with the
+# project's own word list selected too (the dictionaries' names at the right):
+#   scripts/view-screens.sh --learner BUILDDIR OUTDIR
 set -euo pipefail
+
+if [ $# -eq 3 ] && [ "$1" = "--learner" ]; then
+  bin="$(cd "$2" && pwd)/bin"
+  mkdir -p "$3"
+  out="$(cd "$3" && pwd)"
+  if [ ! -f "$bin/dicts/cedict/cedict.ini" ]; then
+    echo "view-screens: no CC-CEDICT sample in $bin/dicts (scripts/make-samples.sh)" >&2
+    exit 1
+  fi
+  one="$(mktemp -d)"
+  trap 'rm -rf "$one"' EXIT
+  ln -s "$bin/dicts/cedict" "$one/cedict"
+  "$bin/view_screens" --searches "$one" "$bin/frequency.dat" "$out" hao ma le good 中
+  mkdir -p "$out/two"
+  "$bin/view_screens" --searches "$bin/dicts" "$bin/frequency.dat" "$out/two" hao
+  exit 0
+fi
 
 if [ $# -eq 3 ] && [ "$1" = "--compare" ]; then
   build="$(cd "$(dirname "$0")/.." && pwd)/build"

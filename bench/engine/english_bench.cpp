@@ -17,7 +17,9 @@
 #include "bench/engine/generated_dict.h"
 #include "dict/catalog.h"
 #include "engine/english_search.h"
+#include "engine/hit_ranks.h"
 #include "engine/mode_search.h"
+#include "keys/frequency_source.h"
 
 namespace {
 
@@ -45,13 +47,25 @@ CDictCatalog* CatalogOf(const std::string& folder) {
     return catalog->dicts.empty() ? nullptr : catalog;
 }
 
+// The ranks come from the frequency file beside the build's programs, as the programs take it
+// from their own folder.
+void UseBuildFrequency() {
+    static const bool set = [] {
+        SetFrequencyFolder(DevicePath(QV_BIN_DIR));
+        return true;
+    }();
+    (void)set;
+}
+
 CDictCatalog* Sample() {
+    UseBuildFrequency();
     static CDictCatalog* catalog =
         CatalogOf(FromEnvironment("QV_SAMPLES_DIR", QV_BIN_DIR) + "/dicts/cedict");
     return catalog;
 }
 
 CDictCatalog* Generated() {
+    UseBuildFrequency();
     static CDictCatalog* catalog = [] {
         const std::string folder = FromEnvironment("QV_BENCH_DATA", QV_BENCH_DATA_DIR);
         const std::string descriptor = EnsureGeneratedDict(folder, 1000000, false);
@@ -120,6 +134,34 @@ BENCHMARK_CAPTURE(BM_RankedFillGenerated, english_water, SearchType::kEnglish, u
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RankedFillGenerated, auto_water, SearchType::kAuto, u"water")
     ->Unit(benchmark::kMillisecond);
+
+// The ranking step alone, on the English hits of "water" in the generated dictionary (as
+// 自动 holds them): each hit's rank read from its place in the key file, and the hits visited
+// best first. The rest of BM_RankedFillGenerated/auto_water is the look-up itself.
+void BM_RankStepGenerated(benchmark::State& state) {
+    CDictCatalog* catalog = Generated();
+    if (!catalog) {
+        state.SkipWithError("dictionary absent");
+        return;
+    }
+    std::string error;
+    const EnglishQuery query = *EnglishQuery::Parse(u"water", error);
+    const std::atomic<bool> cancel{false};
+    const std::vector<EnglishHit> found = CollectCatalogEnglishHits(*catalog, query, cancel);
+    size_t visited = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<EnglishHit> hits = found;
+        state.ResumeTiming();
+        HitRanks ranks;
+        for (EnglishHit& hit : hits)
+            hit.rank = ranks.Of(*hit.dict, hit.entry, hit.walk);
+        visited = 0;
+        VisitRankedEnglishHits(hits, [&visited](const EnglishHit&) { ++visited; });
+    }
+    state.counters["hits"] = static_cast<double>(visited);
+}
+BENCHMARK(BM_RankStepGenerated)->Unit(benchmark::kMillisecond);
 
 void BM_RankedFillSample(benchmark::State& state, SearchType type, const char16_t* word) {
     RunMode(state, Sample(), type, word);

@@ -3,7 +3,8 @@
 // The list keeps its columns, the number of items, the texts of items inserted with their own
 // text (without LVS_OWNERDATA) and the selection. Every other text is asked from the parent
 // with LVN_GETDISPINFOW while painting, and only for the rows in view, so the cost of a paint
-// depends on the window's height and never on the number of items.
+// depends on the window's height and never on the number of items. A parent that answers
+// NM_CUSTOMDRAW may draw rows itself (platform/commctrl.h's NMLVCUSTOMDRAW).
 //
 // The wheel scrolls three rows a notch and leaves the selection where it is.
 //
@@ -83,7 +84,10 @@ class ListView {
 
     void Paint();
     void PaintHeader(HDC dc, int width);
-    void PaintRow(HDC dc, int row, int width);
+    // Draws one row, or lets the parent draw it when it asked for each row (`perItem`).
+    void PaintRow(HDC dc, int row, int width, bool perItem);
+    // Sends one stage of NM_CUSTOMDRAW and returns the parent's CDRF_ answer.
+    LRESULT CustomDraw(NMLVCUSTOMDRAW& draw, DWORD stage, HDC dc, const RECT& rc);
     // The text of one cell: the item's own text, or the parent's answer to LVN_GETDISPINFOW.
     std::u16string CellText(int row, int subItem);
     LRESULT Notify(NMHDR& header);
@@ -400,12 +404,43 @@ void ListView::PaintHeader(HDC dc, int width) {
     }
 }
 
-void ListView::PaintRow(HDC dc, int row, int width) {
+LRESULT ListView::CustomDraw(NMLVCUSTOMDRAW& draw, DWORD stage, HDC dc, const RECT& rc) {
+    draw.nmcd.hdr.code = NM_CUSTOMDRAW;
+    draw.nmcd.dwDrawStage = stage;
+    draw.nmcd.hdc = dc;
+    draw.nmcd.rc = rc;
+    LRESULT answer = Notify(draw.nmcd.hdr);
+    // The parent may have selected a font of its own into the DC.
+    if (!dead_ && font_)
+        SelectObject(dc, font_);
+    return answer;
+}
+
+void ListView::PaintRow(HDC dc, int row, int width, bool perItem) {
     int y = RowTop(row);
     RECT band{0, y, width, y + rowHeight_};
     bool selected = row == selected_;
     bool fullRow = (exStyle_ & LVS_EX_FULLROWSELECT) != 0;
-    FillSysColor(dc, band, selected && fullRow ? COLOR_HIGHLIGHT : COLOR_WINDOW);
+    COLORREF textColor = GetSysColor(COLOR_WINDOWTEXT);
+    COLORREF backColor = GetSysColor(COLOR_WINDOW);
+    if (perItem) {
+        NMLVCUSTOMDRAW draw{};
+        draw.nmcd.dwItemSpec = static_cast<DWORD_PTR>(row);
+        draw.nmcd.uItemState =
+            selected ? CDIS_SELECTED | (GetFocus() == hwnd_ ? CDIS_FOCUS : 0u) : 0u;
+        draw.nmcd.lItemlParam =
+            (!OwnerData() && static_cast<size_t>(row) < items_.size()) ? items_[row].param : 0;
+        draw.clrText = textColor;
+        draw.clrTextBk = backColor;
+        if ((CustomDraw(draw, CDDS_ITEMPREPAINT, dc, band) & CDRF_SKIPDEFAULT) || dead_)
+            return;
+        textColor = draw.clrText;
+        backColor = draw.clrTextBk;
+    }
+    if (selected && fullRow)
+        FillSysColor(dc, band, COLOR_HIGHLIGHT);
+    else
+        FillColor(dc, band, backColor);
     SetBkMode(dc, TRANSPARENT);
     int x = 0;
     for (size_t c = 0; c < columns_.size() && x < width; ++c) {
@@ -427,7 +462,7 @@ void ListView::PaintRow(HDC dc, int row, int width) {
                       std::min<LONG>(clip.left + size.cx + kTextIndent, cell.right), cell.bottom};
             FillSysColor(dc, mark, COLOR_HIGHLIGHT);
         }
-        SetTextColor(dc, GetSysColor(highlighted ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+        SetTextColor(dc, highlighted ? GetSysColor(COLOR_HIGHLIGHTTEXT) : textColor);
         UINT align = col.fmt == LVCFMT_RIGHT    ? DT_RIGHT
                      : col.fmt == LVCFMT_CENTER ? DT_CENTER
                                                 : DT_LEFT;
@@ -444,6 +479,15 @@ void ListView::Paint() {
     HGDIOBJ oldFont = font_ ? SelectObject(dc, font_) : nullptr;
     int width = ClientWidth() - (BarShown() ? kBarWidth : 0);
     int height = ClientHeight();
+    NMLVCUSTOMDRAW draw{};
+    const LRESULT prePaint = CustomDraw(draw, CDDS_PREPAINT, dc, RECT{0, 0, width, height});
+    if (dead_ || (prePaint & CDRF_SKIPDEFAULT)) {
+        if (!dead_ && oldFont)
+            SelectObject(dc, oldFont);
+        EndPaint(hwnd_, &ps);
+        return;
+    }
+    const bool perItem = (prePaint & CDRF_NOTIFYITEMDRAW) != 0;
     if (HeaderHeight() > 0 && ps.rcPaint.top < HeaderHeight())
         PaintHeader(dc, width);
     // Only the rows that meet the area to paint, and never one past the last item.
@@ -452,7 +496,7 @@ void ListView::Paint() {
     last = std::min(last, count_ - 1);
     // A text request may empty the list (a handler clearing it): stop at its current end.
     for (int row = first; row <= last && row < count_ && !dead_; ++row)
-        PaintRow(dc, row, width);
+        PaintRow(dc, row, width, perItem);
     if (!dead_) {
         int below = std::max(RowTop(std::max(last + 1, first)), HeaderHeight());
         FillSysColor(dc, RECT{0, below, width, height}, COLOR_WINDOW);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "gdi/surface.h"
 #include "lists_program.h"
 #include "screenshot_check.h"
 #include "testkit/testkit.h"
@@ -302,6 +303,67 @@ TEST_F(ListViewTest, ScreenShowsTheSelectedRowAsAFullWidthBand) {
             ink = screen.At(x, RowY(3) + dy) == 0;
     EXPECT_TRUE(ink);
     CheckGolden(screen, "list_view.png");
+}
+
+void SetDraw(lists::Draw draw) {
+    std::lock_guard<std::mutex> lock(lists::Log().mutex);
+    lists::Log().draw = draw;
+}
+
+TEST_F(ListViewTest, CustomDrawHandsTheParentEachRowWithItsRectangleAndState) {
+    Insert(25);
+    ASSERT_TRUE(program.Tap(100, RowY(2)));
+    lists::Log().Reset();
+    SetDraw(lists::Draw::OddRows);
+    InvalidateRect(list, nullptr, FALSE);
+    ASSERT_TRUE(program.WaitIdle());
+    const int page = static_cast<int>(program.Send(list, LVM_GETCOUNTPERPAGE));
+    const int width = 240 - 12;  // the scroll bar is shown
+
+    // One pre-paint for the client area less the bar, then each row in view in order.
+    std::vector<Event> pre = lists::Log().Take("draw-pre");
+    ASSERT_EQ(pre.size(), 1u);
+    EXPECT_EQ(pre[0], (Event{"draw-pre", width, kListBottom - kListTop}));
+    std::vector<Event> items = lists::Log().Take("draw-item");
+    std::vector<Event> rects = lists::Log().Take("draw-rect");
+    ASSERT_GE(static_cast<int>(items.size()), page);
+    ASSERT_EQ(items.size(), rects.size());
+    for (size_t row = 0; row < items.size(); ++row) {
+        const long long top = static_cast<long long>(row) * rowHeight;
+        EXPECT_EQ(items[row], (Event{"draw-item", static_cast<long long>(row),
+                                     row == 2 ? CDIS_SELECTED | CDIS_FOCUS : 0}));
+        EXPECT_EQ(rects[row], (Event{"draw-rect", top * 1000 + top + rowHeight, width}));
+    }
+    // The rows the parent drew asked for no text; the others for both columns.
+    for (const Event& text : lists::Log().Take("text"))
+        EXPECT_EQ(text.a % 2, 0) << "row " << text.a << " subitem " << text.b;
+
+    qv::Surface screen = program.Screen();
+    EXPECT_EQ(screen.At(1, RowY(1)), qv::PixelFromColor(lists::kOwnRowColor));
+    EXPECT_EQ(screen.At(width - 1, RowY(1)), qv::PixelFromColor(lists::kOwnRowColor));
+    EXPECT_NE(screen.At(width + 6, RowY(1)), qv::PixelFromColor(lists::kOwnRowColor));
+    // An even row in the colours the parent gave; the selected one keeps the highlight.
+    EXPECT_EQ(screen.At(1, RowY(0)), qv::PixelFromColor(lists::kEvenBackColor));
+    int green = 0;
+    for (int x = 0; x < width; ++x)
+        for (int dy = -5; dy < 5; ++dy)
+            green += screen.At(x, RowY(0) + dy) == qv::PixelFromColor(lists::kEvenTextColor);
+    EXPECT_GT(green, 4);
+    EXPECT_EQ(screen.At(1, RowY(2) - rowHeight / 2), 0x000080u);
+}
+
+TEST_F(ListViewTest, CustomDrawOfTheWholeListAsksForNoRow) {
+    Insert(5);
+    lists::Log().Reset();
+    SetDraw(lists::Draw::Everything);
+    InvalidateRect(list, nullptr, FALSE);
+    ASSERT_TRUE(program.WaitIdle());
+    EXPECT_EQ(lists::Log().Take("draw-pre").size(), 1u);
+    EXPECT_TRUE(lists::Log().Take("draw-item").empty());
+    EXPECT_TRUE(lists::Log().Take("text").empty());
+    qv::Surface screen = program.Screen();
+    EXPECT_EQ(screen.At(100, RowY(0)), qv::PixelFromColor(lists::kOwnListColor));
+    EXPECT_EQ(screen.At(100, kListBottom - 2), qv::PixelFromColor(lists::kOwnListColor));
 }
 
 }  // namespace

@@ -146,11 +146,54 @@ void ShowPad(bool pad) {
     SetFocus(pad ? g_windows.pad : g_windows.list);
 }
 
+Draw DrawMode() {
+    std::lock_guard<std::mutex> lock(Log().mutex);
+    return Log().draw;
+}
+
+void FillWith(HDC dc, const RECT& rect, COLORREF color) {
+    HBRUSH brush = CreateSolidBrush(color);
+    FillRect(dc, &rect, brush);
+    DeleteObject(brush);
+}
+
+LRESULT AnswerCustomDraw(NMLVCUSTOMDRAW& draw) {
+    const Draw mode = DrawMode();
+    const RECT& rc = draw.nmcd.rc;
+    if (mode == Draw::Default || !draw.nmcd.hdc)
+        return CDRF_DODEFAULT;
+    if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) {
+        Add("draw-pre", rc.right, rc.bottom);
+        if (mode == Draw::Everything) {
+            FillWith(draw.nmcd.hdc, rc, kOwnListColor);
+            return CDRF_SKIPDEFAULT;
+        }
+        return CDRF_NOTIFYITEMDRAW;
+    }
+    if (draw.nmcd.dwDrawStage != CDDS_ITEMPREPAINT)
+        return CDRF_DODEFAULT;
+    const long long row = static_cast<long long>(draw.nmcd.dwItemSpec);
+    Add("draw-item", row, draw.nmcd.uItemState);
+    Add("draw-rect", rc.top * 1000LL + rc.bottom, rc.left * 1000LL + rc.right);
+    if (row % 2 == 1) {
+        FillWith(draw.nmcd.hdc, rc, kOwnRowColor);
+        return CDRF_SKIPDEFAULT;
+    }
+    draw.clrText = kEvenTextColor;
+    draw.clrTextBk = kEvenBackColor;
+    return CDRF_DODEFAULT;
+}
+
 LRESULT OnNotify(NMHDR* header) {
     if (!header || header->idFrom != static_cast<UINT_PTR>(kListId))
         return 0;
+    if (header->code == NM_CUSTOMDRAW)
+        return AnswerCustomDraw(*reinterpret_cast<NMLVCUSTOMDRAW*>(header));
     if (header->code == LVN_GETDISPINFOW) {
-        AnswerText(*reinterpret_cast<NMLVDISPINFOW*>(header));
+        auto& info = *reinterpret_cast<NMLVDISPINFOW*>(header);
+        if (DrawMode() != Draw::Default)
+            Add("text", info.item.iItem, info.item.iSubItem);
+        AnswerText(info);
     } else if (header->code == LVN_ITEMCHANGED) {
         auto* nm = reinterpret_cast<NMLISTVIEW*>(header);
         Add("changed", nm->iItem, nm->uNewState & LVIS_SELECTED);
@@ -356,6 +399,7 @@ void Register(HINSTANCE instance, const WCHAR* name, WNDPROC proc) {
 void Record::Reset() {
     std::lock_guard<std::mutex> lock(mutex);
     events.clear();
+    draw = Draw::Default;
     dispInfoCount = 0;
     minItem = maxItem = -1;
     minBuffer = 1 << 30;

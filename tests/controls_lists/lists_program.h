@@ -37,6 +37,18 @@ constexpr UINT kCopyCommand = 40007;
 // What a notification handler does on LVN_ITEMCHANGED.
 enum class OnSelect { Nothing, SwitchToPad, DestroyList };
 
+// How the main window answers the list's NM_CUSTOMDRAW: not at all; drawing the odd rows itself
+// (filled with kOwnRowColor) and giving the even ones kEvenTextColor on kEvenBackColor; or
+// the whole list (filled with kOwnListColor). Each stage is recorded ("draw-pre" with the
+// rectangle's right and bottom, "draw-item" with the row and its CDIS_ state, "draw-rect"
+// with its top * 1000 + bottom and left * 1000 + right), and so is each text request
+// ("text", with the row and subitem) while the parent draws.
+enum class Draw { Default, OddRows, Everything };
+constexpr COLORREF kOwnRowColor = 0x0000FF;    // red
+constexpr COLORREF kEvenTextColor = 0x00A000;  // green
+constexpr COLORREF kEvenBackColor = 0x00FFFF;  // yellow
+constexpr COLORREF kOwnListColor = 0xFF0000;   // blue
+
 struct Event {
     // "changed", "command", "gesture", "track", "pad-up", "pad-move", "wheel" (the turn and
     // the screen point, as MAKELONG(x, y), that reached the main window)
@@ -59,6 +71,7 @@ struct Record {
     long long stateInCommand = -1;
     // Settings for the handlers.
     OnSelect onSelect = OnSelect::Nothing;
+    Draw draw = Draw::Default;
     int titleLength = 0;  // > 0: row titles of this many units
 
     void Reset();

@@ -3,6 +3,8 @@
 # kind, dump and rows, search in every mode, one query and a batch, lookup for people and as
 # JSON, and the refusals of each), one file per command holding the command, its standard
 # output, its standard error and its exit status, with a digest of every file a build wrote.
+# The tool runs from a folder of its own beside a word frequency file made from the test
+# fixture's lists, so that its ranks are the same wherever it runs.
 #
 #   tests/corpus/run-corpus.sh TOOL OUTDIR [SAMPLES]   writes the answers to OUTDIR
 #   tests/corpus/run-corpus.sh --check TOOL            compares them with tests/corpus/expected
@@ -33,7 +35,7 @@ if [ $# -ne 2 ] && [ $# -ne 3 ]; then
   echo "usage: run-corpus.sh TOOL OUTDIR [SAMPLES] | --check TOOL" >&2
   exit 2
 fi
-tool="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+given_tool="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 mkdir -p "$2"
 out="$(cd "$2" && pwd)"
 samples=""
@@ -46,6 +48,10 @@ export HOME="$work/home" XDG_CACHE_HOME="$work/cache" XDG_DATA_HOME="$work/data"
 export XDG_CONFIG_HOME="$work/config" LC_ALL=C.UTF-8
 unset NO_COLOR
 mkdir -p "$HOME"
+# The tool takes its frequency file from its own folder.
+mkdir -p "$work/bin"
+cp "$given_tool" "$work/bin/quelvar-dict"
+tool="$work/bin/quelvar-dict"
 
 # run NAME STDIN ARGS...: runs the tool with ARGS (STDIN a file, or - for none) into
 # OUTDIR/NAME.txt.
@@ -81,8 +87,8 @@ digest() {
   : >"$file"
   for path in $(find "$2" -type f | LC_ALL=C sort); do
     case "$path" in
-      *_keys.dat) printf '%s  %s (from byte 144)\n' \
-        "$(tail -c +145 "$path" | sha256sum | cut -d' ' -f1)" "$path" >>"$file" ;;
+      *_keys.dat) printf '%s  %s (from byte 160)\n' \
+        "$(tail -c +161 "$path" | sha256sum | cut -d' ' -f1)" "$path" >>"$file" ;;
       *) printf '%s  %s\n' "$(sha256sum <"$path" | cut -d' ' -f1)" "$path" >>"$file" ;;
     esac
   done
@@ -122,6 +128,13 @@ make_stardict sd plain
 make_stardict sdgz gz
 cp sd/book.ifo bad.ifo && sed -i 's/wordcount=3/wordcount=4/' bad.ifo && cp sd/book.idx bad.idx &&
   cp sd/book.dict bad.dict
+
+# The frequency file the ranks come from, made from the fixture's lists.
+cp "$root/tests/fixtures/frequency/words.txt" "$root/tests/fixtures/frequency/readings.txt" .
+run frequency/fixture - frequency --notice "test lists" words.txt readings.txt bin/frequency.dat
+digest files/frequency bin/frequency.dat
+run frequency/error-missing - frequency missing.txt readings.txt nowhere.dat
+run frequency/error-usage - frequency words.txt
 
 # Builds of every input kind, flat and tree, and their refusals.
 run build/cedict-detect - build small.u8 dicts/a-small

@@ -6,7 +6,7 @@
 # keeps its settings and history across two runs in ~/.config/quelvar; and the uninstall
 # leaves nothing behind.
 #
-# usage: install_test.sh BUILDDIR DRIVER UNINSTALL_SCRIPT SAMPLES_DIR
+# usage: install_test.sh BUILDDIR DRIVER UNINSTALL_SCRIPT SAMPLES_DIR FREQUENCY_FILE
 # Exit status 77 (skipped) when no sample dictionaries were made, or when running as root
 # without a user nobody to run the program as.
 set -euo pipefail
@@ -15,6 +15,7 @@ build="$1"
 driver="$2"
 uninstall_script="$3"
 samples="$4"
+frequency="$5"  # installed, with frequency-notice.txt beside it, when set-up made them
 
 if [ ! -f "$samples/basic/basic.ini" ]; then
   echo "skipped: no sample dictionaries in $samples (scripts/make-samples.sh makes them)"
@@ -75,11 +76,23 @@ expected="$( {
     share/applications/quelvar.desktop share/man/man1/quelvar.1 share/man/man1/quelvar-dict.1
   for size in 32 64 128 256; do echo "share/icons/hicolor/${size}x${size}/apps/quelvar.png"; done
   (cd "$samples" && find . -type f | sed 's|^\./|lib/quelvar/dicts/|')
+  if [ -f "$frequency" ]; then echo lib/quelvar/frequency.dat; fi
+  if [ -f "$(dirname "$frequency")/frequency-notice.txt" ]; then
+    echo lib/quelvar/frequency-notice.txt
+  fi
 } | sort)"
 actual="$(cd "$prefix" && find . \( -type f -o -type l \) | sed 's|^\./||' | sort)"
 if [ "$actual" != "$expected" ]; then
   diff <(echo "$expected") <(echo "$actual") || true
   fail "the installed files differ from the expected ones (< expected, > installed)"
+fi
+if [ -f "$frequency" ]; then
+  cmp -s "$frequency" "$prefix/lib/quelvar/frequency.dat" || fail "frequency.dat differs"
+fi
+if [ -f "$prefix/lib/quelvar/frequency-notice.txt" ]; then
+  grep -q "License: Expat" "$prefix/lib/quelvar/frequency-notice.txt" &&
+    grep -q "UNICODE, INC. LICENSE AGREEMENT" "$prefix/lib/quelvar/frequency-notice.txt" ||
+    fail "frequency-notice.txt lacks a licence"
 fi
 [ "$(readlink "$prefix/bin/quelvar")" = "../lib/quelvar/quelvar" ] ||
   fail "bin/quelvar is not a link to ../lib/quelvar/quelvar"

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "app/resource_ids.h"
+#include "gdi/surface.h"
 #include "program_fixture.h"
 #include "results/result_list.h"
 #include "test_files.h"
+#include "ui/dict_commands.h"
+#include "ui/tone_colors.h"
 
 namespace {
 
@@ -113,8 +116,9 @@ TEST(ResultList, ASelectedRowOpensAndStaysSelectedWhenComingBack) {
     POINT second = RowPoint(program, 1);
     ASSERT_TRUE(program.Tap(second.x, second.y));
     EXPECT_TRUE(ButtonChecked(program, IDM_VIEW_TEXT));
-    EXPECT_EQ(qvprogram::Shown().shownTitle, u"中文");
-    EXPECT_EQ(qvprogram::Shown().shownContent, "Chinese");
+    // 自动 lists the title that is the text first: 中, 中国, 中文.
+    EXPECT_EQ(qvprogram::Shown().shownTitle, u"中国");
+    EXPECT_EQ(qvprogram::Shown().shownContent, "China");
     ASSERT_TRUE(PostCommand(program, IDM_VIEW_LIST));
     EXPECT_EQ(SelectedRow(program), 1);
     EXPECT_EQ(ResultRows(program).size(), 3u);
@@ -124,12 +128,72 @@ TEST(ResultList, ASelectedRowOpensAndStaysSelectedWhenComingBack) {
     POINT third = RowPoint(program, 2);
     ASSERT_TRUE(program.Tap(third.x, third.y));
     EXPECT_TRUE(ButtonChecked(program, IDM_VIEW_TEXT));
-    EXPECT_EQ(qvprogram::Shown().shownTitle, u"中");
+    EXPECT_EQ(qvprogram::Shown().shownTitle, u"中文");
     EXPECT_TRUE(program.SaveScreen(std::string(QV_BIN_DIR) + "/program_entry.png"));
     // A new search clears the selection with the rows.
     ASSERT_TRUE(Search(program, u"中国"));
     EXPECT_EQ(SelectedRow(program), -1);
     EXPECT_TRUE(program.SaveScreen(std::string(QV_BIN_DIR) + "/program_results.png"));
+}
+
+// What a row draws besides its title, from the selection and the settings: the dictionary's
+// name only while several dictionaries are selected (as the search started), the pinyin in
+// tone colours unless they are off, and for a dictionary closed since, the title alone.
+TEST(ResultList, RowsShowPinyinSenseAndTheNameOfSeveralDictionaries) {
+    auto pixelsIn = [](const qv::Surface& screen, int row, int height, int from, int to,
+                       const std::vector<COLORREF>& colors) {
+        int n = 0;
+        for (int y = kViewTop + row * height; y < kViewTop + (row + 1) * height; ++y)
+            for (int x = from; x < to; ++x)
+                for (COLORREF color : colors)
+                    n += screen.At(x, y) == qv::PixelFromColor(color);
+        return n;
+    };
+    const std::vector<COLORREF> tones = {ToneColor(1), ToneColor(2), ToneColor(3), ToneColor(4)};
+    const std::vector<COLORREF> name = {RGB(0x80, 0x80, 0x80)};
+    const std::vector<COLORREF> sense = {RGB(0x48, 0x48, 0x48)};
+    constexpr int kNameColumn = 240 - kRowNameWidth;
+    for (bool toneColors : {true, false}) {
+        SCOPED_TRACE(toneColors ? "tone colours" : "no tone colours");
+        Program program;
+        AddDictionary(program, "dicts/a", {{"好", "hǎo\ngood"}, {"好人", "hǎo rén\ngood person"}},
+                      u"甲");
+        AddDictionary(program, "dicts/b", {{"好", "a word list's text"}}, u"乙");
+        if (!toneColors)
+            WriteSettings(program, "[Tobrim]\nSearchType=10\nToneColors=0\n");
+        ASSERT_TRUE(program.Start(WinMain));
+        ASSERT_TRUE(Search(program, u"好"));
+        ASSERT_EQ(ResultRows(program), (Rows{"好|甲", "好|乙", "好人|甲"}));
+        RECT first{};
+        program.Send(App().hwndResultList, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+        const int height = first.bottom - first.top;
+        qv::Surface screen = program.Screen();
+        // Two dictionaries: each row names its own at the right.
+        for (int row = 0; row < 3; ++row) {
+            EXPECT_GT(pixelsIn(screen, row, height, kNameColumn, 240, name), 5) << row;
+            EXPECT_EQ(pixelsIn(screen, row, height, 0, kNameColumn - 2, name), 0) << row;
+        }
+        EXPECT_EQ(pixelsIn(screen, 0, height, 0, 240, tones) > 0, toneColors);
+        EXPECT_GT(pixelsIn(screen, 0, height, 0, kNameColumn, sense), 5);
+        // A word list's text without pinyin shows the start of its first line.
+        EXPECT_EQ(pixelsIn(screen, 1, height, 0, 240, tones), 0);
+        EXPECT_GT(pixelsIn(screen, 1, height, 0, kNameColumn, sense), 5);
+
+        // Closing 甲 keeps its rows, with their titles alone; the look stays the search's.
+        ASSERT_TRUE(PostCommand(program, kDictMenuCommandFirst + 0));
+        InvalidateRect(App().hwndResultList, nullptr, FALSE);
+        ASSERT_TRUE(program.WaitIdle());
+        screen = program.Screen();
+        EXPECT_EQ(pixelsIn(screen, 0, height, 0, 240, tones), 0);
+        EXPECT_EQ(pixelsIn(screen, 0, height, 0, kNameColumn, sense), 0);
+        EXPECT_GT(pixelsIn(screen, 0, height, 0, 40, {RGB(0, 0, 0)}), 5);  // its title
+        EXPECT_GT(pixelsIn(screen, 0, height, kNameColumn, 240, name), 5);
+        // The next search, with one dictionary selected: no names, the whole row the entry's.
+        ASSERT_TRUE(Search(program, u"好"));
+        ASSERT_EQ(ResultRows(program), Rows{"好|乙"});
+        screen = program.Screen();
+        EXPECT_EQ(pixelsIn(screen, 0, height, 0, 240, name), 0);
+    }
 }
 
 }  // namespace

@@ -7,8 +7,11 @@
 
 #include "app/main_window.h"
 #include "app/resource_ids.h"
+#include "gdi/surface.h"
 #include "program_fixture.h"
 #include "test_files.h"
+#include "tool_run.h"
+#include "ui/tone_colors.h"
 
 namespace {
 
@@ -33,7 +36,7 @@ class SearchTest : public ::testing::Test {
 };
 
 TEST_F(SearchTest, FillsTheListInWalkOrderShowsItAndAddsTheHistory) {
-    StartWith();
+    StartWith("[Tobrim]\nSearchType=0\n");  // 正常 keeps the walk's order
     ASSERT_TRUE(Search(program, u"中"));
     EXPECT_EQ(ResultRows(program), (Rows{"中国|词", "中国人|词", "中|词"}));
     EXPECT_TRUE(ButtonChecked(program, IDM_VIEW_LIST));
@@ -88,9 +91,10 @@ TEST_F(SearchTest, ModesAndTheFullTextFlag) {
          u"国",
          {"中国|词", "国家|词", "中国人|词", "人民|词"}},
         {"[Tobrim]\nSearchType=2\nSearchAll=1\n", u"China", {"中国|词"}},
-        // 自动: characters begin titles; a text that nothing begins is cut as a sentence;
-        // pinyin without tones and English senses; 全文检索 changes nothing.
-        {"[Tobrim]\nSearchType=10\n", u"中", {"中国|词", "中国人|词", "中|词"}},
+        // 自动: characters begin titles, the title that is the text first; a text that nothing
+        // begins is cut as a sentence; pinyin without tones and English senses; 全文检索
+        // changes nothing.
+        {"[Tobrim]\nSearchType=10\n", u"中", {"中|词", "中国|词", "中国人|词"}},
         {"[Tobrim]\nSearchType=10\nSearchAll=1\n", u"人民中国", {"人民|词", "中国|词"}},
         {"[Tobrim]\nSearchType=10\n", u"zhongguo", {"中国|词"}},
         {"[Tobrim]\nSearchType=10\n", u"china", {"中国|词"}},
@@ -126,6 +130,11 @@ TEST(SearchSample, AutoOnTheCcCedictSample) {
     // would not count and the keys would be made again first.
     std::filesystem::create_directory_symlink(std::filesystem::absolute(cedict),
                                               program.Path("dicts/cedict"));
+    // The sample's key file names the frequency file beside the build's programs; the program
+    // finds it in its own folder.
+    const std::string frequency = std::string(QV_BIN_DIR) + "/frequency.dat";
+    if (std::filesystem::exists(frequency))
+        std::filesystem::create_symlink(frequency, program.Path("frequency.dat"));
     ASSERT_TRUE(program.Start(WinMain));
     ASSERT_TRUE(OptionChecked(program, IDM_TYPE_AUTO));
     auto titles = [&] {
@@ -142,6 +151,55 @@ TEST(SearchSample, AutoOnTheCcCedictSample) {
     EXPECT_TRUE(titles().front() == "电脑" || titles().front() == "计算机") << titles().front();
     ASSERT_TRUE(Search(program, u"我们今天去北京大学"));
     EXPECT_EQ(titles(), (std::vector<std::string>{"我们", "今天", "去", "北京大学"}));
+    if (!std::filesystem::exists(frequency))
+        return;
+    // Ranked by how common a word is: the word a learner means first, in the same order as
+    // the tool's.
+    for (const char16_t* query : {u"hao", u"good", u"中", u"water", u"xuexi"}) {
+        ASSERT_TRUE(Search(program, query));
+        const std::vector<std::string> rows = titles();
+        ASSERT_FALSE(rows.empty());
+        qvtest::TempDir out;
+        qvtest::ToolResult tool =
+            qvtest::RunBuildQuelvarDict(out, {"search", "--auto", Utf8(query), cedict});
+        EXPECT_EQ(rows, qvtest::HitTitles(tool)) << Utf8(query);
+    }
+    const std::pair<const char16_t*, const char*> firsts[] = {
+        {u"hao", "好"}, {u"good", "好"}, {u"中", "中"}, {u"water", "水"}, {u"xuexi", "学习"}};
+    for (const auto& [query, word] : firsts) {
+        ASSERT_TRUE(Search(program, query));
+        EXPECT_EQ(titles().front(), word) << Utf8(query);
+    }
+    // Each row says what it is: the first ten rows of hao, ma and le (entries of one syllable,
+    // several of one title) are ten different images, each with pinyin in a tone's colour and
+    // a sense in its grey.
+    RECT first{};
+    program.Send(App().hwndResultList, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+    const int height = first.bottom - first.top, width = first.right - first.left;
+    ASSERT_GT(height, 10);
+    for (const char16_t* query : {u"hao", u"ma", u"le"}) {
+        ASSERT_TRUE(Search(program, query));
+        const qv::Surface screen = program.Screen();
+        std::vector<std::vector<uint32_t>> rows;
+        for (int row = 0; row < 10; ++row) {
+            std::vector<uint32_t> pixels;
+            bool tone = false, sense = false;
+            for (int y = kViewTop + row * height; y < kViewTop + (row + 1) * height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    const uint32_t pixel = screen.At(x, y);
+                    pixels.push_back(pixel);
+                    for (int t = 1; t <= 5; ++t)
+                        tone |= pixel == qv::PixelFromColor(ToneColor(t));
+                    sense |= pixel == qv::PixelFromColor(RGB(0x48, 0x48, 0x48));
+                }
+            }
+            EXPECT_TRUE(tone) << Utf8(query) << " row " << row;
+            EXPECT_TRUE(sense) << Utf8(query) << " row " << row;
+            for (size_t other = 0; other < rows.size(); ++other)
+                EXPECT_NE(rows[other], pixels) << Utf8(query) << " rows " << other << ", " << row;
+            rows.push_back(std::move(pixels));
+        }
+    }
 }
 
 TEST_F(SearchTest, AContainsSearchMatchesAcrossATrailByte) {
@@ -186,7 +244,7 @@ TEST_F(SearchTest, EnterInTheBoxSearchesAsTheButtonDoes) {
     ASSERT_TRUE(program.Type(u"中"));
     ASSERT_TRUE(program.Press(VK_RETURN));
     EXPECT_EQ(program.Text(App().hwndSearchBox), u"中");
-    EXPECT_EQ(ResultRows(program), (Rows{"中国|词", "中国人|词", "中|词"}));
+    EXPECT_EQ(ResultRows(program), (Rows{"中|词", "中国|词", "中国人|词"}));  // 自动's order
     EXPECT_EQ(HistoryItems(program), std::vector<std::u16string>{u"中"});
     EXPECT_TRUE(ButtonChecked(program, IDM_VIEW_LIST));
     // Never a command to the main window (command 1 would close it).
@@ -245,7 +303,7 @@ TEST_F(SearchTest, CaptionTicksEvery500MsWhileTheWorkerRunsThenRests) {
 }
 
 TEST_F(SearchTest, CancelKeepsTheHitsFoundAndTheHistory) {
-    StartWith();
+    StartWith("[Tobrim]\nSearchType=0\n");  // 正常 hands its hits on as it finds them
     // The worker stops before it hands over its first hit; the press asks it to stop.
     program.HoldSends(WM_APP_SEARCH_HITS);
     ASSERT_TRUE(Search(program, u"中"));
@@ -313,7 +371,7 @@ TEST(ChangedDictionary, TheNextSearchOpensItAgain) {
     AddDictionary(program, "dicts/words", kWords, u"词");
     ASSERT_TRUE(program.Start(WinMain));
     ASSERT_TRUE(Search(program, u"中"));
-    EXPECT_EQ(ResultRows(program), (Rows{"中国|词", "中国人|词", "中|词"}));
+    EXPECT_EQ(ResultRows(program), (Rows{"中|词", "中国|词", "中国人|词"}));
 
     Program other;
     AddDictionary(other, "dicts/words", {{"人", "person"}, {"中午", "noon"}}, u"词");

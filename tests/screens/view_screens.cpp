@@ -4,6 +4,7 @@
 //
 //   view_screens [--scale N] DICTS OUTDIR
 //   view_screens --compare DIR_A DIR_B
+//   view_screens --searches DICTS FREQUENCY OUTDIR WORD...
 //
 // DICTS is a folder of dictionaries, copied below the program's folder (the browse screen
 // picks the first dictionary, so a tree dictionary shows its groups). The program is driven
@@ -13,6 +14,9 @@
 // otherwise.
 // --compare prints each screen's count of differing pixels and ends with status 0 only when
 // every screen is there in both folders, of the same size, with no pixel different.
+// --searches links each dictionary folder of DICTS (so that their key files count) and the
+// frequency file FREQUENCY (when it is there) into the program's folder, searches each WORD
+// in the program's first mode (自动) and saves the result list as WORD.png.
 #include <platform.h>
 
 #include <cstdio>
@@ -113,6 +117,40 @@ bool Run(const std::string& dicts, const std::string& out, int scale) {
     return true;
 }
 
+bool Searches(const std::string& dicts, const std::string& frequency, const std::string& out,
+              int count, char** words) {
+    qv::testkit::Program program;
+    std::error_code error;
+    std::filesystem::create_directories(program.Path("dicts"), error);
+    for (const auto& folder : std::filesystem::directory_iterator(dicts, error)) {
+        std::filesystem::create_directory_symlink(
+            std::filesystem::absolute(folder.path()),
+            program.Path("dicts/" + folder.path().filename().string()), error);
+    }
+    if (std::filesystem::exists(frequency))
+        std::filesystem::create_symlink(std::filesystem::absolute(frequency),
+                                        program.Path("frequency.dat"), error);
+    if (error)
+        return Fail("linking the dictionaries");
+    if (!program.Start(WinMain))
+        return Fail("starting the program");
+    HWND main = program.Find(u"Tobrim", u"Quelvar");
+    HWND box = main ? GetDlgItem(main, kSearchBox) : nullptr;
+    for (int i = 0; i < count; ++i) {
+        const std::string word = words[i];
+        std::u16string text;
+        const int units =
+            MultiByteToWideChar(CP_UTF8, 0, word.data(), static_cast<int>(word.size()), nullptr, 0);
+        text.resize(static_cast<size_t>(units > 0 ? units : 0));
+        MultiByteToWideChar(CP_UTF8, 0, word.data(), static_cast<int>(word.size()), text.data(),
+                            units);
+        if (!box || !SetWindowTextW(box, text.c_str()) || !program.WaitIdle() ||
+            !program.Tap(225, 36) || !program.SaveScreen(out + "/" + word + ".png"))
+            return Fail(word.c_str());
+    }
+    return true;
+}
+
 bool Compare(const std::string& a, const std::string& b) {
     bool same = true;
     for (const char* name : kScreens) {
@@ -142,6 +180,8 @@ bool Compare(const std::string& a, const std::string& b) {
 int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "--compare")
         return Compare(argv[2], argv[3]) ? 0 : 1;
+    if (argc >= 6 && std::string(argv[1]) == "--searches")
+        return Searches(argv[2], argv[3], argv[4], argc - 5, argv + 5) ? 0 : 1;
     int scale = 1;
     if (argc == 5 && std::string(argv[1]) == "--scale") {
         scale = std::atoi(argv[2]);
@@ -150,7 +190,9 @@ int main(int argc, char** argv) {
     }
     if (argc != 3) {
         std::fprintf(stderr,
-                     "usage: view_screens [--scale N] DICTS OUTDIR | --compare DIR_A DIR_B\n");
+                     "usage: view_screens [--scale N] DICTS OUTDIR | --compare DIR_A DIR_B | "
+                     "--searches DICTS "
+                     "FREQUENCY OUTDIR WORD...\n");
         return 2;
     }
     return Run(argv[1], argv[2], scale) ? 0 : 1;

@@ -16,6 +16,8 @@
 
 #include "engine/pinyin_search.h"
 #include "engine/search_walk.h"
+#include "frequency/frequency_writer.h"
+#include "keys/frequency_source.h"
 #include "keys/key_index.h"
 #include "keys/key_making.h"
 #include "keys/key_store.h"
@@ -481,10 +483,105 @@ TEST_F(KeyIndexTest, AChangedDictionaryOfTheSameSizeIsNotAnsweredFromOldKeys) {
 
 // On the CC-CEDICT sample (with its build's key file and traditional forms): the keyed
 // look-ups give the walk's hits for a spread of its own headwords and readings.
+// Each place holds its entry's rank, made from the frequency file the keys name; another
+// frequency file makes the keys again, and without one (or with one that fails its checks)
+// every rank is kNoRank and the keys are still made once.
+TEST_F(KeyIndexTest, RanksComeFromTheFrequencyFileTheKeysName) {
+    TempDir dir, folder;
+    qvtest::StringFile titles, texts;
+    std::vector<qvtest::FlatRecord> records;
+    const char* const entries[][2] = {
+        {"嚆", "hāo\r\nto call"},       {"好", "hǎo\r\ngood"},
+        {"好", "hào\r\nto be fond of"}, {"张", "Zhāng\r\nsurname Zhang"},
+        {"张", "zhāng\r\nto open up"},
+    };
+    for (const auto& entry : entries) {
+        const std::string title = GbkFromUtf8(entry[0]);
+        records.push_back({titles.Add(title), static_cast<uint16_t>(title.size()),
+                           texts.Add(GbkFromUtf8(entry[1])), 0});
+    }
+    WriteDict(dir.Host("d"), qvtest::FlatIndex(records), titles.bytes(), texts.bytes());
+    auto writeFrequency = [&](uint64_t haoCount) {
+        FrequencyWriter writer;
+        writer.AddWord(GbkFromUtf8("好"), haoCount);
+        writer.AddWord(GbkFromUtf8("张"), 23973);
+        writer.AddReading(GbkFromUtf8("好"), "hao", 3, 6060);
+        writer.AddReading(GbkFromUtf8("好"), "hao", 4, 115);
+        const std::string bytes = writer.Finish("test");
+        // Renamed into place, as the set-up does: a new file, whatever the clock's grain.
+        qvtest::WriteFile(folder.Host("new.dat"), bytes);
+        std::filesystem::rename(folder.Host("new.dat"), folder.Host("frequency.dat"));
+        return bytes;
+    };
+    auto ranksNow = [&](FrequencyIdentity& named) {
+        CDictCatalog catalog(true);
+        catalog.Scan(dir.device());
+        std::shared_ptr<const KeyIndex> keys = KeysFor(*catalog.dicts[0]);
+        std::vector<EntryRank> ranks;
+        for (uint32_t walk = 0; keys && walk < keys->PlaceCount(); ++walk) {
+            IndexEntry entry;
+            EntryRank rank = 0;
+            EXPECT_TRUE(keys->Place(walk, entry, &rank));
+            ranks.push_back(rank);
+        }
+        named = keys ? keys->Sources().frequency : FrequencyIdentity{};
+        return ranks;
+    };
+
+    int complaints = 0;
+    SetFrequencyComplaint([&](const std::u16string&, const std::string&) { ++complaints; });
+    writeFrequency(92543);
+    SetFrequencyFolder(folder.device());
+    FrequencyIdentity named;
+    std::vector<EntryRank> ranks = ranksNow(named);
+    ASSERT_EQ(ranks.size(), 5u);
+    EXPECT_EQ(named, CurrentFrequencyIdentity());
+    EXPECT_FALSE(named.None());
+    EXPECT_EQ(ranks[0], kMoreThanAPointer);  // not in the list
+    EXPECT_GT(ranks[1], ranks[2]);           // hǎo's share before hào's
+    EXPECT_GT(ranks[2], ranks[0]);
+    EXPECT_LT(ranks[3], ranks[0]);  // the surname entry after every other
+    EXPECT_GT(ranks[4], ranks[0]);
+
+    // Another list: the cached keys no longer count, and are made again from it.
+    writeFrequency(3);
+    std::vector<EntryRank> again = ranksNow(named);
+    EXPECT_EQ(named, CurrentFrequencyIdentity());
+    EXPECT_LT(again[1], ranks[1]);
+    EXPECT_EQ(again[4], ranks[4]);
+
+    // A file whose bytes fail their check: no ranks, but keys that name it, so that they are
+    // not made again at every look-up; said once.
+    std::string spoilt = writeFrequency(92543);
+    spoilt[spoilt.size() - 2] ^= 1;
+    qvtest::WriteFile(folder.Host("new.dat"), spoilt);
+    std::filesystem::rename(folder.Host("new.dat"), folder.Host("frequency.dat"));
+    EXPECT_EQ(complaints, 0);
+    std::vector<EntryRank> none = ranksNow(named);
+    EXPECT_EQ(named, CurrentFrequencyIdentity());
+    EXPECT_EQ(none, std::vector<EntryRank>(5, kNoRank));
+    EXPECT_EQ(complaints, 1);
+    CDictCatalog later(true);
+    later.Scan(dir.device());
+    ASSERT_TRUE(KeysFor(*later.dicts[0]));
+    EXPECT_TRUE(later.dicts[0]->indexDeferred);  // taken as they were, not made again
+    EXPECT_EQ(complaints, 1);
+
+    // No frequency file at all.
+    SetFrequencyFolder(u"");
+    none = ranksNow(named);
+    EXPECT_TRUE(named.None());
+    EXPECT_EQ(none, std::vector<EntryRank>(5, kNoRank));
+    SetFrequencyComplaint(nullptr);
+}
+
 TEST_F(KeyIndexTest, TheCedictSampleGivesTheWalksHits) {
     const std::string folder = std::string(QV_SAMPLES_DIR) + "/cedict";
     if (!std::filesystem::exists(folder + "/cedict_keys.dat"))
         GTEST_SKIP() << "no CC-CEDICT sample below " << QV_SAMPLES_DIR;
+    // The sample's key file names the frequency file it was made with, the one beside the
+    // build's programs; as the programs do, the test ranks with it.
+    SetFrequencyFolder(DeviceFolder(QV_BIN_DIR));
     CDictCatalog catalog(true);
     catalog.Scan(DeviceFolder(folder));
     CDictCatalog reference;
@@ -532,6 +629,7 @@ TEST_F(KeyIndexTest, TheCedictSampleGivesTheWalksHits) {
         EXPECT_EQ(PinyinKeyed(catalog, *parsed), PinyinReference(reference, *parsed)) << query;
     }
     EXPECT_TRUE(dict.indexDeferred);  // every look-up was answered by the keys
+    SetFrequencyFolder(u"");
 }
 
 }  // namespace

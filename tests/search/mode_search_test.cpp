@@ -130,7 +130,8 @@ TEST_F(ModeSearchTest, AutoOnItsThreeKindsOfQuery) {
 }
 
 TEST_F(ModeSearchTest, PinyinAndEnglishModes) {
-    EXPECT_EQ(Titles("dian", SearchType::kPinyin), (Words{"电子", "店", "电脑"}));
+    // 拼音: the entries of the query's whole syllables first, then the longer ones.
+    EXPECT_EQ(Titles("dian", SearchType::kPinyin), (Words{"店", "电子", "电脑"}));
     EXPECT_EQ(Titles("computer", SearchType::kEnglish), (Words{"电脑", "计算机", "微电脑"}));
     // 全文检索 (passed on in every case here) changes nothing in the new modes.
     EXPECT_EQ(Titles("China", SearchType::kAuto), Words{"中国"});

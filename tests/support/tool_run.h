@@ -1,10 +1,17 @@
 // Runs the real quelvar-dict of the build (QV_BIN_DIR, which every test is compiled with) as a
 // process, with its standard output and error caught in files of a temporary folder.
+//
+// The tool ranks hits by the word frequency file in its own folder, which the set-up may or
+// may not have made beside the build's: RunQuelvarDict runs a copy of it beside a frequency
+// file made from the test fixture's lists (tests/fixtures/frequency, QV_FIXTURES_DIR), so that
+// its answers are the same wherever the tests run; RunBuildQuelvarDict runs the build's own,
+// for the sample dictionaries, whose keys name the set-up's frequency file.
 #pragma once
 
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,10 +26,29 @@ struct ToolResult {
     std::string errors;              // standard error
 };
 
-// `input`, when given, is the host path of what the tool reads as its standard input.
-inline ToolResult RunQuelvarDict(const TempDir& dir, const std::vector<std::string>& args,
-                                 const std::string& input = "") {
-    std::string command = "'" + std::string(QV_BIN_DIR) + "/quelvar-dict'";
+// The build's quelvar-dict copied, once a process, into a folder of its own beside a frequency
+// file made from the fixture's lists; its host path.
+inline const std::string& FixtureQuelvarDict() {
+    static TempDir folder;
+    static const std::string tool = [] {
+        const std::string copy = folder.Host("quelvar-dict");
+        std::filesystem::copy_file(std::string(QV_BIN_DIR) + "/quelvar-dict", copy);
+        const std::string lists = std::string(QV_FIXTURES_DIR) + "/frequency/";
+        const std::string make = "'" + copy + "' frequency --notice 'test lists' '" + lists +
+                                 "words.txt' '" + lists + "readings.txt' '" +
+                                 folder.Host("frequency.dat") + "' >/dev/null";
+        if (std::system(make.c_str()) != 0)
+            return std::string();  // every run then fails, naming no tool
+        return copy;
+    }();
+    return tool;
+}
+
+// Runs `tool` (a host path) with the arguments; `input`, when given, is the host path of what
+// the tool reads as its standard input.
+inline ToolResult RunTool(const std::string& tool, const TempDir& dir,
+                          const std::vector<std::string>& args, const std::string& input = "") {
+    std::string command = "'" + tool + "'";
     for (const std::string& arg : args)
         command += " '" + arg + "'";
     if (!input.empty())
@@ -36,6 +62,16 @@ inline ToolResult RunQuelvarDict(const TempDir& dir, const std::vector<std::stri
         result.lines.push_back(line);
     result.errors = ReadFile(dir.Host("stderr"));
     return result;
+}
+
+inline ToolResult RunQuelvarDict(const TempDir& dir, const std::vector<std::string>& args,
+                                 const std::string& input = "") {
+    return RunTool(FixtureQuelvarDict(), dir, args, input);
+}
+
+inline ToolResult RunBuildQuelvarDict(const TempDir& dir, const std::vector<std::string>& args,
+                                      const std::string& input = "") {
+    return RunTool(std::string(QV_BIN_DIR) + "/quelvar-dict", dir, args, input);
 }
 
 // The last field of each line a search printed: the hits' titles, in the order printed.

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "app/resource_ids.h"
-#include "app/tone_colors.h"
 #include "builder/build_writer.h"
 #include "config/app_config.h"
 #include "gdi/surface.h"
@@ -18,6 +17,7 @@
 #include "test_files.h"
 #include "textview/disp_text.h"
 #include "textview/startup_page.h"
+#include "ui/tone_colors.h"
 
 namespace {
 

@@ -230,6 +230,57 @@ TEST_F(QuelvarDict, BadInputIsNamedAndLeavesNothingBehind) {
     EXPECT_TRUE(std::filesystem::is_empty(dir.Host("empty")));
 }
 
+// Without a sound frequency file beside the tool (none, a FIFO that would block a plain open,
+// or one whose bytes fail their check when the keys are made from it) the hits keep the
+// search's order within each group, and the tool says so once, whatever the number of
+// look-ups; it never waits. (A file damaged after the keys were made from it goes unnoticed:
+// its header still names it, and the keys keep the ranks it gave.)
+TEST_F(QuelvarDict, WithoutAFrequencyFileTheOrderIsTheSearchsAndSaidOnce) {
+    qvtest::WriteFile(dir.Host("words.tsv"),
+                      "好人\thǎo rén\\ngood person\n好\thǎo\\ngood\n号\thào\\nnumber\n");
+    qvtest::WriteFile(dir.Host("queries"), "hao\nhao\n");
+    std::string spoilt = qvtest::ReadFile(
+        std::filesystem::path(qvtest::FixtureQuelvarDict()).parent_path().string() +
+        "/frequency.dat");
+    spoilt[spoilt.size() - 2] ^= 1;
+    auto linesOf = [](const std::string& text) {
+        std::istringstream in(text);
+        Lines lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    };
+    for (const std::string kind : {"none", "fifo", "damaged"}) {
+        SCOPED_TRACE(kind);
+        qvtest::TempDir folder;
+        const std::string tool = folder.Host("quelvar-dict");
+        std::filesystem::copy_file(std::string(QV_BIN_DIR) + "/quelvar-dict", tool);
+        if (kind == "damaged")
+            qvtest::WriteFile(folder.Host("frequency.dat"), spoilt);
+        if (kind == "fifo") {
+            ASSERT_EQ(std::system(("mkfifo '" + folder.Host("frequency.dat") + "'").c_str()), 0);
+        }
+        // The build makes the keys, and says it once.
+        Result build = qvtest::RunTool(
+            tool, dir, {"build", "--list", dir.Host("words.tsv"), folder.Host("d")});
+        EXPECT_EQ(build.status, 0) << build.errors;
+        const Lines built = linesOf(build.errors);
+        ASSERT_EQ(built.size(), 1u) << build.errors;
+        EXPECT_NE(built[0].find(folder.Host("frequency.dat")), std::string::npos) << built[0];
+        EXPECT_NE(built[0].find("hits keep the order of the search"), std::string::npos);
+        Result batch = qvtest::RunTool(tool, dir, {"search", "--auto", "-", folder.Host("d")},
+                                       dir.Host("queries"));
+        EXPECT_EQ(batch.status, 0) << batch.errors;
+        // 好 and 号 (all of hao's syllables) first, then the longer 好人; the walk's order in
+        // each.
+        EXPECT_EQ(qvtest::HitTitles(batch),
+                  (Lines{"好", "号", "好人", "\x1e", "好", "号", "好人", "\x1e"}));
+        // Said once when the file cannot be read; a damaged one is met again only when keys
+        // are made from it.
+        EXPECT_EQ(linesOf(batch.errors).size(), kind == "damaged" ? 0u : 1u) << batch.errors;
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -101,14 +101,14 @@ TEST_F(EnglishSearchTool, CcCedictSample) {
     const std::string cedict = std::string(QV_SAMPLES_DIR) + "/cedict";
     if (!std::filesystem::exists(cedict + "/cedict.ini"))
         GTEST_SKIP() << "no CC-CEDICT sample in " << cedict << " (scripts/make-samples.sh)";
-    Result result = Run({"search", "--english", "computer", cedict});
+    Result result = qvtest::RunBuildQuelvarDict(dir, {"search", "--english", "computer", cedict});
     ASSERT_EQ(result.status, 0) << result.errors;
     Lines titles = Titles(result);
     ASSERT_GE(titles.size(), 5u);
     titles.resize(5);
     for (const char* title : {"电脑", "计算机"})
         EXPECT_NE(std::find(titles.begin(), titles.end(), title), titles.end()) << title;
-    Result egg = Run({"search", "--english", "egg", cedict});
+    Result egg = qvtest::RunBuildQuelvarDict(dir, {"search", "--english", "egg", cedict});
     ASSERT_EQ(egg.status, 0);
     Lines eggs = Titles(egg);
     eggs.resize(3);

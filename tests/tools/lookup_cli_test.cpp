@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "test_files.h"
+#include "tool_run.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ class Lookup : public ::testing::Test {
                const std::string& prefix = "", const std::string& tool = "") {
         qvtest::WriteFile(dir.Host("stdin"), input);
         std::string command =
-            prefix + " '" + (tool.empty() ? std::string(QV_BIN_DIR) + "/quelvar-dict" : tool) + "'";
+            prefix + " '" + (tool.empty() ? qvtest::FixtureQuelvarDict() : tool) + "'";
         for (const std::string& arg : args)
             command += " '" + arg + "'";
         command += " <'" + dir.Host("stdin") + "' >'" + dir.Host("stdout") + "' 2>'" +
@@ -150,10 +151,10 @@ TEST_F(Lookup, MaxKeepsTheFirstHits) {
     EXPECT_EQ(one.out, "[词\"典] 中国\nzhōng guó\nChina\n\"the Middle Kingdom\"\n");
     Result json_one = Run({"lookup", "--json", "--max", "1", "-", Dicts()}, "中国\n中国\n");
     EXPECT_EQ(json_one.out,
-              "[{\"dict\":\"词\\\"典\",\"word\":\"中国\",\"definition\":\"zhōng "
-              "guó\\nChina\\n\\\"the Middle Kingdom\\\"\"}]\n"
-              "[{\"dict\":\"词\\\"典\",\"word\":\"中国\",\"definition\":\"zhōng "
-              "guó\\nChina\\n\\\"the Middle Kingdom\\\"\"}]\n");
+              "[{\"dict\":\"词\\\"典\",\"word\":\"中国\",\"pinyin\":\"zhōng guó\","
+              "\"definition\":\"zhōng guó\\nChina\\n\\\"the Middle Kingdom\\\"\"}]\n"
+              "[{\"dict\":\"词\\\"典\",\"word\":\"中国\",\"pinyin\":\"zhōng guó\","
+              "\"definition\":\"zhōng guó\\nChina\\n\\\"the Middle Kingdom\\\"\"}]\n");
     EXPECT_EQ(Run({"lookup", "--json", "--max", "5", "中国", Dicts()}).out.find("中国人") !=
                   std::string::npos,
               true);
@@ -188,9 +189,12 @@ TEST_F(Lookup, JsonHoldsEveryTextAsItIs) {
     EXPECT_EQ(r.out.back(), '\n');
     json hits = json::parse(r.out);
     ASSERT_EQ(hits.size(), 2u);
+    // The pinyin line as "pinyin" beside the text; a text without one has none.
     EXPECT_EQ(hits[0], (json{{"dict", "词\"典"},
                              {"word", "中国"},
+                             {"pinyin", "zhōng guó"},
                              {"definition", "zhōng guó\nChina\n\"the Middle Kingdom\""}}));
+    EXPECT_FALSE(hits[1].contains("pinyin"));
     EXPECT_EQ(hits[1]["definition"],
               "a \\ b\tc\x01"
               "d");

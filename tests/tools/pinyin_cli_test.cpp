@@ -124,7 +124,7 @@ TEST_F(PinyinSearch, CcCedictSample) {
         return std::find(titles.begin(), titles.end(), title) != titles.end();
     };
     for (const char* query : {"zhongguo", "zhong guo", "ZhongGuo", "zhong1guo"}) {
-        Result result = Run({"search", "--pinyin", query, cedict});
+        Result result = qvtest::RunBuildQuelvarDict(dir, {"search", "--pinyin", query, cedict});
         EXPECT_EQ(result.status, 0) << query;
         const Lines titles = Titles(result);
         EXPECT_TRUE(has(titles, "中国")) << query;
@@ -132,7 +132,8 @@ TEST_F(PinyinSearch, CcCedictSample) {
     }
     // zhong1 binds the first syllable: none of the hits begins with zhòng, though such
     // entries are there.
-    Result bound = Run({"search", "--show", "--pinyin", "zhong1", cedict});
+    Result bound =
+        qvtest::RunBuildQuelvarDict(dir, {"search", "--show", "--pinyin", "zhong1", cedict});
     ASSERT_EQ(bound.status, 0);
     size_t texts = 0;
     for (size_t i = 1; i < bound.lines.size(); i += 3, ++texts) {
@@ -140,9 +141,13 @@ TEST_F(PinyinSearch, CcCedictSample) {
         EXPECT_TRUE(text.rfind("zhōng", 0) == 0 || text.rfind("Zhōng", 0) == 0) << text;
     }
     EXPECT_GT(texts, 100u);
-    EXPECT_TRUE(has(Titles(Run({"search", "--pinyin", "zhong", cedict})), "中毒"));
-    EXPECT_FALSE(has(Titles(Run({"search", "--pinyin", "zhong1", cedict})), "中毒"));
-    EXPECT_TRUE(has(Titles(Run({"search", "--pinyin", "lv4", cedict})), "绿"));
+    EXPECT_TRUE(has(
+        Titles(qvtest::RunBuildQuelvarDict(dir, {"search", "--pinyin", "zhong", cedict})), "中毒"));
+    EXPECT_FALSE(
+        has(Titles(qvtest::RunBuildQuelvarDict(dir, {"search", "--pinyin", "zhong1", cedict})),
+            "中毒"));
+    EXPECT_TRUE(
+        has(Titles(qvtest::RunBuildQuelvarDict(dir, {"search", "--pinyin", "lv4", cedict})), "绿"));
 }
 
 }  // namespace

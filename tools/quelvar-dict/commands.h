@@ -8,3 +8,4 @@ int RunRows(int argc, char** argv);
 int RunSearch(int argc, char** argv);
 int RunLookup(int argc, char** argv);
 int RunBuild(int argc, char** argv);
+int RunFrequency(int argc, char** argv);

@@ -3,6 +3,7 @@
 #include <platform/kernel.h>
 
 #include "config/gbk_text.h"
+#include "keys/pinyin_marks.h"
 #include "tools/quelvar-dict/text_output.h"
 
 namespace {
@@ -90,8 +91,13 @@ void LookupPrinter::Hit(std::string_view dictName, std::string_view titleGbk,
     if (form_ == Form::Json) {
         std::string object = hits_ ? "," : "";
         object += "{\"dict\":" + JsonString(dictName) +
-                  ",\"word\":" + JsonString(ToUtf8(FromGbk(titleGbk))) +
-                  ",\"definition\":" + JsonString(ToUtf8(FromGbk(textGbk))) + "}";
+                  ",\"word\":" + JsonString(ToUtf8(FromGbk(titleGbk)));
+        // The pinyin line with its tones as marks, when the text begins with one.
+        const std::u16string pinyin =
+            MarkedPinyinLine(textGbk.data(), textGbk.data() + textGbk.size());
+        if (!pinyin.empty())
+            object += ",\"pinyin\":" + JsonString(ToUtf8(pinyin));
+        object += ",\"definition\":" + JsonString(ToUtf8(FromGbk(textGbk))) + "}";
         fwrite(object.data(), 1, object.size(), out_);
     } else {
         std::string name = Utf8ForPeople(dictName);

@@ -5,8 +5,10 @@
 // terminal the name and the title stand out (bold, the name in colour). Control characters
 // other than tab and line feed are shown as \xNN, so that no text can steer the terminal.
 //
-// JSON: one array of {"dict", "word", "definition"} objects, valid for any text: quotes,
-// backslashes and control characters escaped, CR LF written as \n.
+// JSON: one array of {"dict", "word", "pinyin", "definition"} objects, valid for any text:
+// quotes, backslashes and control characters escaped, CR LF written as \n. "pinyin" is the
+// text's pinyin line with every tone as a mark (keys/pinyin_marks.h), and absent when the
+// text does not begin with one.
 #pragma once
 
 #include <cstdio>

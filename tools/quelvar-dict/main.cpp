@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "tools/quelvar-dict/commands.h"
+#include "tools/quelvar-dict/program_folder.h"
 
 namespace {
 
@@ -18,7 +19,8 @@ void PrintUsage() {
         "[--full-text]\n"
         "                      [--json] [--max N] WORD|- [DIRECTORY]\n"
         "  quelvar-dict build [--tree] [--cedict|--list] [--name NAME] INPUT OUTDIR\n"
-        "  quelvar-dict build --stardict [--tree] [--name NAME] NAME.ifo OUTDIR\n",
+        "  quelvar-dict build --stardict [--tree] [--name NAME] NAME.ifo OUTDIR\n"
+        "  quelvar-dict frequency [--notice TEXT] WORDS READINGS OUTPUT\n",
         stderr);
 }
 
@@ -30,6 +32,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const char* command = argv[1];
+    // Keys made by any command (a build, a first look-up) take their ranks from it.
+    UseProgramFrequencyFile();
     if (!strcmp(command, "dump"))
         return RunDump(argc - 2, argv + 2);
     if (!strcmp(command, "rows"))
@@ -40,6 +44,8 @@ int main(int argc, char** argv) {
         return RunLookup(argc - 2, argv + 2);
     if (!strcmp(command, "build"))
         return RunBuild(argc - 2, argv + 2);
+    if (!strcmp(command, "frequency"))
+        return RunFrequency(argc - 2, argv + 2);
     fprintf(stderr, "quelvar-dict: unknown command '%s'\n", command);
     PrintUsage();
     return 2;

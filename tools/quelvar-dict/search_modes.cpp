@@ -11,21 +11,17 @@
 #include "engine/mode_search.h"
 #include "engine/search_walk.h"
 #include "engine/sentence_search.h"
+#include "tools/quelvar-dict/program_folder.h"
 #include "tools/quelvar-dict/text_output.h"
 
 namespace {
 
+// The folders the installed program searches: its own, then the user's.
 std::vector<std::u16string> ProgramFolders() {
     std::vector<std::u16string> folders;
-    std::error_code error;
-    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        std::filesystem::path toolDir = self.parent_path();
-        std::filesystem::path installed = toolDir.parent_path() / "lib" / "quelvar";
-        std::filesystem::path programDir =
-            std::filesystem::is_directory(installed, error) ? installed : toolDir;
-        folders.push_back(DevicePathFromHostArgument(programDir.string()));
-    }
+    std::u16string program = InstalledProgramFolder();
+    if (!program.empty())
+        folders.push_back(program);
     std::u16string user = UserDictionaryFolder();
     if (!user.empty())
         folders.push_back(user);

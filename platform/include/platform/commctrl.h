@@ -24,6 +24,34 @@ struct NMHDR {
 };
 typedef NMHDR* LPNMHDR;
 
+// Notifications every common control may send.
+#define NM_FIRST (0u - 0u)
+#define NM_CUSTOMDRAW (NM_FIRST - 12)
+
+// NM_CUSTOMDRAW: the control asks its parent, in stages, whether it draws parts itself. The
+// parent's answer is a CDRF_ value, returned from WM_NOTIFY.
+#define CDDS_PREPAINT 0x00000001u
+#define CDDS_ITEM 0x00010000u
+#define CDDS_ITEMPREPAINT (CDDS_ITEM | CDDS_PREPAINT)
+
+#define CDRF_DODEFAULT 0x00000000u
+#define CDRF_SKIPDEFAULT 0x00000004u
+#define CDRF_NOTIFYITEMDRAW 0x00000020u
+
+#define CDIS_SELECTED 0x0001u
+#define CDIS_FOCUS 0x0010u
+
+struct NMCUSTOMDRAW {
+    NMHDR hdr;
+    DWORD dwDrawStage;
+    HDC hdc;               // the control's paint DC, its font selected
+    RECT rc;               // CDDS_PREPAINT: the client area; an item: its row
+    DWORD_PTR dwItemSpec;  // an item's index
+    UINT uItemState;       // an item's CDIS_ bits
+    LPARAM lItemlParam;    // an item's data (a list view without owner data)
+};
+typedef NMCUSTOMDRAW* LPNMCUSTOMDRAW;
+
 // Registers the window classes of this header ("SysListView32"). Safe to call more than once.
 void InitCommonControls();
 
@@ -126,6 +154,19 @@ struct NMLVDISPINFOW {
 };
 
 #define LV_DISPINFO_TEXT_MAX 260
+
+// NM_CUSTOMDRAW from a list view, once a paint: CDDS_PREPAINT; CDRF_SKIPDEFAULT then leaves the
+// whole paint to the parent, CDRF_NOTIFYITEMDRAW asks for each row shown. CDDS_ITEMPREPAINT,
+// for each row the paint covers, before any text of it is asked for: CDRF_SKIPDEFAULT means
+// the parent drew the row within nmcd.rc (the list then asks for none of its texts); otherwise
+// the list draws it, an unselected row in clrText on clrTextBk (which the parent may change).
+struct NMLVCUSTOMDRAW {
+    NMCUSTOMDRAW nmcd;
+    COLORREF clrText;
+    COLORREF clrTextBk;
+    int iSubItem;
+};
+typedef NMLVCUSTOMDRAW* LPNMLVCUSTOMDRAW;
 
 // ---- Menu bar -----------------------------------------------------------------------------
 
