@@ -62,6 +62,7 @@ TEST_F(SearchTest, ADamagedKeyFileIsNamedOnceAndTheHitsStay) {
     ASSERT_GT(bytes.size(), 200u);
     bytes[200] ^= 0x20;
     qvtest::WriteFile(keys, bytes);
+    WriteSettings(program, "[Tobrim]\nSearchType=0\n");  // 正常 keeps the walk's order
     testing::internal::CaptureStderr();
     ASSERT_TRUE(program.Start(WinMain));
     ASSERT_TRUE(Search(program, u"中"));
