@@ -32,7 +32,11 @@ std::shared_ptr<const KeyIndex> TakeFile(const std::u16string& path, const CDict
     std::string why;
     std::unique_ptr<KeyIndex> keys = KeyIndex::FromFile(path, why);
     if (keys && !(keys->Sources() == now)) {
-        why = "it was made from other files than the dictionary's";
+        KeySources sameFrequency = now;
+        sameFrequency.frequency = keys->Sources().frequency;
+        why = keys->Sources() == sameFrequency
+                  ? "it was made with another word frequency file"
+                  : "it was made from other files than the dictionary's";
         keys.reset();
     }
     if (keys && verify && !keys->Verify(dict, why))

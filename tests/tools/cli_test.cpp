@@ -310,10 +310,15 @@ TEST_F(QuelvarDict, ARefusedKeyFileIsNamedOnceAndTheIndexAnswers) {
         return found;
     };
     const std::vector<std::string> fromIndex = {"", "中国 ", ""};
+    // A tool without the word frequency file the build ranked with (which it says too).
+    qvtest::TempDir bare;
+    const std::string bareTool = bare.Host("quelvar-dict");
+    std::filesystem::copy_file(qvtest::FixtureQuelvarDict(), bareTool);
     struct Case {
         const char* name;
         std::function<void()> harm;
         const char* why;  // the reason said, or nullptr for silence
+        bool otherFrequency = false;
     } cases[] = {
         {"sound", [] {}, nullptr},
         {"damaged",
@@ -332,6 +337,8 @@ TEST_F(QuelvarDict, ARefusedKeyFileIsNamedOnceAndTheIndexAnswers) {
              ASSERT_EQ(utimensat(AT_FDCWD, (out + "/cedict_index.dat").c_str(), times, 0), 0);
          },
          "it was made from other files than the dictionary's"},
+        {"made with another word frequency file", [] {},
+         "it was made with another word frequency file", true},
         {"missing", [&] { std::filesystem::remove(keys); }, nullptr},
     };
     for (const Case& c : cases) {
@@ -340,8 +347,8 @@ TEST_F(QuelvarDict, ARefusedKeyFileIsNamedOnceAndTheIndexAnswers) {
         ASSERT_EQ(Run({"build", "--cedict", "--name", "测试", dir.Host("cedict.u8"), out}).status,
                   0);
         c.harm();
-        Result batch =
-            qvtest::RunQuelvarDict(dir, {"search", "--exact", "-", out}, dir.Host("queries"));
+        Result batch = qvtest::RunTool(c.otherFrequency ? bareTool : qvtest::FixtureQuelvarDict(),
+                                       dir, {"search", "--exact", "-", out}, dir.Host("queries"));
         EXPECT_EQ(batch.status, 0);
         if (std::string(c.name) == "sound") {
             EXPECT_EQ(answers(batch), (std::vector<std::string>{"中国 ", "中国 ", "国家 "}));
@@ -353,10 +360,15 @@ TEST_F(QuelvarDict, ARefusedKeyFileIsNamedOnceAndTheIndexAnswers) {
             EXPECT_EQ(batch.errors, "");
             continue;
         }
-        EXPECT_EQ(batch.errors, "quelvar-dict: the key file of 测试 (" + keys + ") is refused (" +
-                                    c.why +
-                                    "): its alternate headwords (traditional forms) are missing "
-                                    "until the dictionary is built again (quelvar-dict build)\n");
+        const std::string said = "quelvar-dict: the key file of 测试 (" + keys + ") is refused (" +
+                                 c.why +
+                                 "): its alternate headwords (traditional forms) are missing "
+                                 "until the dictionary is built again (quelvar-dict build)\n";
+        if (c.otherFrequency) {
+            EXPECT_NE(batch.errors.find(said), std::string::npos) << batch.errors;
+            continue;
+        }
+        EXPECT_EQ(batch.errors, said);
         // The look-up for people says it the same way.
         Result lookup = Run({"lookup", "中国", out});
         EXPECT_EQ(lookup.status, 0);
