@@ -289,7 +289,8 @@ namespace {
 // dictionary has now) takes with it the traditional forms only a build records: the tool says
 // so once, naming the dictionary, the file and the cure, and answers from keys made of the
 // index (the same hits for the headwords, none for the traditional forms). A dictionary
-// without a key file says nothing.
+// without a key file says nothing, and nor does one whose key file is only ranked by another
+// word frequency file: its keys are made anew with the build's alternate headwords.
 TEST_F(QuelvarDict, ARefusedKeyFileIsNamedOnceAndTheIndexAnswers) {
     qvtest::ScopedVariable cache("XDG_CACHE_HOME", dir.Host("cache"));
     qvtest::WriteFile(dir.Host("cedict.u8"),
@@ -337,8 +338,9 @@ TEST_F(QuelvarDict, ARefusedKeyFileIsNamedOnceAndTheIndexAnswers) {
              ASSERT_EQ(utimensat(AT_FDCWD, (out + "/cedict_index.dat").c_str(), times, 0), 0);
          },
          "it was made from other files than the dictionary's"},
-        {"made with another word frequency file", [] {},
-         "it was made with another word frequency file", true},
+        // Only the ranks are out of date: the keys are made anew with the build's alternate
+        // headwords, so the traditional forms still answer and nothing is refused.
+        {"made with another word frequency file", [] {}, nullptr, true},
         {"missing", [&] { std::filesystem::remove(keys); }, nullptr},
     };
     for (const Case& c : cases) {
@@ -355,6 +357,17 @@ TEST_F(QuelvarDict, ARefusedKeyFileIsNamedOnceAndTheIndexAnswers) {
             EXPECT_EQ(batch.errors, "");
             continue;
         }
+        if (c.otherFrequency) {
+            EXPECT_EQ(answers(batch), (std::vector<std::string>{"中国 ", "中国 ", "国家 "}));
+            EXPECT_EQ(batch.errors.find("is refused"), std::string::npos) << batch.errors;
+            // The keys made anew went to the cache, where a second look-up takes them.
+            EXPECT_FALSE(std::filesystem::is_empty(dir.Host("cache") + "/quelvar/keys"));
+            Result again = qvtest::RunTool(bareTool, dir, {"search", "--exact", "中國", out});
+            EXPECT_EQ(again.status, 0);
+            EXPECT_EQ(again.lines.size(), 1u);
+            EXPECT_EQ(again.errors.find("is refused"), std::string::npos) << again.errors;
+            continue;
+        }
         EXPECT_EQ(answers(batch), fromIndex);
         if (!c.why) {
             EXPECT_EQ(batch.errors, "");
@@ -364,10 +377,6 @@ TEST_F(QuelvarDict, ARefusedKeyFileIsNamedOnceAndTheIndexAnswers) {
                                  c.why +
                                  "): its alternate headwords (traditional forms) are missing "
                                  "until the dictionary is built again (quelvar-dict build)\n";
-        if (c.otherFrequency) {
-            EXPECT_NE(batch.errors.find(said), std::string::npos) << batch.errors;
-            continue;
-        }
         EXPECT_EQ(batch.errors, said);
         // The look-up for people says it the same way.
         Result lookup = Run({"lookup", "中国", out});
