@@ -40,6 +40,8 @@ struct AppState {
     WNDPROC searchFieldProc = nullptr;  // the search box field's own, below our Enter
     unsigned lookUpSearchId = 0;        // a look-up from outside: its first hit is shown
     LookUpRequest lookUp;               // the command line's
+    LookUpRequest waitingLookUp;        // the newest handed over, not yet served
+    bool lookUpPosted = false;          // WM_APP_LOOK_UP stands in the queue
     int startStatus = 0;                // WinMain's result when no window was made
 
     AppState();
