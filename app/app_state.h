@@ -42,6 +42,8 @@ struct AppState {
     bool typedSearchDue = false;        // the box changed: its text is searched when the
                                         // message posted for it comes (search_bar.h)
     LookUpRequest lookUp;               // the command line's
+    LookUpRequest waitingLookUp;        // the newest handed over, not yet served
+    bool lookUpPosted = false;          // WM_APP_LOOK_UP stands in the queue
     int startStatus = 0;                // WinMain's result when no window was made
 
     AppState();

@@ -1,7 +1,9 @@
 #include "app/look_up.h"
 
+#include <utility>
 #include <vector>
 
+#include "app/hand_over_queue.h"
 #include "app/search_bar.h"
 #include "searchbar/search_controller.h"
 
@@ -164,7 +166,6 @@ LRESULT OnCopyData(HWND window, UINT, WPARAM, LPARAM lParam) {
         default:
             return FALSE;
     }
-    SetForegroundWindow(window);
-    LookUp(window, request);
+    QueueLookUp(window, std::move(request));
     return TRUE;
 }

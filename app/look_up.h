@@ -28,6 +28,6 @@ bool HandOver(HWND running, const LookUpRequest& request);
 // The look-up in this program, once its window and catalogue exist.
 void LookUp(HWND mainWindow, const LookUpRequest& request);
 
-// WM_COPYDATA of the main window: a request handed over by another start. Returns TRUE when
-// it was one.
+// WM_COPYDATA of the main window: a request handed over by another start, which waits to be
+// served (app/hand_over_queue.h). Returns TRUE when it was one.
 LRESULT OnCopyData(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -7,6 +7,7 @@
 #include "app/accelerators.h"
 #include "app/app_state.h"
 #include "app/dict_menus.h"
+#include "app/hand_over_queue.h"
 #include "app/look_up.h"
 #include "app/main_routes.h"
 #include "app/pad_view.h"
@@ -69,6 +70,7 @@ const MessageEntry kMessageTable[] = {
     {WM_APP_SEARCH_TYPED, OnSearchTyped},
     {WM_TIMER, OnMainTimer},
     {WM_COPYDATA, OnCopyData},
+    {WM_APP_LOOK_UP, OnQueuedLookUp},
 };
 
 struct CommandEntry {

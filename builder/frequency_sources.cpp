@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "builder/build_encoding.h"
@@ -76,6 +77,29 @@ std::string GbkOf(std::string_view utf8) {
     return EncodeGbk(text, unmappable);
 }
 
+// A code point written "U+597D".
+bool ReadCodePoint(std::string_view text, uint32_t& code) {
+    if (text.size() < 3 || text.substr(0, 2) != "U+")
+        return false;
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data() + 2, end, code, 16);
+    return error == std::errc() && stop == end && code <= 0x10FFFF;
+}
+
+// The GBK form of one code point: two bytes, or empty when it has none.
+std::string GbkOfCodePoint(uint32_t code) {
+    std::u16string character;
+    if (code < 0x10000) {
+        character = std::u16string(1, static_cast<char16_t>(code));
+    } else {
+        character = {static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)),
+                     static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF))};
+    }
+    size_t unmappable = 0;
+    std::string gbk = HasGbkForm(character) ? EncodeGbk(character, unmappable) : std::string();
+    return gbk.size() == 2 ? gbk : std::string();
+}
+
 }  // namespace
 
 FrequencyListReport ReadWordCounts(const std::string& path, FrequencyWriter& writer) {
@@ -110,24 +134,11 @@ FrequencyListReport ReadHanyuPinlu(const std::string& path, FrequencyWriter& wri
             return;
         const std::string_view point = line.substr(0, tab);
         uint32_t code = 0;
-        auto [stop, error] =
-            std::from_chars(point.data() + 2, point.data() + point.size(), code, 16);
-        if (point.substr(0, 2) != "U+" || error != std::errc() ||
-            stop != point.data() + point.size() || code > 0x10FFFF) {
+        if (!ReadCodePoint(point, code))
             throw BuildError(Where(path, number) + "not a code point: " + std::string(point));
-        }
         ++report.read;
-        std::u16string character;
-        if (code < 0x10000) {
-            character = std::u16string(1, static_cast<char16_t>(code));
-        } else {
-            character = {static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)),
-                         static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF))};
-        }
-        size_t unmappable = 0;
-        const std::string gbk =
-            HasGbkForm(character) ? EncodeGbk(character, unmappable) : std::string();
-        if (gbk.size() != 2) {
+        const std::string gbk = GbkOfCodePoint(code);
+        if (gbk.empty()) {
             ++report.leftOut;
             return;
         }
@@ -157,5 +168,67 @@ FrequencyListReport ReadHanyuPinlu(const std::string& path, FrequencyWriter& wri
             }
         }
     });
+    return report;
+}
+
+FrequencyListReport ReadScriptVariants(const std::string& path, FrequencyWriter& writer) {
+    // What the two fields say of each character: whether they name it itself, another one.
+    enum : uint8_t {
+        kSimplifiedSelf = 1,
+        kSimplifiedOther = 2,
+        kTraditionalSelf = 4,
+        kTraditionalOther = 8,
+    };
+    std::unordered_map<uint32_t, uint8_t> forms;
+    const std::string bytes = ReadWhole(path);
+    ForEachLine(bytes, [&](std::string_view line, size_t number) {
+        const size_t tab = line.find('\t');
+        if (tab == std::string_view::npos)
+            return;
+        const std::string_view rest = line.substr(tab + 1);
+        const bool simplified = rest.substr(0, 19) == "kSimplifiedVariant\t";
+        if (!simplified && rest.substr(0, 20) != "kTraditionalVariant\t")
+            return;
+        const std::string_view point = line.substr(0, tab);
+        uint32_t code = 0;
+        if (!ReadCodePoint(point, code))
+            throw BuildError(Where(path, number) + "not a code point: " + std::string(point));
+        uint8_t& said = forms[code];
+        std::string_view values = rest.substr(simplified ? 19 : 20);
+        bool any = false;
+        while (!values.empty()) {
+            const size_t space = values.find(' ');
+            const std::string_view value = values.substr(0, space);
+            values =
+                space == std::string_view::npos ? std::string_view() : values.substr(space + 1);
+            if (value.empty())
+                continue;
+            uint32_t variant = 0;
+            if (!ReadCodePoint(value, variant)) {
+                throw BuildError(Where(path, number) + "not a code point: " + std::string(value));
+            }
+            any = true;
+            if (variant == code)
+                said |= simplified ? kSimplifiedSelf : kTraditionalSelf;
+            else
+                said |= simplified ? kSimplifiedOther : kTraditionalOther;
+        }
+        if (!any)
+            throw BuildError(Where(path, number) + "a variant field without a code point");
+    });
+    FrequencyListReport report;
+    report.read = forms.size();
+    for (const auto& [code, said] : forms) {
+        CharacterScript script = CharacterScript::kBoth;
+        if ((said & kSimplifiedOther) && !(said & (kSimplifiedSelf | kTraditionalOther)))
+            script = CharacterScript::kTraditionalOnly;
+        else if ((said & kTraditionalOther) && !(said & (kTraditionalSelf | kSimplifiedOther)))
+            script = CharacterScript::kSimplifiedOnly;
+        if (script == CharacterScript::kBoth)
+            continue;
+        const std::string gbk = GbkOfCodePoint(code);
+        if (gbk.empty() || !writer.SetScript(gbk, script))
+            ++report.leftOut;
+    }
     return report;
 }

@@ -46,8 +46,8 @@ bool IsBlankOrComment(const std::string& line) {
 
 // The text-mode reading of a file's bytes: CR LF reads as LF.
 std::string ReadAllText(const std::u16string& path) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Settings are read by a fixed name: a FIFO or a device there must not hold up the start.
+    HANDLE file = OpenFixedNameFileW(path.c_str());
     if (file == INVALID_HANDLE_VALUE)
         return {};
     std::string bytes;

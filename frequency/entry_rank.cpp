@@ -101,3 +101,22 @@ EntryRank RankEntry(const FrequencyFile& frequency, std::string_view title,
     const EntryRank pointer = SensesOnlyPoint(senses) ? 0 : kMoreThanAPointer;
     return static_cast<EntryRank>(pointer | static_cast<EntryRank>(level));
 }
+
+void TitleScripts::Add(std::string_view title) {
+    for (size_t i = 0; i < title.size(); ++i) {
+        const auto lead = static_cast<uint8_t>(title[i]);
+        if (lead < 0x81 || lead == 0xFF || i + 1 == title.size())
+            continue;  // one byte (ASCII, 0x80 or 0xFF)
+        const auto code = static_cast<uint16_t>(lead << 8 | static_cast<uint8_t>(title[++i]));
+        switch (frequency_.ScriptOf(code)) {
+            case CharacterScript::kTraditionalOnly:
+                ++traditional_;
+                break;
+            case CharacterScript::kSimplifiedOnly:
+                ++simplified_;
+                break;
+            case CharacterScript::kBoth:
+                break;
+        }
+    }
+}

@@ -11,11 +11,14 @@
 // (its kHanyuPinlu share), so that a rare reading of a common character (给 jǐ, 省 xǐng) does
 // not come first; a reading the file does not list is taken as half a use of the uses its
 // shares were counted from.
-// Without a frequency file every entry's rank is kNoRank: the hits keep the walk's order.
+// Without a frequency file every entry's rank is kNoRank: the hits keep the walk's order. So
+// is every rank of a dictionary titled in traditional characters (TitleScripts below): the
+// word list is simplified only, and would rank only the titles both scripts write alike.
 // kNoRank is also the rank of an entry whose keys cannot be had: that of a word the file does
 // not list, so that such hits neither lead nor trail for it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -42,3 +45,26 @@ EntryRank RankEntry(const FrequencyFile& frequency, std::string_view title,
 // parentheses, a leading "1. " and the "繁体：" line passed over) is of the kinds that only
 // point at other entries; false for text without a sense.
 bool SensesOnlyPoint(std::string_view senses);
+
+// Tells a dictionary titled in traditional characters, from its titles as its keys are made:
+// each character of a title that only traditional script writes counts for traditional, each
+// one only simplified script writes for simplified, as the frequency file lists them; the
+// others (most, and every letter or digit) for neither. More for traditional than for
+// simplified is a dictionary titled in traditional characters; a tie, or none of either (an
+// English word list), is not.
+class TitleScripts {
+  public:
+    explicit TitleScripts(const FrequencyFile& frequency) : frequency_(frequency) {}
+
+    // Counts the characters of a title given in GBK. A lead byte without its trail byte at the
+    // title's end counts for neither.
+    void Add(std::string_view title);
+
+    bool Traditional() const { return traditional_ > simplified_; }
+    size_t TraditionalCount() const { return traditional_; }
+    size_t SimplifiedCount() const { return simplified_; }
+
+  private:
+    const FrequencyFile& frequency_;
+    size_t traditional_ = 0, simplified_ = 0;
+};

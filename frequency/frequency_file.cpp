@@ -123,11 +123,15 @@ bool FrequencyFile::Check(std::string& why) {
     readings_ = Get32(data_ + ff::kReadingsAt);
     poolBytes_ = Get32(data_ + ff::kPoolBytesAt);
     noticeBytes_ = Get32(data_ + ff::kNoticeBytesAt);
+    traditionalOnly_ = Get32(data_ + ff::kTraditionalOnlyAt);
+    simplifiedOnly_ = Get32(data_ + ff::kSimplifiedOnlyAt);
     // 64-bit sums: no count can make them wrap.
     const uint64_t wordsAt = ff::kHeaderBytes;
     const uint64_t charactersAt = wordsAt + uint64_t{words_} * ff::kWordBytes;
     const uint64_t readingsAt = charactersAt + uint64_t{characters_} * ff::kCharacterBytes;
-    const uint64_t poolAt = readingsAt + uint64_t{readings_} * ff::kReadingBytes;
+    const uint64_t traditionalAt = readingsAt + uint64_t{readings_} * ff::kReadingBytes;
+    const uint64_t simplifiedAt = traditionalAt + uint64_t{traditionalOnly_} * ff::kScriptCodeBytes;
+    const uint64_t poolAt = simplifiedAt + uint64_t{simplifiedOnly_} * ff::kScriptCodeBytes;
     const uint64_t noticeAt = poolAt + poolBytes_;
     if (noticeAt + noticeBytes_ != size_) {
         why = "the frequency file's sections do not add up to its size";
@@ -136,6 +140,8 @@ bool FrequencyFile::Check(std::string& why) {
     wordsAt_ = wordsAt;
     charactersAt_ = charactersAt;
     readingsAt_ = readingsAt;
+    traditionalAt_ = traditionalAt;
+    simplifiedAt_ = simplifiedAt;
     poolAt_ = poolAt;
     noticeAt_ = noticeAt;
     const uint32_t check = Crc(data_ + ff::kHeaderBytes, size_ - ff::kHeaderBytes);
@@ -196,6 +202,31 @@ bool FrequencyFile::Check(std::string& why) {
         if (!letters || tone < 1 || tone > 5 || share == 0) {
             why = "a reading of the frequency file is not one";
             return false;
+        }
+    }
+    // Each script's characters are GBK codes in order, and none is in both: the traditional
+    // ones are marked before the simplified ones are read.
+    const struct {
+        size_t at;
+        uint32_t count;
+        std::bitset<65536>& codes;
+    } scripts[] = {{traditionalAt_, traditionalOnly_, traditional_},
+                   {simplifiedAt_, simplifiedOnly_, simplified_}};
+    for (const auto& script : scripts) {
+        uint16_t before = 0;
+        for (uint32_t i = 0; i < script.count; ++i) {
+            const uint16_t code = Get16(data_ + script.at + size_t{i} * ff::kScriptCodeBytes);
+            const int lead = code >> 8, trail = code & 0xFF;
+            const bool gbk =
+                lead >= 0x81 && lead <= 0xFE && trail >= 0x40 && trail <= 0xFE && trail != 0x7F;
+            if (!gbk || (i > 0 && code <= before) || traditional_[code]) {
+                why =
+                    "a character of the frequency file's scripts is not one, out of order or "
+                    "in both";
+                return false;
+            }
+            script.codes[code] = true;
+            before = code;
         }
     }
     return true;

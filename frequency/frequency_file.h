@@ -4,16 +4,19 @@
 // A FrequencyFile owns its bytes (a read-only mapping or a buffer) and is checked whole when
 // it is opened: the header and its check word, sections that add up to the size, the check
 // word of the sections, every word inside the pool and in order, every character's readings
-// inside their section. A file that fails any of it is refused (null, with the reason), so
-// the look-ups below read only checked bytes and never past them. The file is read when a
-// dictionary's keys are made, never at look-up.
+// inside their section, the script sections sorted, of GBK codes, and apart. A file that fails any
+// of it is refused (null, with the reason), so the look-ups below read only checked bytes and never
+// past them. The file is read when a dictionary's keys are made, never at look-up.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "frequency/frequency_format.h"
 
 // What names a frequency file's contents: the check word of its sections and its size. Two
 // files with the same identity give the same ranks; a key file records the identity of the
@@ -41,6 +44,10 @@ class FrequencyFile {
     FrequencyIdentity Identity() const { return identity_; }
     uint32_t WordCount() const { return words_; }
     uint32_t CharacterCount() const { return characters_; }
+    // How many characters the file takes as written only in traditional script, and only in
+    // simplified script.
+    uint32_t TraditionalOnlyCount() const { return traditionalOnly_; }
+    uint32_t SimplifiedOnlyCount() const { return simplifiedOnly_; }
     // Where the counts come from, and their licences.
     std::string_view Notice() const;
 
@@ -61,6 +68,15 @@ class FrequencyFile {
     // file has none for it.
     CharacterReadings Readings(std::string_view gbkCharacter) const;
 
+    // Which script writes the character of GBK code `code` (the lead byte times 256 plus the
+    // trail byte); kBoth for any code the file does not list. A table look-up: making keys
+    // asks it for every character of every title.
+    CharacterScript ScriptOf(uint16_t code) const {
+        return traditional_[code]  ? CharacterScript::kTraditionalOnly
+               : simplified_[code] ? CharacterScript::kSimplifiedOnly
+                                   : CharacterScript::kBoth;
+    }
+
   private:
     FrequencyFile() = default;
     bool Check(std::string& why);
@@ -72,7 +88,10 @@ class FrequencyFile {
     size_t size_ = 0;
     FrequencyIdentity identity_;
     uint32_t words_ = 0, characters_ = 0, readings_ = 0, poolBytes_ = 0, noticeBytes_ = 0;
+    uint32_t traditionalOnly_ = 0, simplifiedOnly_ = 0;
     size_t wordsAt_ = 0, charactersAt_ = 0, readingsAt_ = 0, poolAt_ = 0, noticeAt_ = 0;
+    size_t traditionalAt_ = 0, simplifiedAt_ = 0;
+    std::bitset<65536> traditional_, simplified_;  // the script sections, by code
 };
 
 // The identity a frequency file's header gives, read without the rest of the file (a key

@@ -17,6 +17,13 @@
 //   readings    kReadingBytes per reading: its letters (lower case, "v" for ü, as a pinyin
 //               line reads them; zero-padded), its tone 1 to 5, and its share of the
 //               character's uses in 1/65535 (at least 1)
+//   traditional kScriptCodeBytes per character that only traditional script writes (a
+//               traditional form whose simplified form is another character), by its GBK
+//               code, sorted
+//   simplified  the same for the characters that only simplified script writes; no character
+//               is in both. The word list is simplified only, so making keys counts these in
+//               a dictionary's titles to tell one titled in traditional characters, which the
+//               list cannot rank (entry_rank.h).
 //   pool        the words' bytes, one after another
 //   notice      where the counts come from and under which licences, ASCII, zero-terminated
 // The section check is the CRC-32 of every byte after the header; it also names the file's
@@ -29,12 +36,13 @@
 namespace frequency_format {
 
 constexpr char kMagic[8] = {'Q', 'V', 'W', 'O', 'R', 'D', 'F', 'Q'};
-constexpr uint32_t kVersion = 1;
+constexpr uint32_t kVersion = 2;  // 1 had no script sections
 constexpr size_t kHeaderBytes = 64;
 constexpr size_t kWordBytes = 4;
 constexpr size_t kCharacterBytes = 12;
 constexpr size_t kReadingBytes = 12;
 constexpr size_t kReadingLetters = 8;  // the longest syllable, "zhuang", has 6
+constexpr size_t kScriptCodeBytes = 2;
 
 // Where the header keeps its fields.
 constexpr size_t kVersionAt = 8;
@@ -44,6 +52,8 @@ constexpr size_t kReadingsAt = 20;
 constexpr size_t kPoolBytesAt = 24;
 constexpr size_t kNoticeBytesAt = 28;
 constexpr size_t kBodyCheckAt = 32;
+constexpr size_t kTraditionalOnlyAt = 36;
+constexpr size_t kSimplifiedOnlyAt = 40;
 constexpr size_t kHeaderCheckAt = kHeaderBytes - 4;
 
 constexpr size_t kMaxWordBytes = 255;         // longer words are not kept
@@ -58,3 +68,7 @@ int WordLevelOf(uint64_t count);
 constexpr uint32_t kWholeShare = 65535;
 
 }  // namespace frequency_format
+
+// Which script writes a character: both (most characters, and those the lists say nothing
+// of), only traditional script, or only simplified script.
+enum class CharacterScript : uint8_t { kBoth, kTraditionalOnly, kSimplifiedOnly };

@@ -50,8 +50,34 @@ bool FrequencyWriter::AddReading(std::string_view gbkCharacter, std::string_view
     return true;
 }
 
+bool FrequencyWriter::SetScript(std::string_view gbkCharacter, CharacterScript script) {
+    if (gbkCharacter.size() != 2)
+        return false;
+    const int lead = static_cast<uint8_t>(gbkCharacter[0]);
+    const int trail = static_cast<uint8_t>(gbkCharacter[1]);
+    if (lead < 0x81 || lead > 0xFE || trail < 0x40 || trail > 0xFE || trail == 0x7F)
+        return false;
+    const auto code = static_cast<uint16_t>(lead << 8 | trail);
+    if (script == CharacterScript::kBoth)
+        scripts_.erase(code);
+    else
+        scripts_[code] = script;
+    return true;
+}
+
+size_t FrequencyWriter::ScriptCount(CharacterScript script) const {
+    size_t count = 0;
+    for (const auto& [code, written] : scripts_)
+        count += written == script;
+    return count;
+}
+
 std::string FrequencyWriter::Finish(std::string_view notice) const {
     std::string wordSection, pool, characterSection, readingSection;
+    std::string traditionalSection, simplifiedSection;
+    for (const auto& [code, script] : scripts_)
+        Put16(script == CharacterScript::kTraditionalOnly ? traditionalSection : simplifiedSection,
+              code);
     for (const auto& [word, count] : words_) {
         if (pool.size() + word.size() > ff::kMaxPoolBytes)
             return {};
@@ -83,7 +109,8 @@ std::string FrequencyWriter::Finish(std::string_view notice) const {
         }
     }
     const uint64_t bodyBytes = uint64_t{wordSection.size()} + characterSection.size() +
-                               readingSection.size() + pool.size() + notice.size() + 1;
+                               readingSection.size() + traditionalSection.size() +
+                               simplifiedSection.size() + pool.size() + notice.size() + 1;
     if (ff::kHeaderBytes + bodyBytes > UINT32_MAX)
         return {};
     std::string file(ff::kHeaderBytes, '\0');
@@ -95,9 +122,15 @@ std::string FrequencyWriter::Finish(std::string_view notice) const {
     Set32(file, ff::kReadingsAt, readings);
     Set32(file, ff::kPoolBytesAt, static_cast<uint32_t>(pool.size()));
     Set32(file, ff::kNoticeBytesAt, static_cast<uint32_t>(notice.size() + 1));
+    Set32(file, ff::kTraditionalOnlyAt,
+          static_cast<uint32_t>(traditionalSection.size() / ff::kScriptCodeBytes));
+    Set32(file, ff::kSimplifiedOnlyAt,
+          static_cast<uint32_t>(simplifiedSection.size() / ff::kScriptCodeBytes));
     file += wordSection;
     file += characterSection;
     file += readingSection;
+    file += traditionalSection;
+    file += simplifiedSection;
     file += pool;
     file += notice;
     file += '\0';

@@ -1,5 +1,6 @@
 // Writing a word frequency file (frequency_format.h) from counts: the words of a list with
-// how often each is used, and the readings of characters with how often each reading is.
+// how often each is used, the readings of characters with how often each reading is, and the
+// characters that only one script writes.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "frequency/frequency_format.h"
 
 class FrequencyWriter {
   public:
@@ -18,12 +21,17 @@ class FrequencyWriter {
     // for anything else; a reading given again adds its count.
     bool AddReading(std::string_view gbkCharacter, std::string_view letters, int tone,
                     uint64_t count);
+    // Sets which script writes a character given in GBK (two bytes, a lead byte of 0x81 or
+    // more and a trail byte of 0x40 or more, not 0x7F); the last one given counts, and kBoth
+    // takes the character out. False, changing nothing, for anything else.
+    bool SetScript(std::string_view gbkCharacter, CharacterScript script);
     // The whole file, with `notice` (ASCII; where the counts come from) at its end. Empty
     // when the sections would not fit the format's 32-bit sizes.
     std::string Finish(std::string_view notice) const;
 
     size_t WordCount() const { return words_.size(); }
     size_t CharacterCount() const { return readings_.size(); }
+    size_t ScriptCount(CharacterScript script) const;
 
     // Writes the check words of a frequency file whose header counts and sections are in
     // place. False, with `file` unchanged, when it is shorter than a header. For the writer,
@@ -34,4 +42,5 @@ class FrequencyWriter {
     std::map<std::string, uint64_t> words_;  // sorted as the format sorts them
     // For each character code, its readings ("letters" + tone digit) with their counts.
     std::map<uint16_t, std::map<std::string, uint64_t>> readings_;
+    std::map<uint16_t, CharacterScript> scripts_;  // kTraditionalOnly or kSimplifiedOnly
 };

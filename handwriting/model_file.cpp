@@ -32,8 +32,8 @@ ModelProblem MappedModel::Open(const std::string& hostPath) {
     if (hostPath.empty())
         return ModelProblem::Missing;
     std::u16string path = Wide(hostPath);
-    HANDLE file = CreateFileForMappingW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                        OPEN_EXISTING, 0, nullptr);
+    // A fixed name: a FIFO or a device there is named and passed over, never waited on.
+    HANDLE file = OpenFixedNameFileW(path.c_str());
     if (file == INVALID_HANDLE_VALUE)
         return ModelProblem::Missing;
     DWORD high = 0;

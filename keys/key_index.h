@@ -75,6 +75,7 @@ class KeyIndex {
     static constexpr size_t kPlaceBytes = 20;
     static constexpr size_t kKeyBytes = 8;
     static constexpr uint32_t kTitleKey = 0xFFFFFFFFu;
+    static constexpr const char* kNoKeyFile = "no key file";
 
     struct Key {
         uint32_t walk;
@@ -87,7 +88,8 @@ class KeyIndex {
     // byte).
     static std::unique_ptr<KeyIndex> FromBytes(std::string bytes, std::string& why);
     // Maps the key file at `path` read-only and checks it as FromBytes does; null (with `why`)
-    // when it cannot be opened or mapped, or is refused.
+    // when it cannot be opened or mapped, or is refused. `why` is kNoKeyFile when there is no
+    // file at `path` (or only something that is no file, such as a FIFO).
     static std::unique_ptr<KeyIndex> FromFile(const std::u16string& path, std::string& why);
     ~KeyIndex();
     KeyIndex(const KeyIndex&) = delete;
@@ -167,6 +169,8 @@ class KeyWriter {
   public:
     // Adds the next place of the walk, with the entry's rank; returns its walk number.
     uint32_t AddPlace(const IndexEntry& entry, EntryRank rank = kNoRank);
+    // Gives every place added so far kNoRank.
+    void ClearRanks();
     // Adds a key of the place `walk`: the entry's title, an alternate headword, a reading.
     // The caller adds one title per place, at most one reading, and no alternate twice or
     // equal to the title.

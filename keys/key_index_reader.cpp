@@ -56,10 +56,12 @@ std::unique_ptr<KeyIndex> KeyIndex::FromBytes(std::string bytes, std::string& wh
 }
 
 std::unique_ptr<KeyIndex> KeyIndex::FromFile(const std::u16string& path, std::string& why) {
-    HANDLE file = CreateFileForMappingW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = OpenFixedNameFileW(path.c_str());  // never a FIFO or a device
     if (file == INVALID_HANDLE_VALUE) {
-        why = "no key file";
+        const DWORD error = GetLastError();
+        why = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
+                  ? kNoKeyFile
+                  : "the key file cannot be opened";
         return nullptr;
     }
     DWORD high = 0;

@@ -43,6 +43,10 @@ uint32_t KeyWriter::AddPlace(const IndexEntry& entry, EntryRank rank) {
     return static_cast<uint32_t>(places_.size() - 1);
 }
 
+void KeyWriter::ClearRanks() {
+    std::fill(ranks_.begin(), ranks_.end(), kNoRank);
+}
+
 void KeyWriter::AddTitle(uint32_t walk) {
     headwords_.push_back({walk, KeyIndex::kTitleKey});
 }

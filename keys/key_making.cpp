@@ -1,6 +1,7 @@
 #include "keys/key_making.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "frequency/entry_rank.h"
 #include "keys/frequency_source.h"
@@ -30,7 +31,8 @@ std::string_view AfterFirstLine(std::string_view text) {
 struct KeyMaking {
     CDict& dict;
     const AlternateHeadwords* alternates;
-    const FrequencyFile* frequency;  // null: every rank is kNoRank
+    const FrequencyFile* frequency;       // null: every rank is kNoRank
+    std::optional<TitleScripts> scripts;  // the titles' scripts, counted with a frequency file
     KeyWriter writer;
     std::string text;  // a text read from the file when the content file is not mapped
     std::vector<std::string_view> forms;
@@ -48,12 +50,14 @@ struct KeyMaking {
             ReadPinyinLine(content.data(), content.data() + content.size(), syllables);
         EntryRank rank = kNoRank;
         if (frequency) {
+            const std::string_view title = dict.GetTitle(entry.titleOffset);
+            scripts->Add(title);
             EntryReading reading;
             if (pinyin && syllables.size() == 1)
                 reading = {syllables[0].letters, syllables[0].tone};
-            rank = RankEntry(*frequency, dict.GetTitle(entry.titleOffset),
-                             pinyin && syllables.size() == 1 ? &reading : nullptr,
-                             pinyin ? AfterFirstLine(content) : content);
+            rank =
+                RankEntry(*frequency, title, pinyin && syllables.size() == 1 ? &reading : nullptr,
+                          pinyin ? AfterFirstLine(content) : content);
         }
         const uint32_t walk = writer.AddPlace(entry, rank);
         writer.AddTitle(walk);
@@ -98,8 +102,14 @@ std::string MakeKeyFile(CDict& dict, const KeySources& sources,
     // A frequency file that fails its checks gives no ranks, but the keys still name it, so
     // that they are not made again and again from it.
     std::shared_ptr<const FrequencyFile> frequency = FrequencyFileOf(sources.frequency);
-    KeyMaking making{dict, alternates, frequency.get(), {}, {}, {}, {}};
+    KeyMaking making{dict, alternates, frequency.get(), {}, {}, {}, {}, {}};
+    if (frequency)
+        making.scripts.emplace(*frequency);
     making.Walk(dict.root);
+    // The ranks are made as the titles are counted, in the one walk; a dictionary they then
+    // show to be titled in traditional characters keeps none of them.
+    if (making.scripts && making.scripts->Traditional())
+        making.writer.ClearRanks();
     const std::string_view titles(dict.titleView ? dict.titleView : "", dict.titleSize);
     return making.writer.Finish(sources, alternates != nullptr, titles);
 }

@@ -3,7 +3,9 @@
 // walk gives), one place and one title key each, a pinyin key for each entry whose text
 // begins with a line of pinyin, and the alternate headwords a build passes in. Each place gets
 // its entry's rank (frequency/entry_rank.h) from the frequency file `sources` names
-// (keys/frequency_source.h); without one, or when it fails its checks, every rank is kNoRank.
+// (keys/frequency_source.h); without one, or when it fails its checks, every rank is kNoRank,
+// and so is every rank of a dictionary whose titles are written in traditional characters
+// (TitleScripts in frequency/entry_rank.h, counted over the walk's entries).
 #pragma once
 
 #include <cstdint>

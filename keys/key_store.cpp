@@ -6,6 +6,7 @@
 
 #include "config/user_folders.h"
 #include "keys/key_making.h"
+#include "keys/key_refusal.h"
 
 namespace {
 
@@ -21,19 +22,57 @@ std::u16string FolderOf(const std::u16string& path) {
     return slash == std::u16string::npos ? std::u16string() : path.substr(0, slash + 1);
 }
 
+// Why a key file was not taken, when it was made from the dictionary's files as they are now
+// and only its ranks came from another word frequency file (or from none).
+const char kOtherFrequency[] = "it was made with another word frequency file";
+
 // A key file that is a whole one, made from the files as they are now, and, for a loaded
-// index, true to it.
+// index, true to it. A refused key file beside the dictionary, which a build wrote with its
+// alternate headwords, is named on standard error (once), unless only its ranks are out of
+// date: then it is handed back in `staleRanks` (not yet checked against the index), so that
+// its alternate headwords go into the keys made anew.
 std::shared_ptr<const KeyIndex> TakeFile(const std::u16string& path, const CDict& dict,
-                                         const KeySources& now, bool verify) {
+                                         const KeySources& now, bool verify,
+                                         std::unique_ptr<KeyIndex>* staleRanks = nullptr) {
     if (path.empty())
         return nullptr;
     std::string why;
     std::unique_ptr<KeyIndex> keys = KeyIndex::FromFile(path, why);
-    if (!keys || !(keys->Sources() == now))
-        return nullptr;
-    if (verify && !keys->Verify(dict, why))
-        return nullptr;
+    if (keys && !(keys->Sources() == now)) {
+        KeySources sameFrequency = now;
+        sameFrequency.frequency = keys->Sources().frequency;
+        const bool onlyRanks = keys->Sources() == sameFrequency;
+        why = onlyRanks ? kOtherFrequency : "it was made from other files than the dictionary's";
+        if (onlyRanks && staleRanks && path == KeyFileBeside(dict)) {
+            *staleRanks = std::move(keys);
+            return nullptr;
+        }
+        keys.reset();
+    }
+    if (keys && verify && !keys->Verify(dict, why))
+        keys.reset();
+    if (!keys && why != KeyIndex::kNoKeyFile && path == KeyFileBeside(dict) &&
+        !(why == kOtherFrequency && !verify))
+        SayKeyFileRefused(dict, path, why);
     return keys;
+}
+
+// The alternate headwords a build recorded in `keys`, by their entries' title offsets; false
+// when a key cannot be read.
+bool AlternatesOf(const KeyIndex& keys, AlternateHeadwords& alternates) {
+    for (uint32_t i = 0; i < keys.HeadwordCount(); ++i) {
+        const std::optional<KeyIndex::Key> key = keys.Headword(i);
+        if (!key)
+            return false;
+        if (key->ref == KeyIndex::kTitleKey)
+            continue;
+        IndexEntry entry;
+        const std::optional<std::string_view> form = keys.HeadwordBytes(*key, {});
+        if (!form || !keys.Place(key->walk, entry))
+            return false;
+        alternates[entry.titleOffset].emplace_back(*form);
+    }
+    return true;
 }
 
 }  // namespace
@@ -126,13 +165,29 @@ std::shared_ptr<const KeyIndex> KeysFor(CDict& dict) {
     KeySources now;
     if (!ReadKeySources(dict, now))
         return nullptr;
+    std::unique_ptr<KeyIndex> staleRanks;
     for (const std::u16string& path : {KeyFileBeside(dict), KeyFileInCache(dict)}) {
-        if (auto keys = TakeFile(path, dict, now, true)) {
+        if (auto keys = TakeFile(path, dict, now, true, &staleRanks)) {
             dict.keySlot.keys = keys;
             return keys;
         }
     }
-    std::string bytes = MakeKeyFile(dict, now, nullptr);
+    // A build's key file whose ranks came from another word frequency file still holds the
+    // alternate headwords that only a build knows: the keys are made anew, ranked by the file
+    // there is now, with those headwords, once the old file proves true to the index.
+    AlternateHeadwords alternates;
+    bool keepAlternates = false;
+    if (staleRanks && staleRanks->HasAlternates()) {
+        std::string why;
+        if (!staleRanks->Verify(dict, why))
+            SayKeyFileRefused(dict, KeyFileBeside(dict), why);
+        else if (!AlternatesOf(*staleRanks, alternates))
+            SayKeyFileRefused(dict, KeyFileBeside(dict), "its alternate headwords cannot be read");
+        else
+            keepAlternates = true;
+    }
+    staleRanks.reset();
+    std::string bytes = MakeKeyFile(dict, now, keepAlternates ? &alternates : nullptr);
     if (bytes.empty())
         return nullptr;
     const std::u16string cache = KeyFileInCache(dict);

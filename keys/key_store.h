@@ -9,6 +9,8 @@
 // (keys/key_search.h). When no file is taken, the index is loaded, keys are made from it
 // (titles and pinyin; alternate headwords come only from a build) and written to the cache,
 // replacing the file there in one step; a cache that cannot be written leaves them in memory.
+// A build's key file that is true to the dictionary but was ranked with another word frequency
+// file (or with none) is not lost: the keys made anew keep its alternate headwords.
 #pragma once
 
 #include <memory>

@@ -3,7 +3,8 @@
 # build/bin):
 #   BINDIR/frequency.dat  how common words and readings are, which orders the hits of 自动,
 #                         拼音 and 英文; made from Debian 12's python3-jieba (dict.txt, Expat
-#                         licence) and unicode-data (Unihan's kHanyuPinlu, Unicode licence),
+#                         licence) and unicode-data (Unihan's kHanyuPinlu and its simplified
+#                         and traditional variants, Unicode licence),
 #                         fetched with apt-get download (cached in BINDIR/../downloads) and
 #                         checked against their SHA-256 sums, with both licences beside it in
 #                         BINDIR/frequency-notice.txt. Without apt-get or the archive, or with a
@@ -113,22 +114,27 @@ make_frequency() {
     cp "$work/deb/$path" "$sources/$name"
   done
   if ! bzip2 -dc "$sources/Unihan_Readings.txt.bz2" >"$work/Unihan_Readings.txt" ||
-    ! "$tool" frequency --notice "Word counts: jieba 0.42.1, dict.txt, Copyright 2012-2017 Sun Junyi, Expat licence. Reading counts: Unihan 15.0.0, kHanyuPinlu, Copyright Unicode, Inc., Unicode licence. Both modified: converted to GBK, counts reduced to levels and shares. The licences: frequency-notice.txt." \
-      "$sources/dict.txt" "$work/Unihan_Readings.txt" "$work/frequency.dat" >"$work/frequency.log"; then
+    ! bzip2 -dc "$sources/Unihan_Variants.txt.bz2" >"$work/Unihan_Variants.txt" ||
+    ! "$tool" frequency --notice "Word counts: jieba 0.42.1, dict.txt, Copyright 2012-2017 Sun Junyi, Expat licence. Reading counts and scripts: Unihan 15.0.0, kHanyuPinlu, kSimplifiedVariant, kTraditionalVariant, Copyright Unicode, Inc., Unicode licence. Both modified: converted to GBK, counts reduced to levels and shares, variants to the characters only one script writes. The licences: frequency-notice.txt." \
+      "$sources/dict.txt" "$work/Unihan_Readings.txt" "$work/Unihan_Variants.txt" \
+      "$work/frequency.dat" >"$work/frequency.log"; then
     echo "make-samples: making the frequency file failed; going on without it"
     rm -rf "$work"
     return 0
   fi
   {
     echo "frequency.dat, beside this file, tells the program how common words and the readings"
-    echo "of characters are. It is made from two lists, as Debian 12 ships them, and modified:"
-    echo "the words and characters are converted to GBK, each word's count is reduced to a level"
-    echo "(about 9% more uses a step) and each reading's count to its share of the character's"
-    echo "uses."
+    echo "of characters are, and which characters only one script writes. It is made from these"
+    echo "lists, as Debian 12 ships them, and modified: the words and characters are converted to"
+    echo "GBK, each word's count is reduced to a level (about 9% more uses a step), each"
+    echo "reading's count to its share of the character's uses, and the variants to the"
+    echo "characters that only traditional or only simplified script writes."
     echo
     echo "- Word counts: jieba 0.42.1, its dict.txt (Debian package python3-jieba 0.42.1-3)."
     echo "- Reading counts: the Unicode Character Database 15.0.0, Unihan_Readings.txt, the field"
     echo "  kHanyuPinlu (Debian package unicode-data 15.0.0-1)."
+    echo "- Scripts: the same database, Unihan_Variants.txt, the fields kSimplifiedVariant and"
+    echo "  kTraditionalVariant (the same package)."
     echo
     echo "The copyright and licence of each, as its Debian package gives them, follow."
     echo

@@ -16,6 +16,7 @@
 #include "bench/engine/generated_dict.h"
 #include "dict/catalog.h"
 #include "engine/search_walk.h"
+#include "keys/frequency_source.h"
 #include "keys/key_index.h"
 #include "keys/key_making.h"
 #include "keys/key_search.h"
@@ -246,6 +247,36 @@ void BM_KeysSample(benchmark::State& state) {
     state.SetLabel(state.range(0) == 0 ? "verify" : state.range(0) == 1 ? "make" : "exact");
 }
 BENCHMARK(BM_KeysSample)->DenseRange(0, 2)->ArgName("step")->Unit(benchmark::kMillisecond);
+
+// Making a dictionary's keys with each entry's rank, as its build or its first look-up makes
+// them, from the frequency file beside the build's programs: the walk with each title's rank
+// and the count of its titles' scripts, then the sorted file. The CC-CEDICT sample (0, titled
+// in simplified characters) and the generated flat dictionary of 1,000,000 entries (1).
+void BM_MakeRankedKeys(benchmark::State& state) {
+    const bool sample = state.range(0) == 0;
+    CDict* dict = sample ? Sample() : Generated(false);
+    state.SetLabel(sample ? "cedict" : "generated");
+    if (!dict) {
+        state.SkipWithError("the dictionary is absent (scripts/make-samples.sh makes the sample)");
+        return;
+    }
+    SetFrequencyFolder(DevicePath(QV_BIN_DIR));
+    KeySources sources;
+    ReadKeySources(*dict, sources);
+    if (sources.frequency.None()) {
+        SetFrequencyFolder(u"");
+        state.SkipWithError("no frequency file beside the build's programs");
+        return;
+    }
+    size_t bytes = 0;
+    for (auto _ : state) {
+        bytes = MakeKeyFile(*dict, sources, nullptr).size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    SetFrequencyFolder(u"");
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_MakeRankedKeys)->DenseRange(0, 1)->ArgName("dict")->Unit(benchmark::kMillisecond);
 
 std::string Utf8(std::u16string_view text) {
     int bytes = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr,

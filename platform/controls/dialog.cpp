@@ -342,6 +342,7 @@ int CaptionBandHeight() {
 INT_PTR RunModalDialog(HINSTANCE instance, const DialogLayout& layout, HWND owner, DLGPROC proc,
                        LPARAM param) {
     RegisterBasicControlClasses();
+    ModalLoopScope modal;  // hand-overs from other processes wait until it ends
     HWND ownerTop = TopLevelOf(owner);
     HWND previousFocus = GetFocus();
     bool ownerWasEnabled = ownerTop && IsWindowEnabled(ownerTop);

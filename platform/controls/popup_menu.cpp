@@ -282,6 +282,7 @@ namespace {
 // The menu's loop; a nested menu (a sub-menu opened from an item) starts with the stylus up
 // and closes with Left as well as Escape.
 UINT RunMenu(HMENU menu, UINT flags, int x, int y, bool nested) {
+    ModalLoopScope modal;  // hand-overs from other processes wait until it ends
     auto popup = std::make_shared<Popup>();
     popup->items = Snapshot(menu);
     if (popup->items.empty())

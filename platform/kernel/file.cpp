@@ -9,6 +9,7 @@
 
 #include "kernel/fault_injection.h"
 #include "kernel/path.h"
+#include "kernel/regular_file.h"
 #include "platform/kernel.h"
 
 namespace qv {
@@ -80,10 +81,22 @@ void SetNotFoundError(const std::string& hostPath) {
 int OpenFlags(DWORD access) {
     bool read = (access & GENERIC_READ) != 0;
     bool write = (access & GENERIC_WRITE) != 0;
-    int flags = read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY;
-    // O_NONBLOCK keeps opening a FIFO from blocking; anything that is not a regular file is
-    // refused right after opening, and the flag is cleared again.
-    return flags | O_CLOEXEC | O_NONBLOCK;
+    return read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY;
+}
+
+// The handle of a regular file opened for `access`, or INVALID_HANDLE_VALUE (the descriptor is
+// closed) when the table is full.
+HANDLE HandleFor(int fd, DWORD access) {
+    auto file = std::make_shared<OpenFile>();
+    file->fd = fd;
+    file->canRead = (access & GENERIC_READ) != 0;
+    file->canWrite = (access & GENERIC_WRITE) != 0;
+    uintptr_t handle = FileTable().Add(std::move(file));
+    if (!handle) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return INVALID_HANDLE_VALUE;
+    }
+    return reinterpret_cast<HANDLE>(handle);
 }
 
 }  // namespace
@@ -100,29 +113,55 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD /*share*/, LPSECURITY_ATTRI
     std::string host = HostPathFromDevice(path);
     int flags = OpenFlags(access);
     bool existed = false;
+    bool special = false;
     int fd = -1;
+    // Anything that is no regular file (a folder, a FIFO, a device) is refused, and opening it
+    // never blocks.
     switch (disposition) {
         case CREATE_NEW:
-            fd = open(host.c_str(), flags | O_CREAT | O_EXCL, 0666);
+            fd = OpenRegularFile(host, flags | O_CREAT | O_EXCL, 0666, &special);
             break;
         case CREATE_ALWAYS:
         case OPEN_ALWAYS:
-            fd = open(host.c_str(), flags | O_CREAT | O_EXCL, 0666);
+            fd = OpenRegularFile(host, flags | O_CREAT | O_EXCL, 0666, &special);
             if (fd < 0 && errno == EEXIST) {
                 existed = true;
-                fd = open(host.c_str(), flags | (disposition == CREATE_ALWAYS ? O_TRUNC : 0));
+                fd = OpenRegularFile(host, flags | (disposition == CREATE_ALWAYS ? O_TRUNC : 0), 0,
+                                     &special);
             }
             break;
         case OPEN_EXISTING:
-            fd = open(host.c_str(), flags);
+            fd = OpenRegularFile(host, flags, 0, &special);
             break;
         case TRUNCATE_EXISTING:
-            fd = open(host.c_str(), flags | O_TRUNC);
+            fd = OpenRegularFile(host, flags | O_TRUNC, 0, &special);
             break;
         default:
             SetLastError(ERROR_INVALID_PARAMETER);
             return INVALID_HANDLE_VALUE;
     }
+    if (fd < 0) {
+        if (special)
+            SetLastError(ERROR_ACCESS_DENIED);
+        else if (errno == ENOENT)
+            SetNotFoundError(host);
+        else
+            SetLastErrorFromErrno(errno);
+        return INVALID_HANDLE_VALUE;
+    }
+    HANDLE handle = HandleFor(fd, access);
+    if (handle != INVALID_HANDLE_VALUE)
+        SetLastError(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+    return handle;
+}
+
+HANDLE OpenFixedNameFileW(LPCWSTR path) {
+    if (!path || !*path) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return INVALID_HANDLE_VALUE;
+    }
+    std::string host = HostPathFromDevice(path);
+    int fd = OpenFixedNameForReading(host);
     if (fd < 0) {
         if (errno == ENOENT)
             SetNotFoundError(host);
@@ -130,24 +169,10 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD /*share*/, LPSECURITY_ATTRI
             SetLastErrorFromErrno(errno);
         return INVALID_HANDLE_VALUE;
     }
-    struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(fd);
-        SetLastError(ERROR_ACCESS_DENIED);
-        return INVALID_HANDLE_VALUE;
-    }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    auto file = std::make_shared<OpenFile>();
-    file->fd = fd;
-    file->canRead = (access & GENERIC_READ) != 0;
-    file->canWrite = (access & GENERIC_WRITE) != 0;
-    uintptr_t handle = FileTable().Add(std::move(file));
-    if (!handle) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return INVALID_HANDLE_VALUE;
-    }
-    SetLastError(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
-    return reinterpret_cast<HANDLE>(handle);
+    HANDLE handle = HandleFor(fd, GENERIC_READ);
+    if (handle != INVALID_HANDLE_VALUE)
+        SetLastError(ERROR_SUCCESS);
+    return handle;
 }
 
 HANDLE CreateFileForMappingW(LPCWSTR path, DWORD access, DWORD share,

@@ -1,7 +1,7 @@
 // Both sides of the single-instance registry. The serving side binds "w<pid>" in the instance
 // folder under a temporary name, listens, then renames it into place, so a socket file is never
 // seen before it answers, and a stale file left by a dead process that had our pid is replaced in
-// one step. One thread answers the requests, one connection at a time, each bounded in time.
+// one step. One thread answers the requests of many connections at once (shell/instance_server.h).
 #include "shell/instance_registry.h"
 
 #include <dirent.h>
@@ -27,6 +27,7 @@
 #include "platform/kernel.h"
 #include "shell/instance_folder.h"
 #include "shell/instance_protocol.h"
+#include "shell/instance_server.h"
 #include "shell/instance_socket.h"
 
 namespace qv {
@@ -54,6 +55,9 @@ Registry& TheRegistry() {
     return *registry;
 }
 
+// Connections the system keeps for us until the serving thread takes them.
+constexpr int kListenBacklog = 64;
+
 // Set while this thread answers another process, so that our own FindWindowW, which also asks
 // other processes, asks none of them.
 thread_local bool t_answering = false;
@@ -64,21 +68,9 @@ std::optional<std::u16string> NameFrom(LPCWSTR text) {
     return std::u16string(text);
 }
 
-void Answer(int fd) {
-    LimitSocketWaits(fd, kServeWaitMs);
-    if (!PeerIsOurUser(fd))
-        return;
-    std::vector<unsigned char> buffer(kMaxRequestBytes);
-    ssize_t got = recv(fd, buffer.data(), buffer.size(), MSG_TRUNC);
-    InstanceReply reply;
-    InstanceRequest request;
-    if (got <= 0 || static_cast<size_t>(got) > buffer.size() ||
-        !DecodeRequest(buffer.data(), static_cast<size_t>(got), &request)) {
-        reply.status = 0;
-        send(fd, &reply, sizeof reply, MSG_NOSIGNAL);
-        return;
-    }
+InstanceReply Answer(const InstanceRequest& request) {
     Registry& registry = TheRegistry();
+    InstanceReply reply;
     t_answering = true;
     if (request.op == InstanceOp::Find) {
         auto find = registry.find.load();
@@ -100,20 +92,11 @@ void Answer(int fd) {
         reply.status = raise && raise(window) ? 1 : 0;
     }
     t_answering = false;
-    send(fd, &reply, sizeof reply, MSG_NOSIGNAL);
+    return reply;
 }
 
 void Serve(int listener) {
-    for (;;) {
-        int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) {
-            if (errno != EINTR && errno != ECONNABORTED)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            continue;
-        }
-        Answer(fd);
-        close(fd);
-    }
+    ServeConnections(listener, Answer);
 }
 
 // Binds and publishes our socket and starts answering. Without a safe folder the process is
@@ -134,7 +117,7 @@ void StartServing() {
         return;
     unlink(temporary.c_str());
     if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        chmod(temporary.c_str(), 0600) != 0 || listen(fd, 16) != 0 ||
+        chmod(temporary.c_str(), 0600) != 0 || listen(fd, kListenBacklog) != 0 ||
         rename(temporary.c_str(), path.c_str()) != 0) {
         unlink(temporary.c_str());
         close(fd);

@@ -15,9 +15,7 @@ std::string InstanceSocketPath(const std::string& folder, pid_t pid);
 // The process id in a socket's file name ("w<pid>"), or 0 when the name is not one of ours.
 pid_t PidFromSocketName(const char* name);
 
-// How long a send or receive may block. The serving side waits much less than the asking side,
-// so that one peer that connects and says nothing delays the others' answers only a little.
-constexpr int kServeWaitMs = 250;
+// How long the asking side's connect, send or receive may block.
 constexpr int kAskWaitMs = 2000;
 // Limits how long a send or receive on `fd` may block, so that a peer that says nothing
 // cannot stall us.

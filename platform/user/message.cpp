@@ -144,12 +144,10 @@ LRESULT DispatchMessageW(const MSG* msg) {
     if (msg->message == WM_TIMER)
         return DispatchTimer(*msg);
     if (msg->message == qv::kPostedCopyData) {
-        if (!IsWindow(msg->hwnd))
-            return 0;
-        return qv::DispatchPostedCopyData(
-            msg->hwnd, msg->lParam, [](HWND w, const COPYDATASTRUCT& d) {
-                return SendMessageW(w, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&d));
-            });
+        qv::DeliverWaitingCopyData(msg->hwnd, [](HWND w, const COPYDATASTRUCT& d) {
+            return SendMessageW(w, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&d));
+        });
+        return 0;
     }
     auto lock = LockState();
     auto w = FindWindowLocked(msg->hwnd);

@@ -3,10 +3,13 @@
 
 #include <algorithm>
 
+#include "user/copy_data.h"
 #include "user/user_state.h"
 
 namespace qv {
 namespace {
+
+thread_local int t_modalDepth = 0;
 
 int64_t Earliest(int64_t a, int64_t b) {
     if (a < 0)
@@ -17,6 +20,19 @@ int64_t Earliest(int64_t a, int64_t b) {
 }
 
 }  // namespace
+
+ModalLoopScope::ModalLoopScope() {
+    ++t_modalDepth;
+}
+
+ModalLoopScope::~ModalLoopScope() {
+    if (--t_modalDepth == 0)
+        ResumeCopyDataAfterModalLoop();
+}
+
+bool InModalLoop() {
+    return t_modalDepth > 0;
+}
 
 int ModalGetMessage(MSG* msg, int64_t deadlineMs) {
     auto lock = LockState();

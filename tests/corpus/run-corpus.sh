@@ -130,10 +130,12 @@ cp sd/book.ifo bad.ifo && sed -i 's/wordcount=3/wordcount=4/' bad.ifo && cp sd/b
   cp sd/book.dict bad.dict
 
 # The frequency file the ranks come from, made from the fixture's lists.
-cp "$root/tests/fixtures/frequency/words.txt" "$root/tests/fixtures/frequency/readings.txt" .
-run frequency/fixture - frequency --notice "test lists" words.txt readings.txt bin/frequency.dat
+cp "$root/tests/fixtures/frequency/words.txt" "$root/tests/fixtures/frequency/readings.txt" \
+  "$root/tests/fixtures/frequency/variants.txt" .
+run frequency/fixture - frequency --notice "test lists" words.txt readings.txt variants.txt \
+  bin/frequency.dat
 digest files/frequency bin/frequency.dat
-run frequency/error-missing - frequency missing.txt readings.txt nowhere.dat
+run frequency/error-missing - frequency missing.txt readings.txt variants.txt nowhere.dat
 run frequency/error-usage - frequency words.txt
 
 # Builds of every input kind, flat and tree, and their refusals.

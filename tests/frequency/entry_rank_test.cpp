@@ -1,8 +1,10 @@
 // An entry's rank: the commoner word first, a character's common reading before its rare
-// ones, and entries that only point at others after the rest.
+// ones, and entries that only point at others after the rest; and the count of a dictionary's
+// titles that tells one titled in traditional characters.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "builder/frequency_sources.h"
 #include "frequency/entry_rank.h"
@@ -21,6 +23,7 @@ const FrequencyFile& Fixture() {
         const std::string dir = std::string(QV_FIXTURES_DIR) + "/frequency/";
         ReadWordCounts(dir + "words.txt", writer);
         ReadHanyuPinlu(dir + "readings.txt", writer);
+        ReadScriptVariants(dir + "variants.txt", writer);
         std::string why;
         auto made = FrequencyFile::FromBytes(writer.Finish("test"), why);
         EXPECT_TRUE(made) << why;
@@ -94,6 +97,48 @@ TEST(EntryRank, SensesThatOnlyPoint) {
         SCOPED_TRACE(c.senses);
         EXPECT_EQ(SensesOnlyPoint(GbkFromUtf8(c.senses)), c.onlyPoint);
     }
+}
+
+// Each character a title holds counts for the script that alone writes it; the dictionary is
+// titled in traditional characters when traditional has more, never on a tie.
+TEST(EntryRank, TitlesTellADictionaryTitledInTraditionalCharacters) {
+    struct Case {
+        std::vector<const char*> titles;
+        size_t traditional, simplified;
+        bool titledInTraditional;
+    };
+    const Case cases[] = {
+        {{"學習", "國家", "說話", "電腦"}, 7, 0, true},
+        {{"学习", "国家", "说话", "电脑"}, 0, 6, false},  // 电 and 家 both scripts write
+        {{"好", "水", "好人"}, 0, 0, false},              // no character of one script alone
+        {{"computer", "OK"}, 0, 0, false},
+        {{}, 0, 0, false},
+        {{"學習", "國家", "说话"}, 3, 2, true},  // the majority goes
+        {{"学习", "国家", "說話"}, 2, 3, false},
+        {{"學習", "说话"}, 2, 2, false},  // a tie is not traditional
+        {{"號", "号", "后", "後"}, 2, 0, true},
+        {{"A學B"}, 1, 0, true},  // between letters
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        TitleScripts scripts(Fixture());
+        for (const char* title : c.titles) {
+            scripts.Add(GbkFromUtf8(title));
+            shown += std::string(title) + " ";
+        }
+        SCOPED_TRACE(shown);
+        EXPECT_EQ(scripts.TraditionalCount(), c.traditional);
+        EXPECT_EQ(scripts.SimplifiedCount(), c.simplified);
+        EXPECT_EQ(scripts.Traditional(), c.titledInTraditional);
+    }
+    // A title's bytes are read as GBK characters from its start: a trail byte that looks like
+    // a lead byte is not taken for one, and a lead byte cut off at the end counts for neither.
+    TitleScripts cut(Fixture());
+    const std::string xue = GbkFromUtf8("學");  // 8C 57
+    cut.Add("\xB0\x8C" + xue.substr(1) + "\x8C");
+    EXPECT_EQ(cut.TraditionalCount(), 0u);
+    cut.Add(xue.substr(0, 1));
+    EXPECT_EQ(cut.TraditionalCount(), 0u);
 }
 
 }  // namespace

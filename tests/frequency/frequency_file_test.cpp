@@ -35,6 +35,15 @@ std::string SmallFile() {
     EXPECT_FALSE(writer.AddReading(GbkFromUtf8("了"), "le", 6, 1));         // no tone 6
     EXPECT_FALSE(writer.AddReading("a", "a", 1, 1));                        // not a GBK character
     EXPECT_FALSE(writer.AddReading(GbkFromUtf8("了"), "zhuangzhu", 1, 1));  // too long
+    EXPECT_TRUE(writer.SetScript(GbkFromUtf8("號"), CharacterScript::kTraditionalOnly));
+    EXPECT_TRUE(writer.SetScript(GbkFromUtf8("學"), CharacterScript::kTraditionalOnly));
+    EXPECT_TRUE(writer.SetScript(GbkFromUtf8("学"), CharacterScript::kSimplifiedOnly));
+    EXPECT_TRUE(writer.SetScript(GbkFromUtf8("国"), CharacterScript::kTraditionalOnly));
+    EXPECT_TRUE(writer.SetScript(GbkFromUtf8("国"), CharacterScript::kBoth));  // taken out
+    EXPECT_TRUE(writer.SetScript(GbkFromUtf8("后"), CharacterScript::kBoth));  // never in
+    EXPECT_FALSE(writer.SetScript("ab", CharacterScript::kTraditionalOnly));
+    EXPECT_FALSE(writer.SetScript("\x81\x7F", CharacterScript::kTraditionalOnly));
+    EXPECT_FALSE(writer.SetScript(GbkFromUtf8("学习"), CharacterScript::kSimplifiedOnly));
     return writer.Finish("counts for a test");
 }
 
@@ -72,6 +81,28 @@ TEST(FrequencyFile, GivesBackWhatWasWritten) {
     EXPECT_EQ(file->Readings(GbkFromUtf8("了")).readings[0].share, ff::kWholeShare);
     EXPECT_TRUE(file->Readings(GbkFromUtf8("中")).readings.empty());
     EXPECT_TRUE(file->Readings("a").readings.empty());
+
+    EXPECT_EQ(file->TraditionalOnlyCount(), 2u);
+    EXPECT_EQ(file->SimplifiedOnlyCount(), 1u);
+    const struct {
+        const char* character;
+        CharacterScript script;
+    } scripts[] = {
+        {"號", CharacterScript::kTraditionalOnly},
+        {"學", CharacterScript::kTraditionalOnly},
+        {"学", CharacterScript::kSimplifiedOnly},
+        {"国", CharacterScript::kBoth},
+        {"后", CharacterScript::kBoth},
+        {"中", CharacterScript::kBoth},
+    };
+    for (const auto& script : scripts) {
+        const std::string gbk = GbkFromUtf8(script.character);
+        EXPECT_EQ(file->ScriptOf(static_cast<uint16_t>(static_cast<uint8_t>(gbk[0]) << 8 |
+                                                       static_cast<uint8_t>(gbk[1]))),
+                  script.script)
+            << script.character;
+    }
+    EXPECT_EQ(file->ScriptOf(0x4142), CharacterScript::kBoth);
 }
 
 TEST(FrequencyFile, LevelsGrowByAboutNinePercentAStep) {
@@ -99,10 +130,18 @@ void Set32(std::string& bytes, size_t at, uint32_t v) {
     memcpy(bytes.data() + at, &v, 4);
 }
 
-// Sections of SmallFile: 5 words, 2 characters, 4 readings.
+// Sections of SmallFile: 5 words, 2 characters, 4 readings, 2 characters only traditional
+// script writes (學 0x8C57, 號 0xCC96), 1 only simplified script writes (学 0xD1A7).
 constexpr size_t kWords = ff::kHeaderBytes;
 constexpr size_t kCharacters = kWords + 5 * ff::kWordBytes;
 constexpr size_t kReadings = kCharacters + 2 * ff::kCharacterBytes;
+constexpr size_t kTraditional = kReadings + 4 * ff::kReadingBytes;
+constexpr size_t kSimplified = kTraditional + 2 * ff::kScriptCodeBytes;
+constexpr size_t kPool = kSimplified + 1 * ff::kScriptCodeBytes;
+
+void Set16(std::string& bytes, size_t at, uint16_t v) {
+    memcpy(bytes.data() + at, &v, 2);
+}
 
 TEST(FrequencyFile, RefusesEveryUnsoundFile) {
     struct Case {
@@ -116,8 +155,10 @@ TEST(FrequencyFile, RefusesEveryUnsoundFile) {
         {"cut in its header", [](std::string& f) { f.resize(40); }, false,
          "shorter than its header"},
         {"another magic", [](std::string& f) { f[0] = 'X'; }, true, "not a frequency file"},
-        {"another version", [](std::string& f) { Set32(f, ff::kVersionAt, 2); }, true,
-         "another version"},
+        {"another version", [](std::string& f) { Set32(f, ff::kVersionAt, ff::kVersion + 1); },
+         true, "another version"},
+        {"the version before the scripts", [](std::string& f) { Set32(f, ff::kVersionAt, 1); },
+         true, "another version"},
         {"a header byte changed", [](std::string& f) { f[ff::kWordsAt] ^= 1; }, false,
          "header fails its check"},
         {"a byte of a section changed", [](std::string& f) { f[f.size() - 3] ^= 1; }, false,
@@ -133,8 +174,7 @@ TEST(FrequencyFile, RefusesEveryUnsoundFile) {
          true, "outside its pool"},
         {"words out of order",
          // The pool starts with "OK", the first word; a larger first byte puts it last.
-         [](std::string& f) { f[kReadings + 4 * ff::kReadingBytes] = static_cast<char>(0xFF); },
-         true, "not sorted"},
+         [](std::string& f) { f[kPool] = static_cast<char>(0xFF); }, true, "not sorted"},
         {"a character of no uses", [](std::string& f) { Set32(f, kCharacters + 8, 0); }, true,
          "outside its section"},
         {"readings past their section", [](std::string& f) { Set32(f, kCharacters + 4, 3); }, true,
@@ -151,6 +191,23 @@ TEST(FrequencyFile, RefusesEveryUnsoundFile) {
         {"a reading of capitals", [](std::string& f) { f[kReadings] = 'H'; }, true, "not one"},
         {"a notice without its end", [](std::string& f) { f.back() = 'x'; }, true,
          "notice does not end"},
+        {"a script count too large",
+         [](std::string& f) { Set32(f, ff::kSimplifiedOnlyAt, 0x80000000u); }, true,
+         "do not add up"},
+        {"script characters out of order",
+         [](std::string& f) {
+             Set16(f, kTraditional, 0xCC96);
+             Set16(f, kTraditional + 2, 0x8C57);
+         },
+         true, "out of order"},
+        {"a script character twice", [](std::string& f) { Set16(f, kTraditional + 2, 0x8C57); },
+         true, "out of order"},
+        {"a character in both scripts", [](std::string& f) { Set16(f, kSimplified, 0xCC96); }, true,
+         "in both"},
+        {"a script character of one byte", [](std::string& f) { Set16(f, kTraditional, 0x4142); },
+         true, "is not one"},
+        {"a script character of trail 0x7F", [](std::string& f) { Set16(f, kTraditional, 0x817F); },
+         true, "is not one"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

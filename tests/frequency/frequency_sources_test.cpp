@@ -1,5 +1,6 @@
-// Reading the lists a frequency file is made from: jieba's word counts and Unihan's
-// kHanyuPinlu readings, each line as its form says, and a clear error for one that is not.
+// Reading the lists a frequency file is made from: jieba's word counts, Unihan's kHanyuPinlu
+// readings and its simplified and traditional variants, each line as its form says, and a
+// clear error for one that is not.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -28,7 +29,7 @@ TEST(FrequencySources, ReadsTheFixtureLists) {
     const std::string dir = std::string(QV_FIXTURES_DIR) + "/frequency/";
     FrequencyListReport words = ReadWordCounts(dir + "words.txt", writer);
     FrequencyListReport readings = ReadHanyuPinlu(dir + "readings.txt", writer);
-    EXPECT_EQ(words.read, 29u);
+    EXPECT_EQ(words.read, 32u);
     EXPECT_EQ(words.leftOut, 0u);
     EXPECT_EQ(readings.read, 9u);  // the kMandarin line is passed over
     EXPECT_EQ(readings.unreadable, 0u);
@@ -83,11 +84,59 @@ TEST(FrequencySources, ReadsEachFormOfALine) {
     ASSERT_EQ(file->Readings(GbkFromUtf8("嗯")).readings.size(), 1u);
 }
 
+// Only the characters one script alone writes are kept: a traditional form whose simplified
+// form is another character (學, and 緻, whose second simplified form GBK cannot write), a
+// simplified form of another character; not those the variants name as their own form too
+// (号 is its own traditional form beside 號, 干 beside 乾 and 幹), nor those without variants.
+TEST(FrequencySources, ReadsWhichScriptAloneWritesACharacter) {
+    FrequencyWriter writer;
+    const std::string dir = std::string(QV_FIXTURES_DIR) + "/frequency/";
+    FrequencyListReport variants = ReadScriptVariants(dir + "variants.txt", writer);
+    EXPECT_EQ(variants.read, 34u);    // characters with either field; kSemanticVariant passed over
+    EXPECT_EQ(variants.leftOut, 1u);  // U+30B2B, simplified only, has no GBK form
+    EXPECT_EQ(writer.ScriptCount(CharacterScript::kTraditionalOnly), 16u);
+    EXPECT_EQ(writer.ScriptCount(CharacterScript::kSimplifiedOnly), 10u);
+    auto file = Made(writer);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->TraditionalOnlyCount(), 16u);
+    EXPECT_EQ(file->SimplifiedOnlyCount(), 10u);
+    struct Case {
+        const char* character;
+        CharacterScript script;
+    };
+    const Case cases[] = {
+        {"學", CharacterScript::kTraditionalOnly},
+        {"学", CharacterScript::kSimplifiedOnly},
+        {"號", CharacterScript::kTraditionalOnly},
+        {"号", CharacterScript::kBoth},
+        {"發", CharacterScript::kTraditionalOnly},
+        {"发", CharacterScript::kSimplifiedOnly},
+        {"後", CharacterScript::kTraditionalOnly},
+        {"后", CharacterScript::kBoth},
+        {"緻", CharacterScript::kTraditionalOnly},
+        {"致", CharacterScript::kBoth},
+        {"乾", CharacterScript::kBoth},
+        {"干", CharacterScript::kBoth},
+        {"電", CharacterScript::kTraditionalOnly},
+        {"电", CharacterScript::kBoth},
+        {"好", CharacterScript::kBoth},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.character);
+        const std::string gbk = GbkFromUtf8(c.character);
+        ASSERT_EQ(gbk.size(), 2u);
+        const auto code =
+            static_cast<uint16_t>(static_cast<uint8_t>(gbk[0]) << 8 | static_cast<uint8_t>(gbk[1]));
+        EXPECT_EQ(file->ScriptOf(code), c.script);
+    }
+}
+
 TEST(FrequencySources, NamesTheLineThatIsNotOfItsForm) {
     struct Case {
         const char* words;
         const char* readings;
         const char* message;
+        const char* variants = "";
     };
     const Case cases[] = {
         {"好 5\n好\n", "", "words.txt:2: not a line of a word and its count"},
@@ -99,16 +148,25 @@ TEST(FrequencySources, NamesTheLineThatIsNotOfItsForm) {
         {"", "\nU+597D\tkHanyuPinlu\thǎo(x)\n",
          "readings.txt:2: not a reading and its count: hǎo(x)"},
         {"", "U+597D\tkHanyuPinlu\thǎo\n", "readings.txt:1: not a reading and its count: hǎo"},
+        {"", "", "variants.txt:2: not a code point: U+53FX",
+         "#\nU+53FX\tkSimplifiedVariant\tU+53F7\n"},
+        {"", "", "variants.txt:1: not a code point: 53F7", "U+865F\tkSimplifiedVariant\t53F7\n"},
+        {"", "", "variants.txt:1: not a code point: U+110000",
+         "U+865F\tkTraditionalVariant\tU+865F U+110000\n"},
+        {"", "", "variants.txt:1: a variant field without a code point",
+         "U+865F\tkSimplifiedVariant\t\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         qvtest::TempDir dir;
         qvtest::WriteFile(dir.Host("words.txt"), c.words);
         qvtest::WriteFile(dir.Host("readings.txt"), c.readings);
+        qvtest::WriteFile(dir.Host("variants.txt"), c.variants);
         FrequencyWriter writer;
         try {
             ReadWordCounts(dir.Host("words.txt"), writer);
             ReadHanyuPinlu(dir.Host("readings.txt"), writer);
+            ReadScriptVariants(dir.Host("variants.txt"), writer);
             ADD_FAILURE() << "no error";
         } catch (const BuildError& error) {
             EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();

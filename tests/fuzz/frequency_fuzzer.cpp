@@ -1,10 +1,10 @@
 // Fuzz target: a word frequency file made untrustworthy. A valid file of a few words and
 // readings is cut and damaged as the input says, or replaced by the input's own bytes, and
 // read as making keys reads it: opened (which checks it whole), then asked for words' levels,
-// characters' readings and entries' ranks. Nothing may crash or read outside the file. A file
-// whose check words were not written again after its damage is refused; one whose check words
-// were (FrequencyWriter::Seal, so that the structure checks meet the damage) may be taken, and
-// every answer it gives is then within its bounds.
+// characters' readings, entries' ranks and the scripts of titles' characters. Nothing may crash or
+// read outside the file. A file whose check words were not written again after its damage is
+// refused; one whose check words were (FrequencyWriter::Seal, so that the structure checks meet the
+// damage) may be taken, and every answer it gives is then within its bounds.
 //
 // Input: [how:1: bit 0 seal after the damage, bit 1 the rest of the input is the file]
 // [cut:2, the file's length modulo it when non-zero][damage: (offset:2, xor:1) ... the rest].
@@ -28,7 +28,10 @@ const std::string& ValidFile() {
         writer.AddWord("OK", 7);
         writer.AddReading("\xBA\xC3", "hao", 3, 6060);
         writer.AddReading("\xBA\xC3", "hao", 4, 115);
-        writer.AddReading("\xC1\xCB", "le", 5, 30101);  // 了
+        writer.AddReading("\xC1\xCB", "le", 5, 30101);                    // 了
+        writer.SetScript("\x8C\x57", CharacterScript::kTraditionalOnly);  // 學
+        writer.SetScript("\xCC\x96", CharacterScript::kTraditionalOnly);  // 號
+        writer.SetScript("\xD1\xA7", CharacterScript::kSimplifiedOnly);   // 学
         return writer.Finish("fuzz");
     }();
     return file;
@@ -51,6 +54,12 @@ void Ask(const FrequencyFile& file) {
         FUZZ_CHECK((rank & 0xFF) <= frequency_format::kMaxLevel);
     }
     FUZZ_CHECK(file.Notice().size() < file.Identity().size);
+    // Codes no GBK character has are written by both scripts, whatever the file says.
+    for (uint16_t code : {0x0000, 0x4142, 0x817F, 0x8130, 0xFF40, 0xFFFF})
+        FUZZ_CHECK(file.ScriptOf(code) == CharacterScript::kBoth);
+    TitleScripts titles(file);
+    titles.Add("\x8C\x57\xCC\x96\xD1\xA7OK\xFF\x81");
+    FUZZ_CHECK(titles.TraditionalCount() + titles.SimplifiedCount() <= 3);
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 
 The seeds are the dictionaries, settings files and texts the tests use: the browse example
 tree, both index formats with their edge cases, a default settings file with history and
-hand-edited lines, GBK and UTF-16 texts, and small StarDict dictionaries. Run it again after changing an input layout.
+hand-edited lines, GBK and UTF-16 texts, small StarDict dictionaries, and the requests of the
+single-instance socket. Run it again after changing an input layout.
 """
 import os
 import struct
@@ -254,10 +255,49 @@ def modes_seeds():
     }
 
 
+def instance_request(op, window=0, class_name=None, title=None, data=0, payload=None,
+                     class_units=None, title_units=None, payload_units=None):
+    """A single-instance request as its sender encodes it; the *_units override the counts."""
+    def units(name):
+        return 0xFFFFFFFF if name is None else len(name)
+    names = b"".join(n.encode("utf-16-le") for n in (class_name, title) if n)
+    out = struct.pack("<IIQII", 0x51564931, op, window,
+                      units(class_name) if class_units is None else class_units,
+                      units(title) if title_units is None else title_units) + names
+    if op == 3:
+        payload = payload or b""
+        out += struct.pack("<QI", data, len(payload) if payload_units is None else payload_units)
+        out += payload
+    return out
+
+
+def instance_input(message, selector=0):
+    return bytes([selector]) + message
+
+
+def instance_seeds():
+    word = "中国".encode("utf-16-le")
+    return {
+        "find": instance_input(instance_request(1, class_name="Tobrim", title="Quelvar")),
+        "find-any": instance_input(instance_request(1)),
+        "raise": instance_input(instance_request(2, window=0x5A5A0)),
+        "copy": instance_input(instance_request(3, window=0x5A5A0, data=0x51560001, payload=word)),
+        "copy-empty": instance_input(instance_request(3, window=0x5A5A0, data=0x51560002)),
+        "header-cut": instance_input(instance_request(1, class_name="Tobrim")[:17]),
+        "name-huge": instance_input(instance_request(1, class_name="T", class_units=0x7FFFFFFF)),
+        "copy-huge": instance_input(instance_request(3, window=1, payload=word,
+                                                     payload_units=0xFFFFFFF0)),
+        "unknown-op": instance_input(instance_request(9)),
+        "too-long": instance_input(instance_request(1, title="Quelvar"), selector=1),
+        "longest": instance_input(instance_request(1, title="Quelvar"), selector=2),
+    }
+
+
 def main():
     for target, seeds in (("dict", dict_seeds()), ("ini", ini_seeds()), ("codepage", codepage_seeds()),
                           ("build", build_seeds()), ("stardict", stardict_seeds()),
-                          ("english", english_seeds()), ("modes", modes_seeds())):
+                          ("english", english_seeds()), ("modes", modes_seeds()),
+                          ("instance", instance_seeds())):
         folder = os.path.join(HERE, "corpus", target)
         os.makedirs(folder, exist_ok=True)
         for name, data in seeds.items():

@@ -5,10 +5,11 @@
 #   tests/fuzz/run-fuzzers.sh [-b BUILD_DIR] [-t SECONDS] [-j PROCESSES] [-s] [TARGET...]
 #
 # -s skips configuring and building (for runs started side by side on one build folder).
-# Targets: dict ini codepage build stardict english (all when none is named). The growing corpus and any
-# finding (crash-*, timeout-*, oom-*) go to BUILD_DIR/fuzz-work/<target>/; the committed seeds
-# in tests/fuzz/corpus/<target>/ are read, never written. Prints the executions of each target
-# and exits with status 1 when a target found something.
+# Targets: dict ini codepage build stardict keys english modes model frequency instance (all
+# when none is named). The growing corpus and any finding (crash-*, timeout-*, oom-*) go to
+# BUILD_DIR/fuzz-work/<target>/; the committed seeds in tests/fuzz/corpus/<target>/ are read,
+# never written. Prints the executions of each target and exits with status 1 when a target
+# found something.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="$root/build/fuzz"
@@ -26,7 +27,9 @@ while getopts "b:t:j:s" option; do
 done
 shift $((OPTIND - 1))
 targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then targets=(dict ini codepage build stardict keys english modes model frequency); fi
+if [ ${#targets[@]} -eq 0 ]; then
+  targets=(dict ini codepage build stardict keys english modes model frequency instance)
+fi
 
 if [ "$skip_build" -eq 0 ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -11,6 +11,7 @@
 #include "handwriting/model_check.h"
 #include "handwriting/recogniser.h"
 #include "model_files.h"
+#include "test_files.h"
 
 namespace {
 
@@ -109,6 +110,23 @@ TEST(ModelCheck, MissingAndEmptyFilesAreRefused) {
     EXPECT_EQ(OpenZinniaRecogniser(WriteModelFile("empty.model", {})).problem,
               ModelProblem::TooShort);
     EXPECT_EQ(CheckModel(nullptr, 0), ModelProblem::Missing);
+}
+
+// A FIFO, a folder, a device or a socket where the model should be is a missing model, named
+// on standard error, and opening it never waits.
+TEST(ModelCheck, ASpecialFileAsTheModelIsMissing) {
+    for (qvtest::SpecialFile kind : qvtest::kSpecialFiles) {
+        SCOPED_TRACE(qvtest::SpecialFileName(kind));
+        qvtest::TempDir dir;
+        const std::string path = dir.Host("handwriting.model");
+        qvtest::MakeSpecialFile(path, kind);
+        ModelProblem problem = ModelProblem::None;
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(
+            qvtest::EndsWithin([&] { problem = OpenZinniaRecogniser(path).problem; }, 5000, path));
+        EXPECT_EQ(problem, ModelProblem::Missing);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find(path), std::string::npos);
+    }
 }
 
 TEST(ModelCheck, TheModelPathComesFromTheEnvironmentFirst) {

@@ -3,6 +3,7 @@
 #include "backend/sdl/window_scale.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "backend/sdl/key_map.h"
 #include "gtest/gtest.h"
@@ -125,6 +126,26 @@ TEST(WindowScale, TheChoiceIsKeptInTheLayersOwnFileUnderTheConfigFolder) {
     // A folder where the file's folder should be: nothing is written, nothing breaks.
     qvtest::WriteFile(dir.Host("blocked"), "a file");
     EXPECT_FALSE(SaveScale(dir.Host("blocked/quelvar/window-scale"), 2));
+}
+
+// A FIFO in the file's place once blocked the start in open(), before any window existed.
+TEST(WindowScale, ASpecialFileInTheFilesPlaceIsNoChoiceAndNeverBlocks) {
+    for (qvtest::SpecialFile kind : qvtest::kSpecialFiles) {
+        SCOPED_TRACE(qvtest::SpecialFileName(kind));
+        TempDir dir;
+        const std::string path = dir.Host("window-scale");
+        qvtest::MakeSpecialFile(path, kind);
+        std::optional<int> saved = 1;
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(qvtest::EndsWithin([&] { saved = ReadSavedScale(path); }, 5000, path));
+        EXPECT_EQ(saved, std::nullopt);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find(path), std::string::npos);
+    }
+    // A symbolic link to a regular file is read through.
+    TempDir dir;
+    qvtest::WriteFile(dir.Host("elsewhere"), "4\n");
+    ASSERT_EQ(symlink(dir.Host("elsewhere").c_str(), dir.Host("window-scale").c_str()), 0);
+    EXPECT_EQ(ReadSavedScale(dir.Host("window-scale")), 4);
 }
 
 TEST(WindowKeys, CtrlWithPlusOrMinusStepsTheScaleAndTheDeviceGetsTheirKeys) {

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -24,7 +25,9 @@
 #include "platform.h"
 #include "shell/instance_folder.h"
 #include "shell/instance_registry.h"
+#include "shell/instance_server.h"
 #include "shell/instance_socket.h"
+#include "user/copy_data.h"
 
 namespace qv {
 namespace {
@@ -370,6 +373,40 @@ TEST_F(InstanceTest, MalformedRequestsGetNothingAndTheProcessGoesOnAnswering) {
     close(silent);
 }
 
+// Connections that say nothing cost only their slots: beyond kMaxOpenConnections the oldest is
+// closed, the others are closed at their deadline, and a request is answered meanwhile.
+TEST_F(InstanceTest, IdleConnectionsAreClosedOldestFirstAndBlockNoOne) {
+    Helper first;
+    ASSERT_TRUE(first.Start("Tobrim", "Quelvar"));
+    ASSERT_EQ(first.ReadLine(), "ready 5a5a0");
+    const std::string socketPath = InstanceSocketPath(folder_, first.pid());
+    constexpr size_t kBeyond = 8;
+    std::vector<int> idle;
+    for (size_t i = 0; i < kMaxOpenConnections + kBeyond; ++i) {
+        int fd = -1;
+        ASSERT_EQ(ConnectToInstance(socketPath, &fd), ConnectResult::Connected);
+        idle.push_back(fd);
+    }
+    // Closed by the other end: readable, and the end of the connection without a reply.
+    auto closed = [](int fd, int waitMs) {
+        pollfd p{fd, POLLIN, 0};
+        char byte;
+        return poll(&p, 1, waitMs) == 1 && recv(fd, &byte, 1, MSG_DONTWAIT) == 0;
+    };
+    for (size_t i = 0; i < kBeyond; ++i)
+        EXPECT_TRUE(closed(idle[i], 5000)) << "connection " << i;
+    for (size_t i = kBeyond; i < idle.size(); ++i)
+        EXPECT_FALSE(closed(idle[i], 0)) << "connection " << i;
+    HWND window = FindRemoteWindow(u"Tobrim", u"Quelvar");
+    EXPECT_NE(window, nullptr);
+    EXPECT_TRUE(RaiseRemoteWindow(window));
+    EXPECT_EQ(first.ReadLine(), "raised 5a5a0");
+    for (size_t i = kBeyond; i < idle.size(); ++i)
+        EXPECT_TRUE(closed(idle[i], kServeWaitMs + 5000)) << "connection " << i;
+    for (int fd : idle)
+        close(fd);
+}
+
 TEST_F(InstanceTest, AFolderThatIsALinkOrNotOursIsRefusedForTheOneBelowTmp) {
     // Missing: created private. Ours but open to others: made private.
     EXPECT_EQ(InstanceFolder(), folder_);
@@ -517,12 +554,15 @@ TEST_F(InstanceTest, TwentyStartsAtOnceHandTheirWordsToTheOneProgram) {
     }
     ASSERT_EQ(running.size(), 1u);
     EXPECT_EQ(handed.size(), static_cast<size_t>(kStarts - 1));
-    // The running program received each handed-over word once.
-    std::set<std::string> received;
-    for (size_t i = 0; i < handed.size(); ++i)
-        EXPECT_TRUE(received.insert(programs[running[0]]->ReadLine()).second);
-    EXPECT_EQ(received, handed);
+    // The running program receives the handed-over words, each once, until its input ends:
+    // all of them, unless more came at once than its mailbox holds while its window was busy
+    // (a slow machine, a sanitizer), when the oldest gave way to the newer.
     programs[running[0]]->CloseInput();
+    std::set<std::string> received;
+    for (std::string line; !(line = programs[running[0]]->ReadLine()).empty();)
+        EXPECT_TRUE(received.insert(line).second) << line;
+    EXPECT_GE(received.size(), std::min(handed.size(), kMaxWaitingCopyData));
+    EXPECT_TRUE(std::includes(handed.begin(), handed.end(), received.begin(), received.end()));
     for (const auto& program : programs) {
         int status = -1;
         ASSERT_EQ(waitpid(program->pid(), &status, 0), program->pid());

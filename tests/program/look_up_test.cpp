@@ -8,6 +8,7 @@
 #include "app/main_window.h"
 #include "app/resource_ids.h"
 #include "program_fixture.h"
+#include "user/copy_data.h"
 
 namespace {
 
@@ -79,6 +80,14 @@ class LookUpTest : public ::testing::Test {
         EXPECT_TRUE(program.WaitIdle());
         return result;
     }
+    // Hands a request over as the single-instance registry's thread does for another process:
+    // into the main window's mailbox, without waiting for the window.
+    static bool Arrive(ULONG_PTR kind, const std::u16string& text) {
+        return qv::ServeCopyData(App().hwndMain, 0x51560000 | kind,
+                                 reinterpret_cast<const unsigned char*>(text.data()),
+                                 text.size() * sizeof(char16_t)) != FALSE;
+    }
+    static size_t Waiting() { return qv::WaitingCopyDataCount(App().hwndMain); }
     std::u16string Box() { return program.Text(App().hwndSearchBox); }
     Program program;
 };
@@ -179,7 +188,7 @@ TEST_F(LookUpTest, BadRequestsAreCutOrRefusedAndTheWindowGoesOn) {
               FALSE);
     EXPECT_EQ(HandOver(9, u"人民"), FALSE);
     EXPECT_EQ(Box(), u"中国");
-    // A thousand hand-overs at once: each is looked up in turn, and the window still works.
+    // A thousand hand-overs at once: the newest is looked up, and the window still works.
     for (int i = 0; i < 1000; ++i) {
         std::u16string text = i % 2 ? u"国家" : u"人民";
         COPYDATASTRUCT data{0x51560000 | LookUpRequest::Word, static_cast<DWORD>(text.size() * 2),
@@ -190,6 +199,126 @@ TEST_F(LookUpTest, BadRequestsAreCutOrRefusedAndTheWindowGoesOn) {
     ASSERT_TRUE(program.WaitIdle());
     EXPECT_EQ(Box(), u"国家");
     EXPECT_EQ(Shown().shownTitle, u"国家");
+    ASSERT_TRUE(Search(program, u"中"));
+    EXPECT_EQ(ResultRows(program).size(), 3u);
+}
+
+// A text GBK cannot write is refused in the window with a message box; hand-overs that come
+// while it is up wait, and when it closes only the newest is served. So a flood of refused
+// hand-overs never opens a box inside a box (which, thousands deep, overflowed the stack).
+TEST_F(LookUpTest, RefusedHandOversWhileABoxIsUpLeaveOneBox) {
+    StartWith();
+    ASSERT_TRUE(Search(program, u"国家"));
+    const std::u16string smiley = u"\U0001F600";
+    program.SetHostSelection(&smiley);
+    struct Round {
+        const char* what;
+        const char16_t* newest;  // the last hand-over, when one that is found
+    } rounds[] = {{"the newest is found", u"人民"}, {"the newest is refused too", nullptr}};
+    for (const Round& round : rounds) {
+        SCOPED_TRACE(round.what);
+        ASSERT_TRUE(Arrive(LookUpRequest::Selection, u""));
+        ASSERT_TRUE(program.WaitIdle());
+        const HWND box = program.Active();
+        ASSERT_NE(box, App().hwndMain);
+        const std::u16string before = Box();
+        for (int i = 0; i < 1000; ++i) {
+            ASSERT_TRUE(i % 2 ? Arrive(LookUpRequest::Selection, u"")
+                              : Arrive(LookUpRequest::Word, u"中\U0001F600"));
+            ASSERT_LE(Waiting(), qv::kMaxWaitingCopyData);
+        }
+        if (round.newest) {
+            ASSERT_TRUE(Arrive(LookUpRequest::Word, round.newest));
+        }
+        ASSERT_TRUE(program.WaitIdle());
+        // Still the one box, over a window that has looked nothing up meanwhile.
+        EXPECT_EQ(program.Active(), box);
+        EXPECT_EQ(Box(), before);
+        ASSERT_TRUE(program.AnswerDialog(IDOK));
+        EXPECT_EQ(Waiting(), 0u);
+        if (round.newest) {
+            EXPECT_EQ(program.Active(), App().hwndMain);
+            EXPECT_EQ(Box(), round.newest);
+            EXPECT_EQ(Shown().shownTitle, round.newest);
+        } else {
+            // The newest was refused as well: its one box, then none.
+            ASSERT_NE(program.Active(), App().hwndMain);
+            ASSERT_TRUE(program.AnswerDialog(IDOK));
+            EXPECT_EQ(program.Active(), App().hwndMain);
+        }
+    }
+    EXPECT_FALSE(program.AnswerDialog(IDOK));
+    EXPECT_EQ(HistoryItems(program), (Items{u"人民", u"国家"}));
+    ASSERT_TRUE(Search(program, u"中"));
+    EXPECT_EQ(ResultRows(program).size(), 3u);
+}
+
+// Hand-overs wait while any modal loop of the program runs (a dialog, a pop-up menu), and the
+// newest is served when it ends.
+TEST_F(LookUpTest, HandOversWaitForADialogOrAMenuToClose) {
+    StartWith();
+    struct Modal {
+        const char* what;
+        UINT opening[2];  // commands that open it
+        bool menu;        // closed with Escape, else answered
+    } modals[] = {{"the About box", {IDM_ABOUT, 0}, false},
+                  {"the browse pop-up menu", {IDM_VIEW_BROWSE, IDM_VIEW_BROWSE}, true}};
+    const std::u16string words[] = {u"人民", u"国家"};
+    for (size_t m = 0; m < std::size(modals); ++m) {
+        SCOPED_TRACE(modals[m].what);
+        for (UINT command : modals[m].opening) {
+            if (command) {
+                ASSERT_TRUE(PostCommand(program, command));
+            }
+        }
+        if (!modals[m].menu) {
+            ASSERT_NE(program.Active(), App().hwndMain);  // a menu takes no activation
+        }
+        const std::u16string before = Box();
+        ASSERT_TRUE(Arrive(LookUpRequest::Word, u"中国"));
+        ASSERT_TRUE(Arrive(LookUpRequest::Word, words[m]));
+        ASSERT_TRUE(program.WaitIdle());
+        EXPECT_EQ(Box(), before);
+        EXPECT_EQ(Waiting(), 2u);
+        ASSERT_TRUE(modals[m].menu ? program.Press(VK_ESCAPE) : program.AnswerDialog(IDOK));
+        EXPECT_EQ(Waiting(), 0u);
+        EXPECT_EQ(Box(), words[m]);
+        EXPECT_EQ(Shown().shownTitle, words[m]);
+    }
+    EXPECT_EQ(HistoryItems(program), (Items{u"国家", u"人民"}));
+}
+
+// A flood of hand-overs waits in a mailbox of a fixed size, whose oldest request gives way to
+// a newer one, and the last word is the one the window shows.
+TEST_F(LookUpTest, AFloodOfHandOversStaysBoundedAndTheLastWordIsShown) {
+    StartWith();
+    constexpr int kFlood = 100000;
+    // While a box is up, nothing is served: the mailbox fills, and stays full.
+    ASSERT_TRUE(PostCommand(program, IDM_ABOUT));
+    for (int i = 0; i < kFlood; ++i) {
+        ASSERT_TRUE(Arrive(LookUpRequest::Word, i % 2 ? u"国家" : u"人民"));
+        ASSERT_LE(Waiting(), qv::kMaxWaitingCopyData);
+    }
+    ASSERT_TRUE(Arrive(LookUpRequest::Word, u"中国"));
+    EXPECT_EQ(Waiting(), qv::kMaxWaitingCopyData);
+    ASSERT_TRUE(program.AnswerDialog(IDOK));
+    EXPECT_EQ(Box(), u"中国");
+    EXPECT_EQ(Shown().shownTitle, u"中国");
+    // The whole burst was one look-up.
+    EXPECT_EQ(HistoryItems(program), Items{u"中国"});
+
+    // With the window free, it serves while the flood goes on; it ends with the last word.
+    size_t most = 0;
+    for (int i = 0; i < kFlood; ++i) {
+        ASSERT_TRUE(Arrive(LookUpRequest::Word, i % 2 ? u"中国" : u"国家"));
+        most = std::max(most, Waiting());
+    }
+    ASSERT_TRUE(Arrive(LookUpRequest::Word, u"人民"));
+    ASSERT_TRUE(program.WaitIdle());
+    EXPECT_LE(most, qv::kMaxWaitingCopyData);
+    EXPECT_EQ(Waiting(), 0u);
+    EXPECT_EQ(Box(), u"人民");
+    EXPECT_EQ(Shown().shownTitle, u"人民");
     ASSERT_TRUE(Search(program, u"中"));
     EXPECT_EQ(ResultRows(program).size(), 3u);
 }

@@ -2,6 +2,7 @@
 // modes and the full-text flag, a worker that cannot start, and the result list it fills.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/main_window.h"
@@ -49,6 +50,28 @@ TEST_F(SearchTest, FillsTheListInWalkOrderShowsItAndAddsTheHistory) {
     ASSERT_TRUE(Search(program, u"人民"));
     EXPECT_EQ(ResultRows(program), Rows{"人民|词"});
     EXPECT_EQ(HistoryItems(program), (std::vector<std::u16string>{u"人民", u"中"}));
+}
+
+// A damaged key file beside a dictionary is refused, and the program says so once on standard
+// error (the traditional forms only it held are missing until a build makes it again); the
+// hits are the walk's.
+TEST_F(SearchTest, ADamagedKeyFileIsNamedOnceAndTheHitsStay) {
+    AddDictionary(program, "dicts/words", kWords, u"词");
+    const std::string keys = program.Path("dicts/words/words_keys.dat");
+    std::string bytes = qvtest::ReadFile(keys);
+    ASSERT_GT(bytes.size(), 200u);
+    bytes[200] ^= 0x20;
+    qvtest::WriteFile(keys, bytes);
+    WriteSettings(program, "[Tobrim]\nSearchType=0\n");  // 正常 keeps the walk's order
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(program.Start(WinMain));
+    ASSERT_TRUE(Search(program, u"中"));
+    EXPECT_EQ(ResultRows(program), (Rows{"中国|词", "中国人|词", "中|词"}));
+    ASSERT_TRUE(Search(program, u"人民"));
+    EXPECT_EQ(ResultRows(program), Rows{"人民|词"});
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("the key file of 词 (" + keys + ") is refused"), std::string::npos) << said;
 }
 
 TEST_F(SearchTest, ModesAndTheFullTextFlag) {

@@ -16,6 +16,7 @@
 
 #include "engine/pinyin_search.h"
 #include "engine/search_walk.h"
+#include "frequency/frequency_format.h"
 #include "frequency/frequency_writer.h"
 #include "keys/frequency_source.h"
 #include "keys/key_index.h"
@@ -28,6 +29,11 @@ namespace {
 using qvtest::GbkFromUtf8;
 using qvtest::Int32Bytes;
 using qvtest::TempDir;
+namespace ff = frequency_format;
+
+void Set32(std::string& bytes, size_t at, uint32_t v) {
+    memcpy(bytes.data() + at, &v, 4);
+}
 
 struct Hit {
     int dict;
@@ -573,6 +579,105 @@ TEST_F(KeyIndexTest, RanksComeFromTheFrequencyFileTheKeysName) {
     EXPECT_TRUE(named.None());
     EXPECT_EQ(none, std::vector<EntryRank>(5, kNoRank));
     SetFrequencyComplaint(nullptr);
+}
+
+// A dictionary titled in traditional characters (more of its titles' characters only
+// traditional script writes than only simplified script writes) keeps no rank at all: every
+// place kNoRank, as without a frequency file, though its titles that both scripts write (好,
+// 水) are in the list. Titled in simplified characters, the same words are ranked.
+TEST_F(KeyIndexTest, ADictionaryTitledInTraditionalCharactersKeepsNoRank) {
+    TempDir folder;
+    FrequencyWriter writer;
+    constexpr std::string_view kListed[] = {"好", "水", "学习", "国家", "说话"};
+    for (std::string_view word : kListed)
+        writer.AddWord(GbkFromUtf8(std::string(word)), 1000);
+    for (const char* character : {"學", "習", "國", "說", "話"})
+        writer.SetScript(GbkFromUtf8(character), CharacterScript::kTraditionalOnly);
+    for (const char* character : {"学", "习", "国", "说", "话"})
+        writer.SetScript(GbkFromUtf8(character), CharacterScript::kSimplifiedOnly);
+    const std::string bytes = writer.Finish("test");
+    qvtest::WriteFile(folder.Host("frequency.dat"), bytes);
+    SetFrequencyFolder(folder.device());
+    auto writeWords = [&](const std::vector<const char*>& words, const TempDir& dir) {
+        qvtest::StringFile titles, texts;
+        std::vector<qvtest::FlatRecord> records;
+        for (const char* word : words) {
+            const std::string title = GbkFromUtf8(word);
+            records.push_back(
+                {titles.Add(title), static_cast<uint16_t>(title.size()), texts.Add("a sense"), 0});
+        }
+        WriteDict(dir.Host("d"), qvtest::FlatIndex(records), titles.bytes(), texts.bytes());
+    };
+    auto ranksIn = [&](const TempDir& dir, FrequencyIdentity& named) {
+        CDictCatalog catalog(true);
+        catalog.Scan(dir.device());
+        std::shared_ptr<const KeyIndex> keys = KeysFor(*catalog.dicts[0]);
+        std::vector<EntryRank> ranks;
+        for (uint32_t walk = 0; keys && walk < keys->PlaceCount(); ++walk) {
+            IndexEntry entry;
+            EntryRank rank = 0;
+            EXPECT_TRUE(keys->Place(walk, entry, &rank));
+            ranks.push_back(rank);
+        }
+        named = keys ? keys->Sources().frequency : FrequencyIdentity{};
+        return ranks;
+    };
+    const EntryRank listed = kMoreThanAPointer | ff::WordLevelOf(1000);
+    struct Case {
+        std::vector<const char*> words;
+        bool ranked;
+    };
+    const Case cases[] = {
+        {{"學習", "國家", "好", "說話", "水"}, false},
+        {{"学习", "国家", "好", "说话", "水"}, true},
+        {{"學習", "國家", "好", "说话", "水"}, false},  // 4 traditional, 2 simplified
+        {{"学习", "国家", "好", "說話", "水"}, true},   // 2 traditional, 3 simplified
+        {{"好", "水"}, true},                           // neither script alone
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const char* word : c.words)
+            shown += std::string(word) + " ";
+        SCOPED_TRACE(shown);
+        TempDir dir;
+        writeWords(c.words, dir);
+        FrequencyIdentity named;
+        const std::vector<EntryRank> ranks = ranksIn(dir, named);
+        ASSERT_EQ(ranks.size(), c.words.size());
+        EXPECT_EQ(named, CurrentFrequencyIdentity());  // made from the file all the same
+        for (size_t i = 0; i < ranks.size(); ++i) {
+            const bool inList = std::find(std::begin(kListed), std::end(kListed),
+                                          std::string_view(c.words[i])) != std::end(kListed);
+            EXPECT_EQ(ranks[i], c.ranked && inList ? listed : kNoRank) << c.words[i];
+        }
+    }
+
+    // A frequency file of the version before the scripts is refused as another version, said
+    // once: keys are made without ranks, naming no file; a file of this version then makes the
+    // same dictionary's keys again, with ranks.
+    FrequencyWriter older;
+    older.AddWord(GbkFromUtf8("好"), 1000);
+    std::string old = older.Finish("test");
+    Set32(old, ff::kVersionAt, 1);
+    ASSERT_TRUE(FrequencyWriter::Seal(old));
+    qvtest::WriteFile(folder.Host("new.dat"), old);
+    std::filesystem::rename(folder.Host("new.dat"), folder.Host("frequency.dat"));
+    std::vector<std::string> complaints;
+    SetFrequencyComplaint(
+        [&](const std::u16string&, const std::string& why) { complaints.push_back(why); });
+    FrequencyIdentity named;
+    TempDir same;
+    writeWords({"好", "水"}, same);
+    EXPECT_EQ(ranksIn(same, named), std::vector<EntryRank>(2, kNoRank));
+    EXPECT_TRUE(named.None());
+    ASSERT_EQ(complaints.size(), 1u);
+    EXPECT_NE(complaints[0].find("not one this program reads"), std::string::npos);
+    qvtest::WriteFile(folder.Host("new.dat"), bytes);
+    std::filesystem::rename(folder.Host("new.dat"), folder.Host("frequency.dat"));
+    EXPECT_EQ(ranksIn(same, named), std::vector<EntryRank>(2, listed));
+    EXPECT_EQ(named, CurrentFrequencyIdentity());
+    SetFrequencyComplaint(nullptr);
+    SetFrequencyFolder(u"");
 }
 
 TEST_F(KeyIndexTest, TheCedictSampleGivesTheWalksHits) {

@@ -1,12 +1,19 @@
 #include "test_files.h"
 
+#include <fcntl.h>
 #include <platform.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <stdexcept>
 
@@ -161,6 +168,66 @@ void WriteDescriptor(const std::string& hostPath, const std::string& nameGbk,
     if (!selected.empty())
         text += "SELECTED = " + selected + "\r\n";
     WriteFile(hostPath, text);
+}
+
+const char* SpecialFileName(SpecialFile kind) {
+    switch (kind) {
+        case SpecialFile::kFifo:
+            return "a FIFO";
+        case SpecialFile::kFolder:
+            return "a folder";
+        case SpecialFile::kDevice:
+            return "a device";
+        case SpecialFile::kSocket:
+            return "a socket";
+    }
+    return "";
+}
+
+void MakeSpecialFile(const std::string& hostPath, SpecialFile kind) {
+    bool made = false;
+    switch (kind) {
+        case SpecialFile::kFifo:
+            made = mkfifo(hostPath.c_str(), 0600) == 0;
+            break;
+        case SpecialFile::kFolder:
+            made = mkdir(hostPath.c_str(), 0700) == 0;
+            break;
+        case SpecialFile::kDevice:
+            made = symlink("/dev/zero", hostPath.c_str()) == 0;
+            break;
+        case SpecialFile::kSocket: {
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+            made = fd >= 0 && hostPath.size() < sizeof address.sun_path;
+            if (made) {
+                memcpy(address.sun_path, hostPath.c_str(), hostPath.size() + 1);
+                made = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+            }
+            if (fd >= 0)
+                close(fd);
+            break;
+        }
+    }
+    if (!made)
+        throw std::runtime_error("cannot make " + std::string(SpecialFileName(kind)) + " at " +
+                                 hostPath);
+}
+
+bool EndsWithin(const std::function<void()>& action, int ms, const std::string& fifoPath) {
+    std::future<void> done = std::async(std::launch::async, action);
+    if (done.wait_for(std::chrono::milliseconds(ms)) == std::future_status::ready) {
+        done.get();
+        return true;
+    }
+    // A reader blocked opening a FIFO goes on once a writer has come, even one that has gone
+    // again (and then reads the end of the file); O_RDWR never blocks.
+    int writer = open(fifoPath.c_str(), O_RDWR | O_NONBLOCK);
+    if (writer >= 0)
+        close(writer);
+    done.wait();
+    return false;
 }
 
 }  // namespace qvtest

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -86,6 +87,20 @@ class StringFile {
   private:
     std::string data_;
 };
+
+// What can stand where a program expects a file it reads: a FIFO that no one writes, a folder,
+// a device (a symbolic link to /dev/zero), a socket that no one listens on.
+enum class SpecialFile { kFifo, kFolder, kDevice, kSocket };
+constexpr SpecialFile kSpecialFiles[] = {SpecialFile::kFifo, SpecialFile::kFolder,
+                                         SpecialFile::kDevice, SpecialFile::kSocket};
+// "a FIFO", "a folder", "a device", "a socket", as the program names them.
+const char* SpecialFileName(SpecialFile kind);
+// Makes one at `hostPath`, where nothing may be yet.
+void MakeSpecialFile(const std::string& hostPath, SpecialFile kind);
+// Runs `action` on a thread of its own and says whether it ended within `ms` milliseconds.
+// When it did not (blocked opening the FIFO at `fifoPath`, which waits for a writer), the FIFO
+// is opened for writing as well, so that the action can end before this returns.
+bool EndsWithin(const std::function<void()>& action, int ms, const std::string& fifoPath);
 
 // Writes a descriptor with the given files (and SELECTED when not empty) into `folder`.
 void WriteDescriptor(const std::string& hostPath, const std::string& nameGbk,

@@ -35,8 +35,8 @@ inline const std::string& FixtureQuelvarDict() {
         std::filesystem::copy_file(std::string(QV_BIN_DIR) + "/quelvar-dict", copy);
         const std::string lists = std::string(QV_FIXTURES_DIR) + "/frequency/";
         const std::string make = "'" + copy + "' frequency --notice 'test lists' '" + lists +
-                                 "words.txt' '" + lists + "readings.txt' '" +
-                                 folder.Host("frequency.dat") + "' >/dev/null";
+                                 "words.txt' '" + lists + "readings.txt' '" + lists +
+                                 "variants.txt' '" + folder.Host("frequency.dat") + "' >/dev/null";
         if (std::system(make.c_str()) != 0)
             return std::string();  // every run then fails, naming no tool
         return copy;

@@ -1,10 +1,14 @@
 // quelvar-dict end to end: the real program builds dictionaries, then dump, rows and search
 // read them back; every output line is checked.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -274,6 +278,177 @@ TEST_F(QuelvarDict, WithoutAFrequencyFileTheOrderIsTheSearchsAndSaidOnce) {
         // Said once when the file cannot be read; a damaged one is met again only when keys
         // are made from it.
         EXPECT_EQ(linesOf(batch.errors).size(), kind == "damaged" ? 0u : 1u) << batch.errors;
+    }
+}
+
+// The word list is simplified only, so a dictionary titled in traditional characters gets no
+// frequency at all: its hits keep the search's order within each group in 自动, 拼音 and 英文,
+// though its titles that both scripts write (好, 水, 好人, 好吃) are in the list. The same
+// words titled in simplified characters are ranked. A dictionary of both goes by the script
+// that alone writes more of its titles' characters.
+TEST_F(QuelvarDict, ADictionaryTitledInTraditionalCharactersKeepsTheSearchsOrder) {
+    struct Word {
+        const char* traditional;
+        const char* simplified;
+        const char* text;
+    };
+    // In the order of the search, which is each group's least common first.
+    const Word words[] = {
+        {"號", "号", "hào\\nnumber"},
+        {"好", "好", "hǎo\\ngood"},
+        {"電腦", "电脑", "diàn nǎo\\ncomputer"},
+        {"說話", "说话", "shuō huà\\nto speak"},
+        {"國家", "国家", "guó jiā\\ncountry"},
+        {"學習", "学习", "xué xí\\nto learn"},
+        {"澆水", "浇水", "jiāo shuǐ\\nwater"},
+        {"水", "水", "shuǐ\\nwater"},
+        {"好人", "好人", "hǎo rén\\ngood person"},
+        {"好吃", "好吃", "hǎo chī\\ngood to eat"},
+    };
+    struct Case {
+        const char* what;
+        const char* scripts;  // T or S for each word: the form it is titled in
+        bool ranked;
+    };
+    const Case cases[] = {
+        {"traditional", "TTTTTTTTTT", false},
+        {"simplified", "SSSSSSSSSS", true},
+        // Characters only one script writes: 號 電 腦 國 澆 against 说 话 学 习.
+        {"more traditional", "TTTSTSTTTT", false},
+        // 號 電 腦 澆 against 说 话 国 学 习.
+        {"more simplified", "TTTSSSTTTT", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string list;
+        auto title = [&](size_t i) {
+            return std::string(c.scripts[i] == 'T' ? words[i].traditional : words[i].simplified);
+        };
+        for (size_t i = 0; i < std::size(words); ++i)
+            list += title(i) + "\t" + words[i].text + "\n";
+        qvtest::TempDir folder;
+        qvtest::WriteFile(folder.Host("words.tsv"), list);
+        Result build = Run({"build", "--list", folder.Host("words.tsv"), folder.Host("d")});
+        ASSERT_EQ(build.status, 0) << build.errors;
+        auto search = [&](const char* mode, const char* query) {
+            Result found = Run({"search", mode, query, folder.Host("d")});
+            EXPECT_EQ(found.status, 0) << found.errors;
+            EXPECT_EQ(found.errors, "");
+            return qvtest::HitTitles(found);
+        };
+        if (c.ranked) {
+            EXPECT_EQ(search("--auto", "好"), (Lines{"好", "好吃", "好人"}));
+            EXPECT_EQ(search("--pinyin", "hao"), (Lines{"好", title(0), "好吃", "好人"}));
+            EXPECT_EQ(search("--english", "water"), (Lines{"水", title(6)}));
+        } else {
+            EXPECT_EQ(search("--auto", "好"), (Lines{"好", "好人", "好吃"}));
+            EXPECT_EQ(search("--pinyin", "hao"), (Lines{title(0), "好", "好人", "好吃"}));
+            EXPECT_EQ(search("--english", "water"), (Lines{title(6), "水"}));
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A key file beside a dictionary that is refused (damaged, or made from other files than the
+// dictionary has now) takes with it the traditional forms only a build records: the tool says
+// so once, naming the dictionary, the file and the cure, and answers from keys made of the
+// index (the same hits for the headwords, none for the traditional forms). A dictionary
+// without a key file says nothing, and nor does one whose key file is only ranked by another
+// word frequency file: its keys are made anew with the build's alternate headwords.
+TEST_F(QuelvarDict, ARefusedKeyFileIsNamedOnceAndTheIndexAnswers) {
+    qvtest::ScopedVariable cache("XDG_CACHE_HOME", dir.Host("cache"));
+    qvtest::WriteFile(dir.Host("cedict.u8"),
+                      "中國 中国 [Zhong1 guo2] /China/\n國家 国家 [guo2 jia1] /country/\n");
+    qvtest::WriteFile(dir.Host("queries"), "中國\n中国\n國家\n");
+    const std::string out = dir.Host("cedict");
+    const std::string keys = out + "/cedict_keys.dat";
+    // The titles each query's answer holds, one answer a string.
+    auto answers = [](const Result& result) {
+        std::vector<std::string> found(1);
+        for (const std::string& line : result.lines) {
+            if (line == "\x1E")
+                found.emplace_back();
+            else
+                found.back() += line.substr(line.find_last_of('\t') + 1) + " ";
+        }
+        found.pop_back();
+        return found;
+    };
+    const std::vector<std::string> fromIndex = {"", "中国 ", ""};
+    // A tool without the word frequency file the build ranked with (which it says too).
+    qvtest::TempDir bare;
+    const std::string bareTool = bare.Host("quelvar-dict");
+    std::filesystem::copy_file(qvtest::FixtureQuelvarDict(), bareTool);
+    struct Case {
+        const char* name;
+        std::function<void()> harm;
+        const char* why;  // the reason said, or nullptr for silence
+        bool otherFrequency = false;
+    } cases[] = {
+        {"sound", [] {}, nullptr},
+        {"damaged",
+         [&] {
+             std::string bytes = qvtest::ReadFile(keys);
+             bytes[200] ^= 0x20;
+             qvtest::WriteFile(keys, bytes);
+         },
+         "the key file's bytes fail their check"},
+        {"made from other files",
+         [&] {
+             struct stat info;
+             ASSERT_EQ(stat((out + "/cedict_index.dat").c_str(), &info), 0);
+             struct timespec times[2] = {info.st_atim, info.st_mtim};
+             times[1].tv_sec += 1;
+             ASSERT_EQ(utimensat(AT_FDCWD, (out + "/cedict_index.dat").c_str(), times, 0), 0);
+         },
+         "it was made from other files than the dictionary's"},
+        // Only the ranks are out of date: the keys are made anew with the build's alternate
+        // headwords, so the traditional forms still answer and nothing is refused.
+        {"made with another word frequency file", [] {}, nullptr, true},
+        {"missing", [&] { std::filesystem::remove(keys); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir.Host("cache"));
+        ASSERT_EQ(Run({"build", "--cedict", "--name", "测试", dir.Host("cedict.u8"), out}).status,
+                  0);
+        c.harm();
+        Result batch = qvtest::RunTool(c.otherFrequency ? bareTool : qvtest::FixtureQuelvarDict(),
+                                       dir, {"search", "--exact", "-", out}, dir.Host("queries"));
+        EXPECT_EQ(batch.status, 0);
+        if (std::string(c.name) == "sound") {
+            EXPECT_EQ(answers(batch), (std::vector<std::string>{"中国 ", "中国 ", "国家 "}));
+            EXPECT_EQ(batch.errors, "");
+            continue;
+        }
+        if (c.otherFrequency) {
+            EXPECT_EQ(answers(batch), (std::vector<std::string>{"中国 ", "中国 ", "国家 "}));
+            EXPECT_EQ(batch.errors.find("is refused"), std::string::npos) << batch.errors;
+            // The keys made anew went to the cache, where a second look-up takes them.
+            EXPECT_FALSE(std::filesystem::is_empty(dir.Host("cache") + "/quelvar/keys"));
+            Result again = qvtest::RunTool(bareTool, dir, {"search", "--exact", "中國", out});
+            EXPECT_EQ(again.status, 0);
+            EXPECT_EQ(again.lines.size(), 1u);
+            EXPECT_EQ(again.errors.find("is refused"), std::string::npos) << again.errors;
+            continue;
+        }
+        EXPECT_EQ(answers(batch), fromIndex);
+        if (!c.why) {
+            EXPECT_EQ(batch.errors, "");
+            continue;
+        }
+        const std::string said = "quelvar-dict: the key file of 测试 (" + keys + ") is refused (" +
+                                 c.why +
+                                 "): its alternate headwords (traditional forms) are missing "
+                                 "until the dictionary is built again (quelvar-dict build)\n";
+        EXPECT_EQ(batch.errors, said);
+        // The look-up for people says it the same way.
+        Result lookup = Run({"lookup", "中国", out});
+        EXPECT_EQ(lookup.status, 0);
+        EXPECT_EQ(std::count(lookup.errors.begin(), lookup.errors.end(), '\n'), 1) << lookup.errors;
     }
 }
 

@@ -1,5 +1,5 @@
-// frequency: makes the word frequency file that ranks hits, from a word list with counts and
-// Unihan's kHanyuPinlu readings.
+// frequency: makes the word frequency file that ranks hits, from a word list with counts,
+// Unihan's kHanyuPinlu readings and Unihan's simplified and traditional variants.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,7 +16,7 @@
 namespace {
 
 int Usage() {
-    fputs("usage: quelvar-dict frequency [--notice TEXT] WORDS READINGS OUTPUT\n", stderr);
+    fputs("usage: quelvar-dict frequency [--notice TEXT] WORDS READINGS VARIANTS OUTPUT\n", stderr);
     return 2;
 }
 
@@ -55,9 +55,10 @@ int RunFrequency(int argc, char** argv) {
             return Usage();
         }
     }
-    if (argc - i != 3)
+    if (argc - i != 4)
         return Usage();
-    const std::string words = argv[i], readings = argv[i + 1], output = argv[i + 2];
+    const std::string words = argv[i], readings = argv[i + 1], variants = argv[i + 2],
+                      output = argv[i + 3];
     for (unsigned char c : notice) {
         if (c < 0x20 || c > 0x7E) {
             fputs("quelvar-dict: the notice may hold only printable ASCII\n", stderr);
@@ -67,12 +68,15 @@ int RunFrequency(int argc, char** argv) {
     if (notice.empty())
         notice = "Word counts from " + std::filesystem::path(words).filename().string() +
                  ", reading counts from " + std::filesystem::path(readings).filename().string() +
-                 " (kHanyuPinlu).";
+                 " (kHanyuPinlu), scripts from " +
+                 std::filesystem::path(variants).filename().string() +
+                 " (kSimplifiedVariant, kTraditionalVariant).";
     FrequencyWriter writer;
-    FrequencyListReport wordReport, readingReport;
+    FrequencyListReport wordReport, readingReport, variantReport;
     try {
         wordReport = ReadWordCounts(words, writer);
         readingReport = ReadHanyuPinlu(readings, writer);
+        variantReport = ReadScriptVariants(variants, writer);
     } catch (const BuildError& error) {
         fprintf(stderr, "quelvar-dict: %s\n", error.what());
         return 2;
@@ -96,5 +100,10 @@ int RunFrequency(int argc, char** argv) {
            writer.CharacterCount(), output.c_str());
     printf("left out %zu words and %zu characters (not in GBK), %zu readings (no syllable)\n",
            wordReport.leftOut, readingReport.leftOut, readingReport.unreadable);
+    printf(
+        "took %zu characters as written only in traditional script and %zu only in simplified "
+        "(%zu more not in GBK)\n",
+        writer.ScriptCount(CharacterScript::kTraditionalOnly),
+        writer.ScriptCount(CharacterScript::kSimplifiedOnly), variantReport.leftOut);
     return 0;
 }

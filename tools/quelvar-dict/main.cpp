@@ -20,7 +20,7 @@ void PrintUsage() {
         "                      [--json] [--max N] WORD|- [DIRECTORY]\n"
         "  quelvar-dict build [--tree] [--cedict|--list] [--name NAME] INPUT OUTDIR\n"
         "  quelvar-dict build --stardict [--tree] [--name NAME] NAME.ifo OUTDIR\n"
-        "  quelvar-dict frequency [--notice TEXT] WORDS READINGS OUTPUT\n",
+        "  quelvar-dict frequency [--notice TEXT] WORDS READINGS VARIANTS OUTPUT\n",
         stderr);
 }
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "backend/backend.h"
+#include "kernel/regular_file.h"
 
 namespace qv {
 namespace {
@@ -99,7 +100,8 @@ std::string ScaleFilePath() {
 std::optional<int> ReadSavedScale(const std::string& path) {
     if (path.empty())
         return std::nullopt;
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // A FIFO or a device in its place must not hold up the start.
+    int fd = OpenFixedNameForReading(path);
     if (fd < 0)
         return std::nullopt;
     char buffer[kMaxFileBytes + 1];

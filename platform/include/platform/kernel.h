@@ -65,6 +65,14 @@ typedef OVERLAPPED* LPOVERLAPPED;
 HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
                    DWORD disposition, DWORD flags, HANDLE templateFile);
 
+// Extension of the layer: opens an existing file that the program reads by a fixed name (its
+// settings, its caches) for reading, as CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, NULL,
+// OPEN_EXISTING, 0, NULL) does; the handle may be mapped too. Opening never blocks. A path that
+// names no regular file (a FIFO, a device, a socket, a folder) is named in one line on standard
+// error, once per process, and refused as a missing file is (ERROR_FILE_NOT_FOUND); a symbolic
+// link to a regular file is followed.
+HANDLE OpenFixedNameFileW(LPCWSTR path);
+
 // Reads up to `toRead` bytes at the file position; `*read` receives the count (0 at the end of
 // the file). FALSE on a read error or a bad handle.
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, LPOVERLAPPED overlapped);
