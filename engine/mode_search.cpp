@@ -231,19 +231,10 @@ void RunPass(CDictCatalog& catalog, const Query& query, const MatcherPass& pass,
         return;
     }
     std::vector<NumberedHit> complete, partial;
-    std::string scratch;
-    SearchCatalogPinyinNumbered(
+    SearchCatalogPinyinLines(
         catalog, *query.Pinyin(),
-        [&](CDict& dict, const IndexEntry& entry, uint32_t walk) {
-            bool inPlace = false;
-            std::string_view text = dict.GetContentInPlace(entry.contentOffset, inPlace);
-            if (!inPlace) {
-                dict.ReadContent(entry.contentOffset, scratch);
-                text = scratch;
-            }
-            const bool whole =
-                PinyinLineComplete(*query.Pinyin(), text.data(), text.data() + text.size());
-            (whole ? complete : partial).push_back({&dict, entry, walk});
+        [&](CDict& dict, const IndexEntry& entry, uint32_t walk, bool wholeLine) {
+            (wholeLine ? complete : partial).push_back({&dict, entry, walk});
         },
         cancel, pulse);
     HoldGroups(ordered, {&complete, &partial});

@@ -82,5 +82,7 @@ void SearchCatalogMode(CDictCatalog& catalog, const Query& query, const HitSink&
                        const PassEnd& passEnd = {});
 
 // Whether the entry's pinyin line has no syllable beyond the letters of the query, which it
-// begins with (PinyinQuery::Matches): "zhongguo" is all of 中国's "zhong1 guo2".
+// begins with (PinyinQuery::Matches): "zhongguo" is all of 中国's "zhong1 guo2". The look-up
+// itself takes this from the match's own count of the line's letters; this reads the line
+// again, as the reference that count is checked by.
 bool PinyinLineComplete(const PinyinQuery& query, const char* text, const char* end);

@@ -31,6 +31,6 @@ std::optional<PinyinQuery> PinyinQuery::Parse(std::u16string_view text, std::str
     return query;
 }
 
-bool PinyinQuery::Matches(const char* text, const char* end) const {
-    return PinyinLineBeginsWith(letters_, tones_, text, end);
+bool PinyinQuery::Matches(const char* text, const char* end, size_t* lineLetters) const {
+    return PinyinLineBeginsWith(letters_, tones_, text, end, lineLetters);
 }

@@ -21,8 +21,9 @@ class PinyinQuery {
     static std::optional<PinyinQuery> Parse(std::u16string_view text, std::string& error);
 
     // Whether the GBK text (ending at its zero byte, or at `end`) begins with a pinyin line
-    // that starts with the query.
-    bool Matches(const char* text, const char* end) const;
+    // that starts with the query; on a match `lineLetters` (when given) gets the number of
+    // letters of the whole line (the query's own number when the line is the query).
+    bool Matches(const char* text, const char* end, size_t* lineLetters = nullptr) const;
 
     // The query's letters (lower case, "v" for ü) and where its tone numbers stand.
     const std::string& Letters() const { return letters_; }

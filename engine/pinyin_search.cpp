@@ -11,23 +11,30 @@
 namespace {
 
 // Tests the entry's text in place in the content file when it is mapped; otherwise reads it.
+// On a match, `lineLetters` gets the letters of the entry's whole pinyin line.
 bool TextMatches(CDict& dict, const IndexEntry& entry, const PinyinQuery& query,
-                 std::string& text) {
+                 std::string& text, size_t& lineLetters) {
     if (dict.contentView) {
         if (entry.contentOffset < 0 || static_cast<size_t>(entry.contentOffset) >= dict.contentSize)
             return false;
         return query.Matches(dict.contentView + entry.contentOffset,
-                             dict.contentView + dict.contentSize);
+                             dict.contentView + dict.contentSize, &lineLetters);
     }
     dict.ReadContent(entry.contentOffset, text);
-    return query.Matches(text.data(), text.data() + text.size());
+    return query.Matches(text.data(), text.data() + text.size(), &lineLetters);
+}
+
+// Tells the sink whether the entry's line is the query's whole pinyin.
+void Found(const PinyinHitSink& sink, CDict& dict, const IndexEntry& entry, uint32_t walk,
+           const PinyinQuery& query, size_t lineLetters) {
+    sink(dict, entry, walk, lineLetters == query.Letters().size());
 }
 
 // `walk` counts the entries visited, numbering them when the walk starts at the root (it is
 // kNoWalkNumber otherwise, and stays so).
 bool WalkPinyin(CDict& dict, const CDictIndex& node, const PinyinQuery& query,
-                const NumberedHitSink& sink, std::string& text, RecordCheck& check,
-                uint32_t& walk) {
+                const PinyinHitSink& sink, std::string& text, RecordCheck& check, uint32_t& walk) {
+    size_t lineLetters = 0;
     for (const IndexEntry& entry : node.entries) {
         if (!check.Next())
             return false;
@@ -40,17 +47,18 @@ bool WalkPinyin(CDict& dict, const CDictIndex& node, const PinyinQuery& query,
         const uint32_t number = walk;
         if (walk != kNoWalkNumber)
             ++walk;
-        if (TextMatches(dict, entry, query, text) && !check.ViewsFailed())
-            sink(dict, entry, number);
+        if (TextMatches(dict, entry, query, text, lineLetters) && !check.ViewsFailed())
+            Found(sink, dict, entry, number, query, lineLetters);
     }
     return true;
 }
 
 // One dictionary: the texts of the range of reading keys that begin with the query's letters,
 // or every text when the dictionary has no keys. False when cancelled.
-bool SearchDictPinyin(CDict& dict, const PinyinQuery& query, const NumberedHitSink& sink,
+bool SearchDictPinyin(CDict& dict, const PinyinQuery& query, const PinyinHitSink& sink,
                       const std::atomic<bool>& cancel, const WalkPulse& pulse) {
     std::string text;
+    size_t lineLetters = 0;
     RecordCheck check(dict, cancel, pulse);
     std::vector<uint32_t> walks;
     std::shared_ptr<const KeyIndex> keys;
@@ -63,9 +71,9 @@ bool SearchDictPinyin(CDict& dict, const PinyinQuery& query, const NumberedHitSi
             if (!check.Next())
                 return !check.Cancelled();
             IndexEntry entry;
-            if (keys->Place(number, entry) && TextMatches(dict, entry, query, text) &&
+            if (keys->Place(number, entry) && TextMatches(dict, entry, query, text, lineLetters) &&
                 !check.ViewsFailed())
-                sink(dict, entry, number);
+                Found(sink, dict, entry, number, query, lineLetters);
         }
         return true;
     }
@@ -84,8 +92,8 @@ void SearchNodePinyin(CDict& dict, const CDictIndex& node, const PinyinQuery& qu
     RecordCheck check(dict, keepGoing, none);
     uint32_t walk = kNoWalkNumber;
     WalkPinyin(
-        dict, node, query, [&](CDict& d, const IndexEntry& e, uint32_t) { sink(d, e); }, text,
-        check, walk);
+        dict, node, query, [&](CDict& d, const IndexEntry& e, uint32_t, bool) { sink(d, e); },
+        text, check, walk);
 }
 
 void SearchCatalogPinyin(CDictCatalog& catalog, const PinyinQuery& query, const HitSink& sink,
@@ -98,6 +106,15 @@ void SearchCatalogPinyin(CDictCatalog& catalog, const PinyinQuery& query, const 
 void SearchCatalogPinyinNumbered(CDictCatalog& catalog, const PinyinQuery& query,
                                  const NumberedHitSink& sink, const std::atomic<bool>& cancel,
                                  const WalkPulse& pulse) {
+    SearchCatalogPinyinLines(
+        catalog, query,
+        [&](CDict& dict, const IndexEntry& entry, uint32_t walk, bool) { sink(dict, entry, walk); },
+        cancel, pulse);
+}
+
+void SearchCatalogPinyinLines(CDictCatalog& catalog, const PinyinQuery& query,
+                              const PinyinHitSink& sink, const std::atomic<bool>& cancel,
+                              const WalkPulse& pulse) {
     ForEachSelectedDict(catalog, cancel, pulse, [&](CDict& dict) {
         return SearchDictPinyin(dict, query, sink, cancel, pulse);
     });

@@ -20,6 +20,14 @@ void SearchCatalogPinyin(CDictCatalog& catalog, const PinyinQuery& query, const 
 void SearchCatalogPinyinNumbered(CDictCatalog& catalog, const PinyinQuery& query,
                                  const NumberedHitSink& sink, const std::atomic<bool>& cancel,
                                  const WalkPulse& pulse = {});
+// The same hits in the same order, each with its walk number and whether the entry's whole
+// pinyin line is the query (its letters no more than the query's), as read in the one test of
+// the entry's text.
+using PinyinHitSink =
+    std::function<void(CDict& dict, const IndexEntry& entry, uint32_t walk, bool wholeLine)>;
+void SearchCatalogPinyinLines(CDictCatalog& catalog, const PinyinQuery& query,
+                              const PinyinHitSink& sink, const std::atomic<bool>& cancel,
+                              const WalkPulse& pulse = {});
 
 // The walk of one node and everything below it, testing every entry's text: the reference.
 void SearchNodePinyin(CDict& dict, const CDictIndex& node, const PinyinQuery& query,

@@ -335,14 +335,20 @@ bool IsSyllable(const Token& token) {
 }  // namespace
 
 bool PinyinLineBeginsWith(std::string_view letters, const std::vector<PinyinToneMark>& tones,
-                          const char* text, const char* end) {
+                          const char* text, const char* end, size_t* lineLetters) {
     const char* p = text;
     size_t matched = 0;  // letters of the query found so far
     size_t nextTone = 0;
+    size_t read = 0;  // letters of the line read so far
     for (;;) {
         const Token token = NextToken(p, end);
-        if (token.kind == Token::End)
-            return matched == letters.size();
+        if (token.kind == Token::End) {
+            if (matched != letters.size())
+                return false;
+            if (lineLetters)
+                *lineLetters = read;
+            return true;
+        }
         if (token.kind == Token::Invalid)
             return false;
         if (token.kind == Token::Punctuation)
@@ -361,6 +367,7 @@ bool PinyinLineBeginsWith(std::string_view letters, const std::vector<PinyinTone
         // The rest of the line must be pinyin too, or the text does not begin with pinyin.
         if (!IsSyllable(token))
             return false;
+        read += token.length;
     }
 }
 

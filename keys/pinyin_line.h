@@ -23,9 +23,11 @@ struct PinyinToneMark {
 
 // Whether the GBK text (ending at its zero byte, or at `end`) begins with a pinyin line whose
 // letters begin with `letters` (lower case, "v" for ü), each tone mark binding the syllable
-// that ends at its place to its tone; the rest of the line must be pinyin too.
+// that ends at its place to its tone; the rest of the line must be pinyin too. On a match,
+// `lineLetters` (when given) gets how many letters the whole line holds, so that a caller
+// tells a line that is the query from a longer one without reading it again.
 bool PinyinLineBeginsWith(std::string_view letters, const std::vector<PinyinToneMark>& tones,
-                          const char* text, const char* end);
+                          const char* text, const char* end, size_t* lineLetters = nullptr);
 
 // One syllable of an entry's pinyin line, as the matcher sees it: lower-case letters with "v"
 // for ü, and the tone (5 when the syllable has none).

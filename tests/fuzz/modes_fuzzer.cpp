@@ -70,6 +70,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (const std::optional<PinyinQuery>& pinyin = query->Pinyin()) {
         const char* begin = text.data();
         const char* end = begin + text.size();
+        // The letters the match counts tell a whole line as reading the line again does.
+        size_t lineLetters = 0;
+        if (pinyin->Matches(begin, end, &lineLetters)) {
+            FUZZ_CHECK((lineLetters == pinyin->Letters().size()) ==
+                       PinyinLineComplete(*pinyin, begin, end));
+        }
         if (pinyin->Matches(begin, end) && PinyinLineComplete(*pinyin, begin, end)) {
             std::vector<PinyinSyllable> syllables;
             FUZZ_CHECK(ReadPinyinLine(begin, end, syllables));

@@ -84,6 +84,39 @@ TEST(PinyinMatch, QueriesAgainstPinyinLines) {
     }
 }
 
+// A match counts the letters of the entry's whole line, which tells the line that is the query
+// ("zhongguo" for 中国) from a longer one, as the syllables read again would.
+TEST(PinyinMatch, AMatchCountsTheLettersOfTheWholeLine) {
+    struct Case {
+        std::u16string query;
+        std::string text;
+        size_t letters;
+    } cases[] = {
+        {u"zhongguo", "zhōng guó\r\nChina", 8},
+        {u"zhongg", "zhōng guó\r\nChina", 8},
+        {u"zhong1", "zhong1 guo2", 8},
+        {u"zhong", "Zhōng guó rén\r\n繁体：中國人", 11},
+        {u"lv", "lǜ\r\ngreen", 2},                    // ü is one letter
+        {u"ka", "kǎ lā O K\r\nkaraoke", 6},             // Latin letters count
+        {u"yibu", "yī bù zuò , èr bù xiū\r\nin", 14},  // punctuation does not
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const std::optional<PinyinQuery> query = PinyinQuery::Parse(c.query, error);
+        ASSERT_TRUE(query) << error;
+        const std::string text = qvtest::GbkFromUtf8(c.text) + '\0';
+        size_t letters = 0;
+        ASSERT_TRUE(query->Matches(text.data(), text.data() + text.size(), &letters)) << c.text;
+        EXPECT_EQ(letters, c.letters) << c.text;
+        std::vector<PinyinSyllable> syllables;
+        ASSERT_TRUE(ReadPinyinLine(text.data(), text.data() + text.size(), syllables));
+        size_t read = 0;
+        for (const PinyinSyllable& syllable : syllables)
+            read += syllable.letters.size();
+        EXPECT_EQ(letters, read) << c.text;
+    }
+}
+
 TEST(PinyinMatch, OnlyTheFirstLineCounts) {
     std::vector<PinyinSyllable> syllables;
     const std::string text = qvtest::GbkFromUtf8("Zhōng guó rén\r\nzhong1");
