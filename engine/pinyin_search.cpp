@@ -12,8 +12,8 @@ namespace {
 
 // Tests the entry's text in place in the content file when it is mapped; otherwise reads it.
 // On a match, `lineLetters` gets the letters of the entry's whole pinyin line.
-bool TextMatches(CDict& dict, const IndexEntry& entry, const PinyinQuery& query,
-                 std::string& text, size_t& lineLetters) {
+bool TextMatches(CDict& dict, const IndexEntry& entry, const PinyinQuery& query, std::string& text,
+                 size_t& lineLetters) {
     if (dict.contentView) {
         if (entry.contentOffset < 0 || static_cast<size_t>(entry.contentOffset) >= dict.contentSize)
             return false;
@@ -92,8 +92,8 @@ void SearchNodePinyin(CDict& dict, const CDictIndex& node, const PinyinQuery& qu
     RecordCheck check(dict, keepGoing, none);
     uint32_t walk = kNoWalkNumber;
     WalkPinyin(
-        dict, node, query, [&](CDict& d, const IndexEntry& e, uint32_t, bool) { sink(d, e); },
-        text, check, walk);
+        dict, node, query, [&](CDict& d, const IndexEntry& e, uint32_t, bool) { sink(d, e); }, text,
+        check, walk);
 }
 
 void SearchCatalogPinyin(CDictCatalog& catalog, const PinyinQuery& query, const HitSink& sink,

@@ -96,8 +96,8 @@ TEST(PinyinMatch, AMatchCountsTheLettersOfTheWholeLine) {
         {u"zhongg", "zhōng guó\r\nChina", 8},
         {u"zhong1", "zhong1 guo2", 8},
         {u"zhong", "Zhōng guó rén\r\n繁体：中國人", 11},
-        {u"lv", "lǜ\r\ngreen", 2},                    // ü is one letter
-        {u"ka", "kǎ lā O K\r\nkaraoke", 6},             // Latin letters count
+        {u"lv", "lǜ\r\ngreen", 2},                     // ü is one letter
+        {u"ka", "kǎ lā O K\r\nkaraoke", 6},            // Latin letters count
         {u"yibu", "yī bù zuò , èr bù xiū\r\nin", 14},  // punctuation does not
     };
     for (const Case& c : cases) {
