@@ -1,5 +1,6 @@
 #include "engine/pinyin_search.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,27 +54,44 @@ bool WalkPinyin(CDict& dict, const CDictIndex& node, const PinyinQuery& query,
     return true;
 }
 
-// One dictionary: the texts of the range of reading keys that begin with the query's letters,
-// or every text when the dictionary has no keys. False when cancelled.
+// One dictionary: the range of reading keys that begin with the query's letters, or every
+// text when the dictionary has no keys. False when cancelled.
+//
+// A reading key is the letters of its entry's pinyin line, read by the matcher's own reader
+// from the text the key file's stamps vouch for; so for letters alone the range is the answer,
+// and the keys equal to the letters are the entries whose whole line they are. Tone numbers
+// are not in the keys: with them, each text of the range is tested.
 bool SearchDictPinyin(CDict& dict, const PinyinQuery& query, const PinyinHitSink& sink,
                       const std::atomic<bool>& cancel, const WalkPulse& pulse) {
     std::string text;
     size_t lineLetters = 0;
     RecordCheck check(dict, cancel, pulse);
-    std::vector<uint32_t> walks;
+    const bool lettersOnly = query.Tones().empty();
+    std::vector<uint32_t> walks, wholeLines;
     std::shared_ptr<const KeyIndex> keys;
     const KeysAnswer through = ThroughKeys(
         dict,
-        [&](const KeyIndex& index, bool&) { return FindReadings(index, query.Letters(), walks); },
+        [&](const KeyIndex& index, bool&) {
+            const KeyLookup found = FindReadings(index, query.Letters(), walks);
+            if (found != KeyLookup::kFound || !lettersOnly)
+                return found;
+            return FindReadings(index, query.Letters(), wholeLines, true);
+        },
         &keys);
     if (through == KeysAnswer::kAnswered) {
         for (uint32_t number : walks) {
             if (!check.Next())
                 return !check.Cancelled();
             IndexEntry entry;
-            if (keys->Place(number, entry) && TextMatches(dict, entry, query, text, lineLetters) &&
-                !check.ViewsFailed())
+            if (!keys->Place(number, entry))
+                continue;
+            if (lettersOnly) {
+                if (!check.ViewsFailed())
+                    sink(dict, entry, number,
+                         std::binary_search(wholeLines.begin(), wholeLines.end(), number));
+            } else if (TextMatches(dict, entry, query, text, lineLetters) && !check.ViewsFailed()) {
                 Found(sink, dict, entry, number, query, lineLetters);
+            }
         }
         return true;
     }

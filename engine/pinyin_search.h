@@ -3,8 +3,9 @@
 // and in each dictionary in the walk's order.
 //
 // Through a dictionary's key index, the query's letters find the range of reading keys that
-// begin with them, and the matcher (tone numbers, the rest of the line) tests only the texts
-// of that range; without keys every entry's text is tested, as SearchNodePinyin does.
+// begin with them. A query of letters alone is answered by that range (a reading key is its
+// entry's line as the matcher reads it); with tone numbers the matcher tests only the texts of
+// the range. Without keys every entry's text is tested, as SearchNodePinyin does.
 #pragma once
 
 #include "dict/catalog.h"

@@ -145,22 +145,22 @@ KeyLookup FindHeadwordPrefixes(const KeyIndex& keys, std::string_view titles, st
     return KeyLookup::kFound;
 }
 
-KeyLookup FindReadings(const KeyIndex& keys, std::string_view letters,
-                       std::vector<uint32_t>& walks) {
+KeyLookup FindReadings(const KeyIndex& keys, std::string_view letters, std::vector<uint32_t>& walks,
+                       bool exact) {
     walks.clear();
     auto bytesAt = [&](uint32_t i) -> std::optional<std::string_view> {
         const std::optional<KeyIndex::Key> key = keys.Pinyin(i);
         return key ? keys.PinyinBytes(*key) : std::nullopt;
     };
     uint32_t first = 0, end = 0;
-    if (FindRange(keys.PinyinCount(), bytesAt, letters, false, first, end) == KeyLookup::kDamaged)
+    if (FindRange(keys.PinyinCount(), bytesAt, letters, exact, first, end) == KeyLookup::kDamaged)
         return KeyLookup::kDamaged;
     std::vector<Found> found;
     found.reserve(end - first);
     for (uint32_t i = first; i < end; ++i) {
         const std::optional<KeyIndex::Key> key = keys.Pinyin(i);
         const std::optional<std::string_view> bytes = key ? keys.PinyinBytes(*key) : std::nullopt;
-        if (!bytes || SideOf(*bytes, letters, false) != Side::kIn)
+        if (!bytes || SideOf(*bytes, letters, exact) != Side::kIn)
             return KeyLookup::kDamaged;
         found.push_back({key->walk, true});  // one reading per place: a second is damage
     }

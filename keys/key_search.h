@@ -29,9 +29,10 @@ KeyLookup FindHeadwords(const KeyIndex& keys, std::string_view titles, std::stri
 KeyLookup FindHeadwordPrefixes(const KeyIndex& keys, std::string_view titles, std::string_view text,
                                const std::vector<size_t>& ends, std::vector<size_t>& lengths);
 
-// The entries whose reading key begins with `letters` (PinyinQuery::Letters).
-KeyLookup FindReadings(const KeyIndex& keys, std::string_view letters,
-                       std::vector<uint32_t>& walks);
+// The entries whose reading key begins with `letters` (PinyinQuery::Letters), or with `exact`
+// is `letters`: those whose whole pinyin line is the letters.
+KeyLookup FindReadings(const KeyIndex& keys, std::string_view letters, std::vector<uint32_t>& walks,
+                       bool exact = false);
 
 // The entries with an alternate headword that holds the pattern anywhere (at any byte, as the
 // title test of a contains search). A scan of the alternate keys.

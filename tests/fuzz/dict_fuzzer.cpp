@@ -150,17 +150,28 @@ void CheckKeys(CDict& dict, std::string_view pattern) {
         std::vector<IndexEntry> walked;
         SearchNodePinyin(dict, dict.root, *query,
                          [&](CDict&, const IndexEntry& entry) { walked.push_back(entry); });
-        std::vector<uint32_t> walks, matching;
+        std::vector<uint32_t> walks, matching, whole, wholeLines;
         FUZZ_CHECK(FindReadings(*keys, query->Letters(), walks) == KeyLookup::kFound);
+        FUZZ_CHECK(FindReadings(*keys, query->Letters(), whole, true) == KeyLookup::kFound);
         std::string text;
         for (uint32_t walk : walks) {
             IndexEntry place;
             FUZZ_CHECK(keys->Place(walk, place));
             dict.ReadContent(place.contentOffset, text);
-            if (query->Matches(text.data(), text.data() + text.size()))
+            size_t lineLetters = 0;
+            if (query->Matches(text.data(), text.data() + text.size(), &lineLetters)) {
                 matching.push_back(walk);
+                if (lineLetters == query->Letters().size())
+                    wholeLines.push_back(walk);
+            }
         }
         same(walked, matching);
+        // Letters alone are answered by the keys: every entry of the range matches, and the
+        // keys equal to the letters are the whole lines.
+        if (query->Tones().empty()) {
+            FUZZ_CHECK(matching == walks);
+            FUZZ_CHECK(wholeLines == whole);
+        }
     }
 }
 
