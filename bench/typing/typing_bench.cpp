@@ -15,11 +15,12 @@
 //       From an empty box, TEXT typed at GAP ms a key (30): for each key, the time to its
 //       first screen of rows and whether it came before the next key; for the last key, the
 //       time to its whole list.
-//   Before each timed run the box is given the reset text (中) and searched, so that the rows
-//   on show are never already those the key should bring, even in a program that keeps the
-//   list when the box is emptied. A key whose rows were on show before it all the same is
-//   named so; one whose rows never came is timed as "never".
-//   typing_bench [--scale N] [--gap MS] PROGRAM memory COUNT
+//   Each text is searched once first, untimed, so that what a first search loads is loaded
+//   before the rows are learnt. Before each timed run the box is given the reset text (中) and
+//   searched, so that the rows on show are never already those the key should bring, even in a
+//   program that keeps the list when the box is emptied. A key whose rows were on show before it
+//   all the same is named so; one whose rows never came is timed as "never". typing_bench [--scale
+//   N] [--gap MS] PROGRAM memory COUNT
 //       COUNT pinyin texts of two syllables (of the generated dictionary's), each typed over
 //       the one before at GAP ms a key: the program's anonymous resident memory (RssAnon)
 //       after the first hundred texts and after all of them.
@@ -446,6 +447,8 @@ void RunKeys(Session& s, const Options& o, const std::vector<std::string>& args)
         const std::u32string key = CodePoints(args[a + 1]);
         if (key.size() != 1)
             Fail("a KEY is one character");
+        s.SetBox(prefix + key);  // untimed and unlearnt: what the first search loads
+        s.SetBox(o.reset);
         const Frame expected = s.SetBox(prefix + key);
         s.SetBox(o.reset);
         const Frame old = s.SetBox(prefix);
@@ -489,6 +492,11 @@ void RunKeys(Session& s, const Options& o, const std::vector<std::string>& args)
 
 void RunSequence(Session& s, const Options& o, const std::string& utf8) {
     const std::u32string text = CodePoints(utf8);
+    // A first search of the whole text, untimed and unlearnt: the program loads what its
+    // first searches need (a large dictionary's index), which may take longer than the
+    // learning waits for a list to settle.
+    s.SetBox(text);
+    s.SetBox(o.reset);
     std::vector<Frame> expected;
     for (size_t i = 1; i <= text.size(); ++i)
         expected.push_back(s.SetBox(text.substr(0, i)));
