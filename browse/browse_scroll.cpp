@@ -2,7 +2,6 @@
 
 #include "browse/browse_state.h"
 #include "dict/dict.h"
-#include "ui/wheel_steps.h"
 
 namespace {
 

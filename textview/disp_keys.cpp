@@ -1,7 +1,6 @@
 // The keys and the wheel of the text display: each stands for a scroll request, so the scroll
 // bar follows as it does for a tap on it.
 #include "textview/disp_text.h"
-#include "ui/wheel_steps.h"
 
 void CDispText::OnKey(HWND window, WPARAM key) {
     const bool shift = GetKeyState(VK_SHIFT) < 0;

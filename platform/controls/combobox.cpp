@@ -14,7 +14,6 @@
 
 #include "backend/backend.h"
 #include "controls/control_util.h"
-#include "controls/wheel_notches.h"
 
 namespace qv::controls {
 namespace {
@@ -209,7 +208,7 @@ LRESULT ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_MOUSEWHEEL:
             // Three rows a notch; the highlighted item stays.
             if (int notches = WheelNotches(s->wheelCarry, wParam)) {
-                s->top -= notches * kWheelRowsPerNotch;
+                s->top -= notches * kWheelStepsPerNotch;
                 UpdateListBar(*s);
             }
             return 0;

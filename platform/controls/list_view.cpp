@@ -23,7 +23,6 @@
 #include "controls/control_registry.h"
 #include "controls/control_util.h"
 #include "controls/list_view.h"
-#include "controls/wheel_notches.h"
 #include "platform/commctrl.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
@@ -564,8 +563,8 @@ LRESULT ListView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             OnVScroll(LOWORD(wParam));
             return 0;
         case WM_MOUSEWHEEL:
-            if (int notches = controls::WheelNotches(wheelCarry_, wParam))
-                ScrollTo(top_ - notches * controls::kWheelRowsPerNotch);
+            if (int notches = WheelNotches(wheelCarry_, wParam))
+                ScrollTo(top_ - notches * kWheelStepsPerNotch);
             return 0;
         case LVM_GETITEMCOUNT:
             return count_;

@@ -4,6 +4,7 @@
 # ends with status 0, also while a worker of it is blocked in a send.
 #   demo_xvfb_test.sh <qv-demo> <folder for the screenshots>
 set -euo pipefail
+. "$(dirname "$0")/program_end.sh"
 demo=$1
 shots=$2
 mkdir -p "$shots"
@@ -27,15 +28,8 @@ start() {
 
 # Waits for the process to end by itself (10 s at most); its exit status goes to $status.
 wait_end() {
-  status="still running"
-  for _ in $(seq 100); do
-    if ! kill -0 "$pid" 2>/dev/null; then
-      set +e; wait "$pid"; status=$?; set -e
-      return
-    fi
-    sleep 0.1
-  done
-  kill -9 "$pid"
+  await_end "$pid"
+  [ "$status" != "still running" ] || kill -9 "$pid"
 }
 
 report() {

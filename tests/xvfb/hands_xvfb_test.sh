@@ -7,6 +7,7 @@
 # the result list ends the program.
 #   hands_xvfb_test.sh <quelvar> <quelvar-dict> <screenshots folder>
 set -euo pipefail
+. "$(dirname "$0")/program_end.sh"
 program=$1
 tool=$2
 shots=$3
@@ -107,14 +108,7 @@ sleep 1
 
 # Ctrl+Q with the focus in the result list ends the program, writing the history.
 xdotool key --clearmodifiers ctrl+q
-status="still running"
-for _ in $(seq 100); do
-  if ! kill -0 "$pid" 2>/dev/null; then
-    set +e; wait "$pid"; status=$?; set -e
-    break
-  fi
-  sleep 0.1
-done
+await_end "$pid"
 pid=""
 [ "$status" = 0 ] || fail "Ctrl+Q in the result list ended the program with '$status'"
 history=$(iconv -f GBK -t UTF-8 "$work/Tobrim.ini" | tr -d '\r' | sed -n '/^\[history\]/,/^\[/p')

@@ -10,6 +10,7 @@
 #   ime_xvfb_test.sh <quelvar> <basic dictionary folder> <close_window> <screenshots folder>
 # Skips (status 77) when ibus, its pinyin engine or dbus-run-session is missing.
 set -euo pipefail
+. "$(dirname "$0")/program_end.sh"
 program=$1
 basic=$2
 close_window=$3
@@ -223,14 +224,7 @@ darkest=$(convert "$shots/ime-results.png" -crop "$((176 * scale))x$((11 * scale
 awk -v d="$darkest" 'BEGIN { exit !(d < 0.5) }' || fail "no first row drawn after searching"
 
 "$close_window" "$window"
-status="still running"
-for _ in $(seq 100); do
-  if ! kill -0 "$pid" 2>/dev/null; then
-    set +e; wait "$pid"; status=$?; set -e
-    break
-  fi
-  sleep 0.1
-done
+await_end "$pid"
 pid=""
 [ "$status" = 0 ] || fail "the program ended with '$status' when its window was closed"
 history=$(iconv -f GBK -t UTF-8 "$work/program/Tobrim.ini" | tr -d '\r' | sed -n '/^\[history\]/,/^\[/p')

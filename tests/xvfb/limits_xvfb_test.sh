@@ -9,6 +9,7 @@
 #   limits_xvfb_test.sh <quelvar> <basic dictionary folder> <close_window> <instance_client>
 #                       <screenshots folder>
 set -euo pipefail
+. "$(dirname "$0")/program_end.sh"
 program=$1
 basic=$2
 close_window=$3
@@ -37,14 +38,7 @@ start() {
 
 close() {
   "$close_window" "$window"
-  local status="still running"
-  for _ in $(seq 100); do
-    if ! kill -0 "$pid" 2>/dev/null; then
-      set +e; wait "$pid"; status=$?; set -e
-      break
-    fi
-    sleep 0.1
-  done
+  await_end "$pid"
   pid=""
   [ "$status" = 0 ] || fail "the program ended with '$status' when its window was closed"
 }

@@ -6,6 +6,7 @@
 #   pad_xvfb_test.sh <quelvar> <basic dictionary folder> <close_window> <pad_strokes>
 #                    <stroke data folder> <screenshots folder>
 set -euo pipefail
+. "$(dirname "$0")/program_end.sh"
 program=$1
 basic=$2
 close_window=$3
@@ -97,14 +98,7 @@ sleep 1
 import -window "$window" "$shots/pad-searched.png"
 
 "$close_window" "$window"
-status="still running"
-for _ in $(seq 100); do
-  if ! kill -0 "$pid" 2>/dev/null; then
-    set +e; wait "$pid"; status=$?; set -e
-    break
-  fi
-  sleep 0.1
-done
+await_end "$pid"
 pid=""
 [ "$status" = 0 ] || fail "the program ended with '$status' when its window was closed"
 history=$(iconv -f GBK -t UTF-8 "$work/Tobrim.ini" | tr -d '\r' | sed -n '/^\[history\]/,/^\[/p')

@@ -6,6 +6,7 @@
 # close button is the other tests' way to end.)
 #   program_xvfb_test.sh <quelvar> <basic dictionary folder> <screenshots folder>
 set -euo pipefail
+. "$(dirname "$0")/program_end.sh"
 program=$1
 basic=$2
 shots=$3
@@ -61,14 +62,7 @@ fi
 
 # Ctrl+Q with the focus in the text view closes the program, as from anywhere.
 xdotool key --clearmodifiers ctrl+q
-status="still running"
-for _ in $(seq 100); do
-  if ! kill -0 "$pid" 2>/dev/null; then
-    set +e; wait "$pid"; status=$?; set -e
-    break
-  fi
-  sleep 0.1
-done
+await_end "$pid"
 pid=""
 [ "$status" = 0 ] || fail "the program ended with '$status' after Ctrl+Q in the text view"
 [ -f "$work/Tobrim.ini" ] || fail "no Tobrim.ini beside the program"

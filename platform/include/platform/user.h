@@ -84,6 +84,23 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int show
 #define WHEEL_DELTA 120
 #define GET_WHEEL_DELTA_WPARAM(w) ((short)HIWORD(w))
 
+// Rows or lines a window scrolls for one notch of the wheel, as desktops do.
+constexpr int kWheelStepsPerNotch = 3;
+
+// The whole notches of the WM_MOUSEWHEEL turn in `wParam` (positive away from the user: scroll
+// up), with `carry` holding the part of a notch left over from the turns before, since a
+// fine-grained wheel turns by parts. A turn the other way drops the carry. Each window that
+// scrolls by the wheel keeps its own carry.
+inline int WheelNotches(int& carry, WPARAM wParam) {
+    const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
+    if ((carry > 0 && delta < 0) || (carry < 0 && delta > 0))
+        carry = 0;
+    carry += delta;
+    const int notches = carry / WHEEL_DELTA;
+    carry -= notches * WHEEL_DELTA;
+    return notches;
+}
+
 // WM_SIZE's wParam.
 #define SIZE_RESTORED 0
 
