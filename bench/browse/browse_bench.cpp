@@ -15,27 +15,13 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "bench/bench_paths.h"
 #include "bench/engine/generated_dict.h"
 #include "browse/browse_state.h"
 #include "browse/browse_window.h"
 #include "dict/catalog.h"
 
 namespace {
-
-std::string FolderFromEnvironment(const char* variable, const char* fallback) {
-    const char* value = std::getenv(variable);
-    return value && *value ? value : fallback;
-}
-
-std::u16string DevicePath(const std::string& host) {
-    std::string absolute = std::filesystem::absolute(host).string();
-    std::u16string out(absolute.begin(), absolute.end());  // the bench folders are ASCII
-    for (char16_t& unit : out) {
-        if (unit == u'/')
-            unit = u'\\';
-    }
-    return out;
-}
 
 // The dictionaries stay open until the process ends, as in the program.
 CDict* OpenDescriptor(const std::string& descriptor) {
@@ -55,7 +41,7 @@ CDict* Generated(size_t count) {
     static auto* opened = new std::map<size_t, CDict*>;
     auto it = opened->find(count);
     if (it == opened->end()) {
-        std::string folder = FolderFromEnvironment("QV_BENCH_DATA", QV_BENCH_DATA_DIR);
+        std::string folder = FromEnvironment("QV_BENCH_DATA", QV_BENCH_DATA_DIR);
         it =
             opened->emplace(count, OpenDescriptor(EnsureGeneratedDict(folder, count, false))).first;
     }
@@ -74,7 +60,7 @@ void ExpandAll(CDictIndex& node) {
 
 CDict* SampleWithEveryGroupOpen() {
     static CDict* sample = [] {
-        std::string bin = FolderFromEnvironment("QV_SAMPLES_DIR", QV_BIN_DIR);
+        std::string bin = FromEnvironment("QV_SAMPLES_DIR", QV_BIN_DIR);
         std::string descriptor = bin + "/dicts/cedict/cedict.ini";
         CDict* dict = std::filesystem::exists(descriptor) ? OpenDescriptor(descriptor) : nullptr;
         if (dict)

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 
+#include "bench/bench_paths.h"
 #include "bench/engine/generated_dict.h"
 #include "dict/catalog.h"
 #include "engine/search_walk.h"
@@ -25,25 +26,6 @@
 namespace {
 
 constexpr size_t kGeneratedEntries = 1000000;
-
-std::string FolderFromEnvironment(const char* variable, const char* fallback) {
-    const char* value = std::getenv(variable);
-    return value && *value ? value : fallback;
-}
-
-std::u16string DevicePath(const std::string& host) {
-    std::string absolute = std::filesystem::absolute(host).string();
-    int units = MultiByteToWideChar(CP_UTF8, 0, absolute.data(), static_cast<int>(absolute.size()),
-                                    nullptr, 0);
-    std::u16string out(static_cast<size_t>(units), u'\0');
-    MultiByteToWideChar(CP_UTF8, 0, absolute.data(), static_cast<int>(absolute.size()), out.data(),
-                        units);
-    for (char16_t& unit : out) {
-        if (unit == u'/')
-            unit = u'\\';
-    }
-    return out;
-}
 
 std::string Gbk(std::u16string_view text) {
     int bytes = WideCharToMultiByte(CP_GBK, 0, text.data(), static_cast<int>(text.size()), nullptr,
@@ -80,7 +62,7 @@ std::string GeneratedDescriptor(bool tree) {
     auto it = made.find(tree);
     if (it != made.end())
         return it->second;
-    std::string folder = FolderFromEnvironment("QV_BENCH_DATA", QV_BENCH_DATA_DIR);
+    std::string folder = FromEnvironment("QV_BENCH_DATA", QV_BENCH_DATA_DIR);
     return made[tree] = EnsureGeneratedDict(folder, kGeneratedEntries, tree);
 }
 
@@ -98,7 +80,7 @@ CDict* Generated(bool tree) {
 
 CDict* Sample() {
     static OpenedDict* opened = [] {
-        std::string bin = FolderFromEnvironment("QV_SAMPLES_DIR", QV_BIN_DIR);
+        std::string bin = FromEnvironment("QV_SAMPLES_DIR", QV_BIN_DIR);
         std::string descriptor = bin + "/dicts/cedict/cedict.ini";
         return new OpenedDict(std::filesystem::exists(descriptor) ? OpenDescriptor(descriptor)
                                                                   : OpenedDict{});
@@ -297,7 +279,7 @@ std::string Utf8(std::u16string_view text) {
 // line, for batch look-ups.
 int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "--make") {
-        const std::string folder = FolderFromEnvironment("QV_BENCH_DATA", QV_BENCH_DATA_DIR);
+        const std::string folder = FromEnvironment("QV_BENCH_DATA", QV_BENCH_DATA_DIR);
         printf("%s\n",
                EnsureGeneratedDict(folder, std::stoul(argv[2]), std::string(argv[3]) == "tree")
                    .c_str());

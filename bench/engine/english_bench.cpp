@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_paths.h"
 #include "bench/engine/generated_dict.h"
 #include "dict/catalog.h"
 #include "engine/english_search.h"
@@ -22,21 +23,6 @@
 #include "keys/frequency_source.h"
 
 namespace {
-
-std::string FromEnvironment(const char* variable, const char* fallback) {
-    const char* value = std::getenv(variable);
-    return value && *value ? value : fallback;
-}
-
-std::u16string DevicePath(const std::string& host) {
-    std::string absolute = std::filesystem::absolute(host).string();
-    std::u16string out(absolute.begin(), absolute.end());  // the folders are ASCII
-    for (char16_t& unit : out) {
-        if (unit == u'/')
-            unit = u'\\';
-    }
-    return out;
-}
 
 // The catalogue of a folder, kept to the end of the process as the program keeps its own.
 CDictCatalog* CatalogOf(const std::string& folder) {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_paths.h"
 #include "bench/engine/generated_dict.h"
 #include "dict/catalog.h"
 #include "engine/mode_search.h"
@@ -18,21 +19,6 @@
 namespace {
 
 constexpr size_t kScreenful = 15;  // the rows the result list shows at once
-
-std::string FromEnvironment(const char* variable, const char* fallback) {
-    const char* value = std::getenv(variable);
-    return value && *value ? value : fallback;
-}
-
-std::u16string DevicePath(const std::string& host) {
-    std::string absolute = std::filesystem::absolute(host).string();
-    std::u16string out(absolute.begin(), absolute.end());  // the folders are ASCII
-    for (char16_t& unit : out) {
-        if (unit == u'/')
-            unit = u'\\';
-    }
-    return out;
-}
 
 // Kept to the end of the process, as the program keeps its own.
 CDictCatalog* Generated() {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_paths.h"
 #include "dict/catalog.h"
 #include "engine/mode_search.h"
 #include "results/result_row.h"
@@ -27,16 +28,6 @@ enum class Look { kTitles, kLearner, kLearnerNames };
 std::vector<SearchHit> g_hits;
 Look g_look = Look::kTitles;
 long long g_rows = 0;
-
-std::u16string DevicePath(const std::string& host) {
-    std::string absolute = std::filesystem::absolute(host).string();
-    std::u16string out(absolute.begin(), absolute.end());  // the folders are ASCII
-    for (char16_t& unit : out) {
-        if (unit == u'/')
-            unit = u'\\';
-    }
-    return out;
-}
 
 // The hits of 自动 "hao" in the sample, found once; false without the sample.
 bool LoadHits() {

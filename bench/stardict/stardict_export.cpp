@@ -17,21 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_paths.h"
 #include "config/gbk_text.h"
 #include "dict/catalog.h"
 
 namespace {
-
-std::u16string DevicePath(const std::string& host) {
-    std::string absolute = std::filesystem::absolute(host).string();
-    int units = MultiByteToWideChar(CP_UTF8, 0, absolute.data(), static_cast<int>(absolute.size()),
-                                    nullptr, 0);
-    std::u16string out(static_cast<size_t>(units), u'\0');
-    MultiByteToWideChar(CP_UTF8, 0, absolute.data(), static_cast<int>(absolute.size()), out.data(),
-                        units);
-    std::replace(out.begin(), out.end(), u'/', u'\\');
-    return out;
-}
 
 std::string Utf8(std::u16string_view text) {
     if (text.empty())
